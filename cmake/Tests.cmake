@@ -5,6 +5,11 @@ include(GoogleTest)
 set(GV2_CHDMAN ${GV2_CACHE}/tools/chdman/chdman)
 set(GV2_HLSL_COMPILER_DIR ${GV2_CACHE}/tools/hlsl)
 
+# The tests that look at their screen or type on it run through this, each on a screen slot of its
+# own; scripts/with-services.sh starts the slots and names them to ctest in this file.
+set(GV2_ON_SCREEN ${PROJECT_SOURCE_DIR}/scripts/on-screen.sh)
+set(CTEST_RESOURCE_SPEC_FILE [[$ENV{GV2_SLOT_SPEC}]])
+
 block()
   set(src /usr/src/googletest)
   gv2_third_party(gtest
@@ -23,20 +28,22 @@ target_include_directories(gv2_test_options INTERFACE ${PROJECT_SOURCE_DIR}/test
 target_link_libraries(gv2_test_options INTERFACE gv2_options third_party::gtest)
 
 # gv2_tests(<name> [LABEL <label>] [USES <target>...] [EXCLUDE <file>...] [WINE all | <file>...]
-#           [THREADED] [USES_SCREEN] [UNSANITIZED] [TIMEOUT <seconds>])
+#           [THREADED] [USES_SCREEN] [UNSANITIZED] [TIMEOUT <seconds>] [COST <seconds>])
 #
 # The current directory as the GoogleTest executable <name>_tests, whose tests each run in a process
 # of their own under the ctest label <label> (by default <name>).
 #
 #   WINE         the files that are also built for Windows, beside those under win32/
 #   THREADED     also runs under TSan
-#   USES_SCREEN  looks at the shared screen or types on it, so runs beside no other such test
+#   USES_SCREEN  looks at its screen or types on it, so runs alone on a screen slot
 #   UNSANITIZED  cannot run under a sanitizer
 #   TIMEOUT      each test's limit in seconds, 300 unless given
+#   COST         about how long the longest of them runs: ctest starts the costliest tests first,
+#                and in a fresh build it has measured none
 #
 # The executable does not exist in a build that does not run it: guard additions with if(TARGET).
 function(gv2_tests name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "THREADED;USES_SCREEN;UNSANITIZED" "LABEL;TIMEOUT"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "THREADED;USES_SCREEN;UNSANITIZED" "LABEL;TIMEOUT;COST"
     "USES;EXCLUDE;WINE")
   gv2_own_sources(sources)
   list(REMOVE_ITEM sources ${arg_EXCLUDE})
@@ -58,8 +65,16 @@ function(gv2_tests name)
     set(arg_TIMEOUT 300)
   endif()
   set(properties TIMEOUT ${arg_TIMEOUT})
+  if(arg_COST)
+    list(APPEND properties COST ${arg_COST})
+  endif()
   if(arg_USES_SCREEN)
-    list(APPEND properties RESOURCE_LOCK screen)
+    list(APPEND properties RESOURCE_GROUPS screen:1)
+    get_target_property(emulator ${target} CROSSCOMPILING_EMULATOR)
+    if(NOT emulator)
+      set(emulator "")
+    endif()
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${GV2_ON_SCREEN};${emulator}")
   endif()
   gtest_discover_tests(${target} TEST_PREFIX ${name}. NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})

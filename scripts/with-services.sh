@@ -4,6 +4,11 @@
 # Runs a command with a private screen (Xvfb and a window manager), software Vulkan, a sound server
 # whose null sink "gv2" can be recorded and, on request, a fresh Wine prefix; then stops them all.
 # GV2_SCREEN=3840x2160 chooses another screen size.
+#
+# Beside that screen it starts GV2_SLOTS (1 unless given) screen slots, each with a screen, window
+# manager and sound server of its own and, with --wine, a Wine prefix of its own. The file named by
+# GV2_SLOT_SPEC lists them for ctest as the resource "screen"; scripts/on-screen.sh runs a test on
+# the slot that ctest gives it.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -12,65 +17,85 @@ if [[ ${1:-} == --wine ]]; then
   with_wine=true
   shift
 fi
+slots=${GV2_SLOTS:-1}
+[[ $slots =~ ^[0-9]+$ ]] || die "GV2_SLOTS is a number of screen slots, not '$slots'"
 
 state=$(mktemp -d "${TMPDIR:-/tmp}/gv2bh.XXXXXX")
-prefix=
+# The folder of each screen: the command's own first, then the slots'.
+screens=("$state")
+for ((n = 1; n <= slots; ++n)); do
+  screens+=("$state/screen$n")
+  mkdir "$state/screen$n"
+done
+prefixes=()
 daemons=()
 stop() {
-  if [[ -n $prefix ]]; then
-    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-    WINEPREFIX=$prefix wineserver -w
-  fi
+  local prefix
+  for prefix in "${prefixes[@]}"; do WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; done
+  for prefix in "${prefixes[@]}"; do WINEPREFIX=$prefix wineserver -w; done
   kill "${daemons[@]}" 2>/dev/null || true
   wait
-  rm -rf "$state" "$prefix"
+  rm -rf "$state" "${prefixes[@]}"
 }
 trap stop EXIT
 
+# start_daemon FOLDER NAME ARGUMENT...: the daemon keeps its home and log in the screen's folder.
 start_daemon() {
-  command -v "$1" >/dev/null || die "$1 is not installed"
-  HOME=$state "$@" &>"$state/$1.log" </dev/null &
+  command -v "$2" >/dev/null || die "$2 is not installed"
+  HOME=$1 XDG_RUNTIME_DIR=$1 "${@:2}" &>"$1/$2.log" </dev/null &
   daemons+=($!)
 }
 
-# await DAEMON CONDITION...
+# await FOLDER DAEMON CONDITION...
 await() {
   for _ in {1..1200}; do
-    "${@:2}" &>/dev/null && return
+    "${@:3}" &>/dev/null && return
     sleep 0.05
   done
-  cat "$state/$1.log" >&2
-  die "$1 did not start"
+  cat "$1/$2.log" >&2
+  die "$2 did not start"
 }
+
+# on FOLDER COMMAND...: runs a command, or a function here, on that folder's screen.
+on() { DISPLAY=:$(<"$1/display") PULSE_SERVER=unix:$1/pulse.socket "${@:2}"; }
+
+# on_wine FOLDER COMMAND...: the same, in the folder's Wine prefix.
+on_wine() { WINEPREFIX=$(<"$1/prefix") on "$@"; }
 
 window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
-start_screen() {
-  start_daemon Xvfb -displayfd 3 -screen 0 "${GV2_SCREEN:-1920x1080}x24" -nolisten tcp -noreset \
-    3>"$state/display"
-  await Xvfb test -s "$state/display"
-  export DISPLAY=:$(<"$state/display")
-  unset WAYLAND_DISPLAY
-  start_daemon openbox
-  await openbox window_manager_runs
+# Each screen's daemons start together, and are then awaited in turn.
+start_screens() {
+  local folder
+  for folder in "${screens[@]}"; do
+    start_daemon "$folder" Xvfb -displayfd 3 -screen 0 "${GV2_SCREEN:-1920x1080}x24" -nolisten tcp \
+      -noreset 3>"$folder/display"
+    start_daemon "$folder" pulseaudio -n --exit-idle-time=-1 --daemonize=no \
+      -L 'module-null-sink sink_name=gv2 rate=48000' \
+      -L "module-native-protocol-unix auth-anonymous=1 socket=$folder/pulse.socket"
+  done
+  for folder in "${screens[@]}"; do
+    await "$folder" Xvfb test -s "$folder/display"
+    on "$folder" start_daemon "$folder" openbox
+  done
+  for folder in "${screens[@]}"; do
+    await "$folder" openbox on "$folder" window_manager_runs
+    await "$folder" pulseaudio test -S "$folder/pulse.socket"
+    printf 'export DISPLAY=%q PULSE_SERVER=%q\n' ":$(<"$folder/display")" \
+      "unix:$folder/pulse.socket" >"$folder/env"
+  done
 
+  unset WAYLAND_DISPLAY
   export VK_ICD_FILENAMES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json
   [[ -f $VK_ICD_FILENAMES ]] || die "lavapipe is not installed"
 }
 
-start_sound() {
-  start_daemon pulseaudio -n --exit-idle-time=-1 --daemonize=no \
-    -L 'module-null-sink sink_name=gv2 rate=48000' \
-    -L "module-native-protocol-unix auth-anonymous=1 socket=$state/pulse.socket"
-  await pulseaudio test -S "$state/pulse.socket"
-  export PULSE_SERVER=unix:$state/pulse.socket
-}
-
-# Making a prefix takes seconds, so one is kept and each run gets a hard-linked copy of it.
+# Making a prefix takes seconds, so one is kept and each screen gets a hard-linked copy of it, with
+# a wineserver and a desktop process of its own: one wineserver does not serve two screens.
 start_wine() {
   export WINEDEBUG=${WINEDEBUG:--all} LC_ALL=C.UTF-8
   export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe,winedbg.exe='
-  local template=$GV2_CACHE/wine
+  local template=$GV2_CACHE/wine folder prefix boots=()
   mkdir -p "$GV2_CACHE"
   (
     flock 9
@@ -82,23 +107,47 @@ start_wine() {
     touch "$template/.complete"
   ) 9>"$GV2_CACHE/.wine-lock"
 
-  prefix=$(mktemp -d "$GV2_CACHE/wine.XXXXXX")
-  cp -al "$template/." "$prefix"
-  cp --remove-destination "$template"/*.reg "$prefix"
-  export WINEPREFIX=$prefix
-  # Wine's own services start now, or they would hold the first test's output open.
-  wineserver -p &>"$state/wine.log"
-  logged "$state/wine.log" wine wineboot || die "Wine did not start"
-  # So would its desktop process, which lives for as long as any program uses it.
-  start_daemon wine start /min /wait notepad
-  await wine xdotool search --name Notepad
+  for folder in "${screens[@]}"; do
+    prefix=$(mktemp -d "$GV2_CACHE/wine.XXXXXX")
+    prefixes+=("$prefix")
+    printf '%s' "$prefix" >"$folder/prefix"
+    cp -al "$template/." "$prefix"
+    cp --remove-destination "$template"/*.reg "$prefix"
+    printf 'export WINEPREFIX=%q\n' "$prefix" >>"$folder/env"
+    # Wine's own services start now, or they would hold the first test's output open.
+    on_wine "$folder" wineserver -p &>"$folder/wine.log"
+    on_wine "$folder" logged "$folder/wine.log" wine wineboot &
+    boots+=($!)
+  done
+  for prefix in "${boots[@]}"; do wait "$prefix" || die "Wine did not start"; done
+  # So would each desktop process, which lives for as long as any program uses it.
+  for folder in "${screens[@]}"; do
+    on_wine "$folder" start_daemon "$folder" wine start /min /wait notepad
+  done
+  for folder in "${screens[@]}"; do
+    on_wine "$folder" await "$folder" wine xdotool search --name Notepad
+  done
+}
+
+# The resource spec file that tells ctest the slots (cmake/Tests.cmake hands it on).
+write_slot_spec() {
+  local n entries=()
+  unset GV2_SLOT_SPEC
+  ((slots > 0)) || return 0
+  for ((n = 1; n <= slots; ++n)); do entries+=("{\"id\": \"$n\", \"slots\": 1}"); done
+  local IFS=,
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"screen": [%s]}]}\n' "${entries[*]}" \
+    >"$state/slots.json"
+  export GV2_SLOT_SPEC=$state/slots.json
 }
 
 export XDG_RUNTIME_DIR=$state
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/tests/lsan.supp:print_suppressions=0}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-suppressions=$ROOT/tests/tsan.supp:halt_on_error=1}
-start_screen
-start_sound
+start_screens
+source "$state/env"
 ! $with_wine || start_wine
+source "$state/env"
+write_slot_spec
 "$@"

@@ -93,6 +93,11 @@ DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& 
       return Fail(std::move(result), WrongDisc,
                   "This disc names " + boot_file + " in SYSTEM.CNF, but the file is missing.");
   }
+  if (const std::string outside = ps2host::FindFileOutsideImage(image); !outside.empty()) {
+    return Fail(std::move(result), Unreadable,
+                "This disc image is damaged or incomplete: its file " + outside +
+                    " does not lie inside it.");
+  }
   if (!expected_digest.empty()) {
     result.digest = ps2host::Sha256HexDigest(bytes);
     if (Upper(result.digest) != Upper(expected_digest)) {

@@ -9,6 +9,7 @@ enum ExitCode : int {
   kExitHung = 3,     // ended by the stuck watchdog, or from the freeze dialog
   kExitUsage = 64,
   kExitWrongDisc = 65,
+  kExitDamagedDisc = kExitWrongDisc,  // the image could not give the game what it read
   kExitNoSuchDisc = 66,
   kExitUnsupportedProcessor = 70,
   kExitSiblingFailed = 71,

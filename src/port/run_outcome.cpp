@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "base/timing.h"
 #include "runtime/core/exceptions.h"
+#include "runtime/services/disc/disc_image.h"
 
 namespace ps2host {
 
@@ -20,6 +21,10 @@ void RunOutcome::Watch(const std::function<void()>& work) {
                 fault.address));
   } catch (const lifted::Abort& abort) {
     NoteAbort(abort);
+  } catch (const DamagedDisc& damaged) {
+    Note("stopped: the disc image is damaged or incomplete: " + damaged.reason);
+    exit_code_ = kExitDamagedDisc;
+    ended_at_time_limit_ = false;
   }
 }
 
@@ -29,15 +34,23 @@ void RunOutcome::Note(const std::string& reason) {
   reason_ += (reason_.empty() ? "" : "\n") + reason;
 }
 
+// After a read that the disc image could not answer, a stop is more likely the image's fault than
+// the program's.
 void RunOutcome::Fail(const std::string& why) {
-  Note("stopped: " + why);
+  const std::string failed_read = GetDiscImage().FirstFailedRead();
+  Note("stopped: " + why +
+       (failed_read.empty()
+            ? ""
+            : "\nthe likely cause is the disc image, which is damaged or incomplete: " +
+                  failed_read));
   exit_code_ = kExitStopped;
   ended_at_time_limit_ = false;
 }
 
 // A stop with the exit code of a failure, which a failure noted afterwards still makes one.
 void RunOutcome::StopAtTimeLimit(const std::string& why) {
-  Fail(why);
+  Note("stopped: " + why);
+  exit_code_ = kExitStopped;
   ended_at_time_limit_ = true;
 }
 

@@ -43,6 +43,14 @@ TEST(VerifyDiscImageText, GivesEachStateItsText) {
   std::vector<u8> cut_bytes = test::IsoBuilder().Boot("SLUS_299.06", kAbc).Build();
   cut_bytes.resize(20 * 2048);  // without the root directory
   const std::string cut = scratch.Write("cut.iso", cut_bytes);
+  std::vector<u8> lost_file_bytes =
+      test::IsoBuilder().Boot("SLUS_299.06", kAbc).AddText("DATA.BIN", "data").Build();
+  const size_t data_record = std::string_view(reinterpret_cast<const char*>(lost_file_bytes.data()),
+                                              lost_file_bytes.size())
+                                 .rfind("DATA.BIN;1") -
+                             33;
+  lost_file_bytes[data_record + 4] = 0x10;  // its first sector moves a million sectors on
+  const std::string lost_file = scratch.Write("lost_file.iso", lost_file_bytes);
   struct Case {
     std::string path, digest;
     DiscState state;
@@ -74,6 +82,9 @@ TEST(VerifyDiscImageText, GivesEachStateItsText) {
        "This disc names SLUS_299.06 in SYSTEM.CNF, but the file is missing.", "NTSC-U"},
       {cut, "", Unreadable,
        "This disc image is damaged or incomplete: its SYSTEM.CNF does not lie inside it.", ""},
+      {lost_file, "", Unreadable,
+       "This disc image is damaged or incomplete: its file DATA.BIN does not lie inside it.",
+       "NTSC-U"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path + " " + c.digest);

@@ -84,6 +84,20 @@ TEST(CrashDialog, OffersOnlyWhatThereIs) {
               HasSubstr("happened.\n\nIts log is incomplete: writes to /full fail"));
 }
 
+TEST(CrashDialog, ADamagedDiscAsksForANewImageAndForNoReport) {
+  const AppInfo app = {.title = "Game", .repository = "a/b"};
+  const platform::MessageDialog at_the_read = DamagedDiscDialog(app, "a read of sector 9", true);
+  EXPECT_EQ(at_the_read.text,
+            "Game stopped: its disc image is damaged or incomplete.\n\nThe game read what the "
+            "image does not hold (a read of sector 9).\n\nPlease make the image again from your "
+            "disc.");
+  ASSERT_EQ(at_the_read.buttons.size(), 1u);
+  EXPECT_EQ(at_the_read.buttons[0].text, std::string("OK"));
+  EXPECT_THAT(DamagedDiscDialog(app, "a read of sector 9", false).text,
+              testing::StartsWith("Game stopped because of an error. Its disc image is the likely "
+                                  "cause: the image is damaged or incomplete.\n\n"));
+}
+
 TEST(FreezeDetector, ReportsEachSilenceOnceAndNotTheMachinesSleep) {
   constexpr u64 kSecond = 1'000'000'000;
   FreezeDetector detector(0);

@@ -230,6 +230,27 @@ TEST(RunOutcome, AFailureFoundAtShutdownFailsARunThatEndedWell) {
   EXPECT_EQ(outcome.reason(), "the guest exited with code 0\nstopped: a GS register");
 }
 
+TEST(RunOutcome, ADamagedDiscStopsTheRunAsARefusedImageAndIsTheLikelyCauseOfALaterStop) {
+  const HostOptions options;
+  const StuckWatchdog watchdog(24h * 365);
+  RunOutcome outcome(options, watchdog);
+  outcome.Watch([] { throw DamagedDisc{"a read of sector 9"}; });
+  EXPECT_EQ(outcome.exit_code(), kExitWrongDisc);
+  EXPECT_EQ(outcome.reason(),
+            "stopped: the disc image is damaged or incomplete: a read of sector 9");
+
+  // A read that another reader was refused, and the run went on until the game's code stopped.
+  GetDiscImage().OpenMemory(std::vector<u8>(4 * kSectorSize));
+  std::vector<u8> sector(kSectorSize);
+  EXPECT_FALSE(ReadDiscSectors(GetDiscImage(), 4, 1, sector.data()));
+  RunOutcome later(options, watchdog);
+  later.Watch([] { throw lifted::Abort{0x100308, lifted::Abort::kTrap}; });
+  EXPECT_EQ(later.exit_code(), kExitStopped);
+  EXPECT_EQ(later.reason(),
+            "stopped: a trap at 0x00100308\nthe likely cause is the disc image, which is damaged "
+            "or incomplete: a read of sector 4 runs past the image's end (it holds 4 sectors)");
+}
+
 TEST(StuckWatchdogDeathTest, EndsAProcessThatDoesNotStop) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto get_stuck = [] {

@@ -1,5 +1,4 @@
 #include "game/high_fps/blend.h"
-#include "game/guest_addresses.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,20 +7,24 @@
 #include <optional>
 
 #include "base/switches.h"
+#include "lifted/kit/addresses.h"
+#include "lifted/records/camera.h"
+#include "lifted/render/objects/routines.h"
+#include "lifted/system/debug/routines.h"
 #include "runtime/core/guest_memory.h"
 
 namespace gv2 {
 
 namespace {
 
-constexpr u32 kProjection = guest::kProjectionMatrix;
+constexpr u32 kProjection = lifted::AddressOf(lifted::ProjectionMatrix);
 // The camera's matrices in the order they are written and put back: the view, its second copy,
 // the inverse of its rotation, and world to screen with its second copy.
-constexpr u32 kView = guest::kViewMatrix;
-constexpr u32 kViewCopy = 0x002FC100;
-constexpr u32 kInverseRotation = 0x002FC200;
-constexpr u32 kWorldToScreen = 0x002FC380;
-constexpr u32 kWorldToScreenCopy = 0x002FC500;
+constexpr u32 kView = lifted::AddressOf(lifted::SceneMatrix);
+constexpr u32 kViewCopy = lifted::AddressOf(lifted::SceneMatrixOfPass);
+constexpr u32 kInverseRotation = lifted::AddressOf(lifted::InverseCameraRotation);
+constexpr u32 kWorldToScreen = lifted::AddressOf(lifted::CameraMatrix);
+constexpr u32 kWorldToScreenCopy = lifted::AddressOf(lifted::CameraMatrixOfFrame);
 constexpr std::array<u32, 5> kCameraMatrices = {kView, kViewCopy, kInverseRotation, kWorldToScreen,
                                                 kWorldToScreenCopy};
 

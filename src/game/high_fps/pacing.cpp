@@ -11,6 +11,22 @@
 #include "game/high_fps/driver.h"
 #include "game/high_fps/reticles.h"
 #include "game/high_fps/snapshots.h"
+#include "lifted/camera/fire_control/routines.h"
+#include "lifted/flow/match/returns.h"
+#include "lifted/flow/match/routines.h"
+#include "lifted/flow/memory/routines.h"
+#include "lifted/hud/markers/routines.h"
+#include "lifted/hud/message_box/records.h"
+#include "lifted/hud/message_box/routines.h"
+#include "lifted/hud/widgets/routines.h"
+#include "lifted/kit/addresses.h"
+#include "lifted/mission/runtime/routines.h"
+#include "lifted/records/machine.h"
+#include "lifted/render/chains/routines.h"
+#include "lifted/render/scene/routines.h"
+#include "lifted/sdk/gs/routines.h"
+#include "lifted/system/pads/routines.h"
+#include "lifted/system/sound/routines.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/dispatch.h"
 #include "runtime/core/function_table.h"
@@ -27,40 +43,40 @@ using lifted::Context;
 namespace reg = lifted::reg;
 
 // The overridden routines.
-constexpr u32 kUpdatePads = 0x00102BD0;
-constexpr u32 kKickVif1Chain = 0x0010EEC0;
-constexpr u32 kSortDynamicObjects = 0x00133E30;
-constexpr u32 kDrawWorldMarkers = 0x00123C10;
-constexpr u32 kUpdateScreenFade = 0x00130C60;
-constexpr u32 kDrawFcsReticles = 0x00163128;
-constexpr u32 kVblankWait = 0x002BACF8;
-constexpr u32 kFlipFramePaced = 0x0010AE08;
-constexpr u32 kBuildScene3dPackets = 0x00134170;
-constexpr u32 kPadPoll = 0x002AC610;
-constexpr u32 kPauseCheck = 0x001089F8;
-constexpr u32 kSoundTick = 0x0019EAA0;
-constexpr u32 kBgmPoll = 0x0019F2A0;
-constexpr u32 kSceneRender = 0x00130BD8;
-constexpr u32 kHudDrawMission = guest::kHudDrawMission;
-constexpr u32 kMessageBoxUpdate = guest::kMessageBoxUpdate;
+constexpr u32 kUpdatePads = lifted::UpdatePads.pc;
+constexpr u32 kKickVif1Chain = lifted::KickVif1Chain.pc;
+constexpr u32 kSortDynamicObjects = lifted::SortDynamicObjects.pc;
+constexpr u32 kDrawWorldMarkers = lifted::DrawWorldMarkers.pc;
+constexpr u32 kUpdateScreenFade = lifted::UpdateScreenFade.pc;
+constexpr u32 kDrawFcsReticles = lifted::DrawFcsReticles.pc;
+constexpr u32 kVblankWait = lifted::GsWaitVerticalBlank.pc;
+constexpr u32 kFlipFramePaced = lifted::FlipFramePaced.pc;
+constexpr u32 kBuildScene3dPackets = lifted::BuildScene3dPackets.pc;
+constexpr u32 kPadPoll = lifted::PadPoll.pc;
+constexpr u32 kPauseCheck = lifted::PauseCheck.pc;
+constexpr u32 kSoundTick = lifted::SoundTick.pc;
+constexpr u32 kBgmPoll = lifted::BgmPoll.pc;
+constexpr u32 kSceneRender = lifted::SceneRender.pc;
+constexpr u32 kHudDrawMission = lifted::HudDrawMission.pc;
+constexpr u32 kMessageBoxUpdate = lifted::MessageBoxUpdate.pc;
 
 // Where the mission loop calls each of them: the return addresses of its calls.
-constexpr u32 kFromFlip = 0x00108480;
-constexpr u32 kFromKick = 0x001084DC;
-constexpr u32 kFromBuild = 0x001084E8;
-constexpr u32 kFromSort = 0x00108504;
-constexpr u32 kFromPadPoll = 0x00108530;
-constexpr u32 kFromUpdatePads = 0x00108538;
-constexpr u32 kFromPauseCheck = 0x00108638;
-constexpr u32 kFromSoundTick = 0x001087E4;
-constexpr u32 kFromBgmPoll = 0x001087EC;
-constexpr u32 kFromSceneRender = 0x00108820;
-constexpr u32 kFromMarkers = 0x00108864;
-constexpr u32 kFromMissionDispatch = 0x00108850;
-constexpr u32 kFromFade = 0x0010886C;
-constexpr u32 kFromReticles = 0x0010889C;
-constexpr u32 kFromHud = 0x001088DC;
-constexpr u32 kFromMessageBox = 0x00108920;
+constexpr u32 kFromFlip = lifted::kMissionLoopFromFlip;
+constexpr u32 kFromKick = lifted::kMissionLoopFromKick;
+constexpr u32 kFromBuild = lifted::kMissionLoopFromBuild;
+constexpr u32 kFromSort = lifted::kMissionLoopFromSort;
+constexpr u32 kFromPadPoll = lifted::kMissionLoopFromPadPoll;
+constexpr u32 kFromUpdatePads = lifted::kMissionLoopFromUpdatePads;
+constexpr u32 kFromPauseCheck = lifted::kMissionLoopFromPauseCheck;
+constexpr u32 kFromSoundTick = lifted::kMissionLoopFromSoundTick;
+constexpr u32 kFromBgmPoll = lifted::kMissionLoopFromBgmPoll;
+constexpr u32 kFromSceneRender = lifted::kMissionLoopFromSceneRender;
+constexpr u32 kFromMarkers = lifted::kMissionLoopFromMarkers;
+constexpr u32 kFromMissionDispatch = lifted::kMissionLoopFromDrawDispatch;
+constexpr u32 kFromFade = lifted::kMissionLoopFromFade;
+constexpr u32 kFromReticles = lifted::kMissionLoopFromReticles;
+constexpr u32 kFromHud = lifted::kMissionLoopFromHud;
+constexpr u32 kFromMessageBox = lifted::kMissionLoopFromMessageBox;
 
 // The two polling loops of the game's blank wait.
 constexpr u32 kBlankPollLoops[] = {0x002BC6F0, 0x002BC748};
@@ -84,10 +100,10 @@ constexpr std::array<u32, 9> kFadeBytes = {0x002FD40D, 0x002FD40E, 0x002FD40F,
 
 // The HUD's element table, whose timers the HUD advances as it draws, and each player's status
 // flags.
-constexpr u32 kHudElementTable = 0x0043E820;
+constexpr u32 kHudElementTable = lifted::AddressOf(lifted::HudElementTable);
 constexpr u32 kHudElementTableBytes = 34 * 64;
 constexpr u32 kPlayerStatusFlags = 0x00306F50;
-constexpr u32 kPlayerRecordStride = guest::kMachineStride;
+constexpr u32 kPlayerRecordStride = lifted::MachineRecord::kSize;
 constexpr u32 kLastPlayerIndex = 3;
 
 // The message box.
@@ -95,9 +111,9 @@ constexpr u32 kMessageBoxSuppressed = 0x002FD425;
 constexpr u32 kMessageBoxVisible = 0x0031A993;
 constexpr u32 kMessageBoxMode = 0x00459EF8;
 constexpr u32 kMessageBoxCounter = 0x00459EFC;
-constexpr u32 kMessageBoxText = 0x00459E00;
-constexpr u32 kMessageBoxFrame = guest::kMessageBoxFrame;
-constexpr u32 kMessageBoxTextRoutine = guest::kMessageBoxText;
+constexpr u32 kMessageBoxText = lifted::AddressOf(lifted::MessageBox);
+constexpr u32 kMessageBoxFrame = lifted::MessageBoxFrame.pc;
+constexpr u32 kMessageBoxTextRoutine = lifted::MessageBoxText.pc;
 constexpr u32 kFrameFromOpening = 0x001A1794;
 constexpr u32 kFrameFromOpen = 0x001A1874;
 constexpr u32 kTextFromOpen = 0x001A1888;
@@ -107,10 +123,11 @@ constexpr i32 kTextX = 170;
 constexpr i32 kTextY = 167;
 
 // The per-mission routines, and the two of them that must also run on pictures that only draw.
-constexpr u32 kMissionRoutines = 0x0044B8C0;
+constexpr u32 kMissionRoutines = lifted::AddressOf(lifted::MissionDrawTable);
 constexpr u32 kLastMissionNumber = 199;
-constexpr u32 kRedrawnMissionRoutines[] = {0x0016A428, 0x0016A0A0};
-constexpr u32 kMissionRoutineWords[] = {0x0044BC80, 0x0044BC84};
+constexpr u32 kRedrawnMissionRoutines[] = {lifted::DrawScreenDistortionB.pc,
+                                           lifted::DrawScreenDistortionA.pc};
+constexpr u32 kMissionRoutineWords[] = {lifted::AddressOf(lifted::MissionScratchB), 0x0044BC84};
 
 HighFpsLoopState loop_state;
 

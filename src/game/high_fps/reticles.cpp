@@ -11,6 +11,7 @@
 #include "game/high_fps/driver.h"
 #include "game/high_fps/pacing.h"
 #include "game/high_fps/snapshots.h"
+#include "lifted/camera/fire_control/returns.h"
 #include "runtime/core/bus.h"
 
 namespace gv2 {
@@ -33,7 +34,9 @@ constexpr i64 kLargestScreen = 0xFFF0;
 constexpr float kLargestProjected = 2147483520.0f;
 
 // Where the three reticle routines' own projections return.
-constexpr u32 kProjectionReturns[] = {0x00163340, 0x00163688, 0x00164110};
+constexpr u32 kProjectionReturns[] = {lifted::kReticleType2FromProject,
+                                      lifted::kReticleType0FromProject,
+                                      lifted::kReticleType1FromProject};
 constexpr u32 kLowestPoint = 0x00100030;
 
 struct ReticleState {

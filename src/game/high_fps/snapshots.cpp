@@ -6,6 +6,12 @@
 #include <cstring>
 
 #include "game/high_fps/driver.h"
+#include "lifted/kit/addresses.h"
+#include "lifted/records/camera.h"
+#include "lifted/records/machine.h"
+#include "lifted/records/object.h"
+#include "lifted/records/task.h"
+#include "lifted/system/machine_assets/routines.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/guest_memory.h"
 
@@ -17,20 +23,20 @@ using ps2host::ReadGuestWord;
 
 namespace reg = lifted::reg;
 
-constexpr u32 kViewMatrix = guest::kViewMatrix;
-constexpr u32 kPlayerObjects = 0x0031B380;
+constexpr u32 kViewMatrix = lifted::AddressOf(lifted::SceneMatrix);
+constexpr u32 kPlayerObjects = lifted::AddressOf(lifted::MachineObjects);
 constexpr u32 kPlayerObjectLimit = 8;
-constexpr u32 kSubObjects = 0x00332580;
+constexpr u32 kSubObjects = lifted::AddressOf(lifted::MachineSubModels);
 constexpr u32 kSubObjectCount = 24;
-constexpr u32 kMachineRecords = guest::kMachineRecords;
-constexpr u32 kMachineStride = guest::kMachineStride;
+constexpr u32 kMachineRecords = lifted::AddressOf(lifted::PlayerRecords);
+constexpr u32 kMachineStride = lifted::MachineRecord::kSize;
 constexpr u32 kMachineLimit = 4;
 constexpr u32 kLockTargets = 0x130;
 constexpr u32 kLockTargetCount = 12;
 constexpr u32 kLockTargetBytes = 0x80;
-constexpr u32 kSceneEntryList = 0x0043D500;
+constexpr u32 kSceneEntryList = lifted::AddressOf(lifted::activeTaskList);
 constexpr u32 kSceneEntryLimit = 512;
-constexpr u32 kTaskPoolBegin = 0x00342900;
+constexpr u32 kTaskPoolBegin = lifted::AddressOf(lifted::TaskPool);
 constexpr u32 kTaskFieldsEnd = 0x00372851;  // Past this an entry's fields leave the pool.
 
 constexpr u32 kPlayerCountBelowGp = 0x57C4;

@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/guest_addresses.h"
 #include "game/input/input_settings.h"
 #include "game/input/play_parts.h"
+#include "lifted/kit/addresses.h"
+#include "lifted/machine/movement/tuning.h"
+#include "lifted/records/machine.h"
 
 namespace gv2 {
 
@@ -17,8 +19,8 @@ void ApplyMouseCamera(u32 machine) {
   constexpr float kDefaultLimit = 1.1781f;
   constexpr float kRadiansPerUnit = 0.0025f;
   constexpr float kLeastDistance = 0.001f;
-  constexpr u32 kPlayerMachine = guest::kMachineRecords;
-  constexpr u32 kPitchLimits = 0x0049A1C8;
+  constexpr u32 kPlayerMachine = lifted::AddressOf(lifted::PlayerRecords);
+  constexpr u32 kPitchLimits = lifted::AddressOf(lifted::LowestAimPitch);
   if (!state.camera_armed || machine != kPlayerMachine ||
       (state.look_dx == 0 && state.look_dy == 0)) {
     return;

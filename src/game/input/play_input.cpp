@@ -1,7 +1,6 @@
 // Keyboard and mouse play: the overrides and the keyboard's pad hook, which turn keys and mouse
 // buttons into the game's pad words and actions.
 #include "game/input/play_input.h"
-#include "game/guest_addresses.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,11 @@
 #include "game/high_fps/driver.h"
 #include "game/input/input_settings.h"
 #include "game/input/play_parts.h"
+#include "lifted/flow/match/returns.h"
+#include "lifted/flow/match/routines.h"
+#include "lifted/kit/addresses.h"
+#include "lifted/machine/input/routines.h"
+#include "lifted/machine/movement/routines.h"
 #include "runtime/core/function_table.h"
 #include "runtime/services/pad/input_script.h"
 #include "ui/prompts/game_prompts.h"
@@ -24,13 +28,13 @@ using lifted::Context;
 namespace reg = lifted::reg;
 using A = ControlMasks;
 
-constexpr u32 kPauseMenu = guest::kPauseMenu;
-constexpr u32 kMapOverlay = 0x00103830;
-constexpr u32 kMapPlayerInput = 0x0013E6D8;
-constexpr u32 kUpdateAimPitch = 0x001448E8;
+constexpr u32 kPauseMenu = lifted::PauseMenu.pc;
+constexpr u32 kMapOverlay = lifted::MapOverlay.pc;
+constexpr u32 kMapPlayerInput = lifted::MapPlayerInput.pc;
+constexpr u32 kUpdateAimPitch = lifted::UpdateAimPitch.pc;
 // The per-player updates of the mission loop and of the versus loop.
-constexpr u32 kFromMissionPlayer = 0x00109E08;
-constexpr u32 kFromVersusPlayer = 0x00109F90;
+constexpr u32 kFromMissionPlayer = lifted::kMissionPlayerFromMapInput;
+constexpr u32 kFromVersusPlayer = lifted::kVersusPlayerFromMapInput;
 
 constexpr i32 kEsc = 27;
 InputLayerState state;

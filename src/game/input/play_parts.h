@@ -9,6 +9,10 @@
 #include "game/input/play_input.h"
 #include "game/widescreen/draw_scope.h"
 #include "gpu/display/window/input.h"
+#include "lifted/kit/addresses.h"
+#include "lifted/records/camera.h"
+#include "lifted/records/machine.h"
+#include "lifted/records/pad.h"
 #include "runtime/core/bus.h"
 #include "ui/settings/pc_menu/hooks.h"
 
@@ -17,11 +21,11 @@ namespace gv2::play {
 inline constexpr u32 kModeFlagOff = 0x002FD40C;
 inline constexpr u32 kModeFlagScene = 0x002FD40D;
 inline constexpr u32 kGameMode = guest::kGameMode;
-inline constexpr u32 kMachineRecords = guest::kMachineRecords;
-inline constexpr u32 kMachineStride = guest::kMachineStride;
-inline constexpr u32 kCameraRecords = 0x002FC800;
+inline constexpr u32 kMachineRecords = lifted::AddressOf(lifted::PlayerRecords);
+inline constexpr u32 kMachineStride = lifted::MachineRecord::kSize;
+inline constexpr u32 kCameraRecords = lifted::AddressOf(lifted::CameraRecords);
 inline constexpr u32 kCameraStride = 0x100;
-inline constexpr u32 kPadBuffers = 0x002EB780;
+inline constexpr u32 kPadBuffers = lifted::AddressOf(lifted::PadBuffers);
 inline constexpr u32 kPadBufferStride = 36;
 
 inline constexpr u16 kSelect = 0x0001, kStart = 0x0008, kUp = 0x0010, kRight = 0x0020,

@@ -19,6 +19,10 @@
 #include "game/widescreen/registrar.h"
 #include "gpu/texture_switches.h"
 #include "launcher/launcher.h"
+#include "lifted/kit/addresses.h"
+#include "lifted/sdk/mpeg/routines.h"
+#include "lifted/system/movie/returns.h"
+#include "lifted/system/movie/routines.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
 #include "runtime/gpu_frontend/texture_pack/pack.h"
@@ -43,8 +47,8 @@ namespace {
 
 // The routine that starts the DMA of a movie picture's packet, and the one call of it whose
 // fields are fixed.
-constexpr u32 kMoviePacketPc = 0x002A5868;
-constexpr u32 kMoviePacketCaller = 0x002A5998;
+constexpr u32 kMoviePacketPc = lifted::MovieKickFieldPacket.pc;
+constexpr u32 kMoviePacketCaller = lifted::kMoviePictureFromFieldKick;
 constexpr u32 kFieldWords[] = {0x1A4A0, 0x1A4C0};
 constexpr u32 kFieldFrom[] = {0x0018, 0x1C18};
 constexpr u32 kFieldTo[] = {0x0008, 0x1C08};
@@ -55,11 +59,16 @@ struct MpegRoutine {
   u32 pc;
 };
 constexpr MpegRoutine kMpegRoutines[] = {
-    {"sceMpegInit", 0x002C8E08},           {"sceMpegCreate", 0x002C8EB0},
-    {"sceMpegDelete", 0x002C90F0},         {"sceMpegGetPicture", 0x002C9130},
-    {"sceMpegGetPictureRAW8", 0x002C9178}, {"sceMpegSetDecodeMode", 0x002C9210},
-    {"sceMpegIsEnd", 0x002C9248},          {"sceMpegIsRefIErr", 0x002C9258},
-    {"sceMpegReset", 0x002C9268},          {"sceMpegAddCallback", 0x002C9310},
+    {"sceMpegInit", lifted::sceMpegInit.pc},
+    {"sceMpegCreate", lifted::sceMpegCreate.pc},
+    {"sceMpegDelete", lifted::sceMpegDelete.pc},
+    {"sceMpegGetPicture", lifted::sceMpegGetPicture.pc},
+    {"sceMpegGetPictureRAW8", lifted::sceMpegGetPictureRAW8.pc},
+    {"sceMpegSetDecodeMode", lifted::sceMpegSetDecodeMode.pc},
+    {"sceMpegIsEnd", lifted::sceMpegIsEnd.pc},
+    {"sceMpegIsRefIErr", lifted::sceMpegIsRefIErr.pc},
+    {"sceMpegReset", lifted::sceMpegReset.pc},
+    {"sceMpegAddCallback", lifted::sceMpegAddCallback.pc},
 };
 
 // The game's own sound modules, which serve the sound calls in the IOP in place of the host's

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "game/save_import/discovery.h"
+#include "lifted/kit/addresses.h"
+#include "lifted/sdk/card/routines.h"
 #include "runtime/core/context.h"
 #include "runtime/iop/sif/rpc_registry.h"
 
 namespace gv2 {
 
-inline constexpr u32 kSceMcInitPc = 0x002D05B0;
+inline constexpr u32 kSceMcInitPc = lifted::McInit.pc;
 inline constexpr u32 kMemoryCardServerId = 0x80000400;
 
 // Wraps the real card's server on the game's first card initialisation that finds it.

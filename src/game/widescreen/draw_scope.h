@@ -16,8 +16,13 @@
 #include <vector>
 
 #include "base/types.h"
-#include "game/guest_addresses.h"
 #include "game/widescreen/geometry.h"
+#include "lifted/flow/match/routines.h"
+#include "lifted/flow/results/routines.h"
+#include "lifted/hud/message_box/routines.h"
+#include "lifted/hud/widgets/routines.h"
+#include "lifted/kit/addresses.h"
+#include "lifted/menu/element_menus/routines.h"
 
 namespace gv2 {
 
@@ -38,14 +43,14 @@ struct HudElementKey {
 HudElementKey MakeHudElementKey(u32 owner, u32 site, const char* anchor);
 
 // The routines that own elements: a scope's owner, a HUD element's driver.
-inline constexpr u32 kMissionHudOwner = guest::kHudDrawMission;
-inline constexpr u32 kVsSplitHudOwner = guest::kHudDrawVsSplit;
-inline constexpr u32 kPauseMenuOwner = guest::kPauseMenu;
-inline constexpr u32 kMessageBoxOwner = guest::kMessageBoxUpdate;
-inline constexpr u32 kSplashOwner = guest::kDrawSplashSprite;
-inline constexpr u32 kTitleScreenOwner = guest::kTitleScreen;
-inline constexpr u32 kMenuPath3Owner = guest::kMenuGifPath3;
-inline constexpr u32 kMenuDirectOwner = 0x00272731;  // the menus' DIRECT data
+inline constexpr u32 kMissionHudOwner = lifted::HudDrawMission.pc;
+inline constexpr u32 kVsSplitHudOwner = lifted::HudDrawVsSplit.pc;
+inline constexpr u32 kPauseMenuOwner = lifted::PauseMenu.pc;
+inline constexpr u32 kMessageBoxOwner = lifted::MessageBoxUpdate.pc;
+inline constexpr u32 kSplashOwner = lifted::DrawSplashSprite.pc;
+inline constexpr u32 kTitleScreenOwner = lifted::TitleScreen.pc;
+inline constexpr u32 kMenuPath3Owner = lifted::MenuGifPath3.pc;
+inline constexpr u32 kMenuDirectOwner = kMenuPath3Owner + 1;  // the menus' DIRECT data
 
 // Anchor choices: how an element's X follows a picture wider than 4:3.
 enum HudAnchor : i32 { kAnchorCentre = 0, kAnchorLeft = 1, kAnchorRight = 2, kAnchorStretch = 3 };

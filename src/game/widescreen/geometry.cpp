@@ -1,5 +1,4 @@
 #include "game/widescreen/geometry.h"
-#include "game/guest_addresses.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,6 +12,10 @@
 #include "game/widescreen/registrar.h"
 #include "gpu/display/window/display_settings.h"
 #include "gpu/display/window/window.h"
+#include "lifted/kit/addresses.h"
+#include "lifted/menu/widgets/records.h"
+#include "lifted/records/camera.h"
+#include "lifted/system/debug/routines.h"
 #include "runtime/core/bus.h"
 #include "ui/settings/pc_menu/registry.h"
 
@@ -26,10 +29,12 @@ constexpr float kWidestFactor = 3.75f;
 
 // The game's matrices in guest memory, 4 x 4 floats row by row.
 constexpr u32 kViewScreenMatrix =
-    guest::kProjectionMatrix;                    // P: [0][0] the X scale, [1][1] the Y scale
-constexpr u32 kViewMatrix = guest::kViewMatrix;  // V: world to camera
-constexpr u32 kWorldScreenMatrices[] = {0x002FC380, 0x002FC500};  // V x P, twice
-constexpr u32 kMenuMatrix = guest::kMenuMatrix;
+    lifted::AddressOf(lifted::ProjectionMatrix);  // P: [0][0] the X scale, [1][1] the Y scale
+constexpr u32 kViewMatrix = lifted::AddressOf(lifted::SceneMatrix);  // V: world to camera
+constexpr u32 kWorldScreenMatrices[] = {
+    lifted::AddressOf(lifted::CameraMatrix),
+    lifted::AddressOf(lifted::CameraMatrixOfFrame)};  // V x P, twice
+constexpr u32 kMenuMatrix = lifted::AddressOf(lifted::MenuProjectionMatrix);
 constexpr u32 kMenuScaleY = 0x0045FFC4;
 constexpr u32 kMenuCentreX = 0x0045FFD0;
 constexpr u32 kMenuCentreY = 0x0045FFD4;

@@ -6,9 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "game/guest_addresses.h"
 #include "game/widescreen/draw_scope.h"
 #include "game/widescreen/overrides.h"
+#include "lifted/kit/addresses.h"
+#include "lifted/menu/element_menus/records.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/machine_view/routines.h"
+#include "lifted/render/primitives/routines.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
 #include "runtime/core/guest_memory.h"
@@ -26,11 +30,11 @@ namespace gs = ps2host::gs;
 using gs::GifReg;
 using gs::Reg;
 
-constexpr u32 kKickGifScratchpadPacket = 0x0010AF30;
-constexpr u32 kMenuGifPath3 = guest::kMenuGifPath3;
-constexpr u32 kSubmenu2DGifPath3 = 0x00289638;
-constexpr u32 kMenuPacketIndex = 0x004DA2D8;  // gp - 0x4798
-constexpr u32 kMenuPacketBase = 0x004D9AC0;   // gp - 0x4FB0
+constexpr u32 kKickGifScratchpadPacket = lifted::KickGifScratchpadPacket.pc;
+constexpr u32 kMenuGifPath3 = lifted::MenuGifPath3.pc;
+constexpr u32 kSubmenu2DGifPath3 = lifted::Submenu2DGifPath3.pc;
+constexpr u32 kMenuPacketIndex = lifted::AddressOf(lifted::Menu2DPacketIndex);  // gp - 0x4798
+constexpr u32 kMenuPacketBase = lifted::AddressOf(lifted::Menu2DPacketTable);   // gp - 0x4FB0
 constexpr u32 kScratchpad = 0x70000000;
 constexpr u32 kScratchpadMask = 0x3FFF;
 constexpr i32 kLongestPacket = 4096;  // quadwords

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "game/widescreen/geometry.h"
+#include "lifted/kit/addresses.h"
+#include "lifted/records/menu.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
 #include "runtime/kernel/vif1/worker.h"
@@ -16,7 +18,7 @@ using ps2host::ReadGuestFloat;
 using ps2host::ReadGuestWord;
 
 // The menu packet's write pointer.
-constexpr u32 kMenuPacketWritePointer = 0x00468600;
+constexpr u32 kMenuPacketWritePointer = lifted::AddressOf(lifted::MenuSubChain2Ptr);
 
 // The game's pool of window records: 192 pointers, the empty ones 0.
 constexpr u32 kWindowPool = 0x01CD1680;

@@ -5,6 +5,9 @@
 #include "game/widescreen/menus.h"
 #include "game/widescreen/projection.h"
 #include "game/widescreen/registrar.h"
+#include "lifted/kit/addresses.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/machine_view/routines.h"
 #include "runtime/core/function_table.h"
 
 namespace gv2 {
@@ -13,9 +16,9 @@ namespace {
 using lifted::Context;
 namespace reg = lifted::reg;
 
-constexpr u32 kMenuGsRegisterWritePc = 0x002724E8;
-constexpr u32 kSubmenu3DGvProjectionPc = 0x00283138;
-constexpr u32 kSubmenu3DGvSubmitPc = 0x00283A60;
+constexpr u32 kMenuGsRegisterWritePc = lifted::MenuGsRegisterWrite.pc;
+constexpr u32 kSubmenu3DGvProjectionPc = lifted::Submenu3DGvProjection.pc;
+constexpr u32 kSubmenu3DGvSubmitPc = lifted::Submenu3DGvSubmit.pc;
 
 constexpr u32 kScissor1 = 0x40;
 constexpr u32 kScissor2 = 0x41;

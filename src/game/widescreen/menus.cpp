@@ -7,6 +7,12 @@
 #include "game/widescreen/geometry.h"
 #include "game/widescreen/menu_capture.h"
 #include "game/widescreen/projection.h"
+#include "lifted/kit/addresses.h"
+#include "lifted/menu/frame/routines.h"
+#include "lifted/menu/garage/routines.h"
+#include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/widgets/routines.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
 
@@ -19,18 +25,18 @@ using ps2host::ReadGuestWord;
 using lifted::Context;
 namespace reg = lifted::reg;
 
-constexpr u32 kMenuFrameStartPc = 0x00207200;
-constexpr u32 kMenuVif1Kick1Pc = 0x0020A3F8;
-constexpr u32 kMenuVif1Kick2Pc = 0x0020A2C0;
-constexpr u32 kMenu3SliceWindowPc = 0x001C9048;
-constexpr u32 kMenuBorderedWindowPc = 0x001CA100;
-constexpr u32 kMenuAltWindowPc = 0x001CAA98;
-constexpr u32 kMenuStringSpanGroupingPc = 0x001CEE68;
-constexpr u32 kMenuBackdropVignettePc = 0x0021A8D0;
-constexpr u32 kMenuClippedBackdropVignettePc = 0x0021AA98;
-constexpr u32 kGarageMachineViewPc = 0x001E75E8;
-constexpr u32 kAltMenuMachineViewPc = 0x001F87F0;
-constexpr u32 kVsMenuMachineViewPc = 0x001FBD00;
+constexpr u32 kMenuFrameStartPc = lifted::MenuFrameStart.pc;
+constexpr u32 kMenuVif1Kick1Pc = lifted::MenuVif1Kick1.pc;
+constexpr u32 kMenuVif1Kick2Pc = lifted::MenuVif1Kick2.pc;
+constexpr u32 kMenu3SliceWindowPc = lifted::Menu3SliceWindow.pc;
+constexpr u32 kMenuBorderedWindowPc = lifted::MenuBorderedWindow.pc;
+constexpr u32 kMenuAltWindowPc = lifted::MenuAltWindow.pc;
+constexpr u32 kMenuStringSpanGroupingPc = lifted::MenuStringSpanGrouping.pc;
+constexpr u32 kMenuBackdropVignettePc = lifted::MenuBackdropVignette.pc;
+constexpr u32 kMenuClippedBackdropVignettePc = lifted::MenuClippedBackdropVignette.pc;
+constexpr u32 kGarageMachineViewPc = lifted::GaragePreviewDrawMachine.pc;
+constexpr u32 kAltMenuMachineViewPc = lifted::DrawScreenModelBodyTree.pc;
+constexpr u32 kVsMenuMachineViewPc = lifted::DrawModelViewBodyTree.pc;
 
 // Where a laid-out string's other end is left.
 constexpr u32 kSpanOtherEnd = 0x01CD19E0;

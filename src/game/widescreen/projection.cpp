@@ -1,11 +1,21 @@
 #include "game/widescreen/projection.h"
-#include "game/guest_addresses.h"
 
 #include <bit>
 #include <cmath>
 
 #include "game/widescreen/draw_scope.h"
 #include "game/widescreen/geometry.h"
+#include "lifted/flow/match/routines.h"
+#include "lifted/kit/addresses.h"
+#include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/garage/routines.h"
+#include "lifted/menu/item_screen/routines.h"
+#include "lifted/menu/widgets/records.h"
+#include "lifted/menu/widgets/routines.h"
+#include "lifted/records/camera.h"
+#include "lifted/script/mission/routines.h"
+#include "lifted/sdk/vu0/routines.h"
+#include "lifted/system/debug/routines.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
 
@@ -15,15 +25,16 @@ namespace {
 using lifted::Context;
 namespace reg = lifted::reg;
 
-constexpr u32 kViewScreenMatrixPc = 0x002C4D80;
-constexpr u32 kMenu3DProjectionPc = 0x001C73C0;
-constexpr u32 kSetCutsceneFovPc = 0x001BE1B8;
-constexpr u32 kFlipFramePc = 0x0010AD90;
+constexpr u32 kViewScreenMatrixPc = lifted::BuildViewScreenMatrix.pc;
+constexpr u32 kMenu3DProjectionPc = lifted::Menu3DProjection.pc;
+constexpr u32 kSetCutsceneFovPc = lifted::SetCutsceneFov.pc;
+constexpr u32 kFlipFramePc = lifted::FlipFrame.pc;
 
 // Where the view-screen routine builds: the game's main matrix, and two that are never changed.
-constexpr u32 kMainMatrix = guest::kProjectionMatrix;
-constexpr u32 kUntouchedMatrices[] = {0x002FC000, 0x01C1B4B0};
-constexpr u32 kMenuMatrix = guest::kMenuMatrix;
+constexpr u32 kMainMatrix = lifted::AddressOf(lifted::ProjectionMatrix);
+constexpr u32 kUntouchedMatrices[] = {lifted::AddressOf(lifted::FlippedViewScreenMatrix),
+                                      0x01C1B4B0};
+constexpr u32 kMenuMatrix = lifted::AddressOf(lifted::MenuProjectionMatrix);
 
 // The float argument registers: screen distance, X and Y scale, centre X and Y.
 constexpr int kScrz = 12, kAx = 13, kAy = 14, kCx = 15, kCy = 16;
@@ -39,9 +50,10 @@ struct GuestRange {
   bool Holds(u32 pc) const { return pc - start < bytes; }
 };
 // The machine view's callers of the menu projection, and the one whose view stays centred.
-constexpr GuestRange kMachineViewCallers[] = {
-    {0x001F36D0, 616}, {0x001DCA18, 816}, {0x001F2F70, 700}};
-constexpr GuestRange kNearViewCaller = {0x00253958, 740};
+constexpr GuestRange kMachineViewCallers[] = {{lifted::DrawMachineModelView.pc, 616},
+                                              {lifted::DrawGaragePreview.pc, 816},
+                                              {lifted::DrawItemModelView.pc, 700}};
+constexpr GuestRange kNearViewCaller = {lifted::MenuModelViewDraw.pc, 740};
 
 float Float(const Context& ctx, int r) { return std::bit_cast<float>(ctx.fpr[r]); }
 void SetFloat(Context& ctx, int r, float value) { ctx.fpr[r] = std::bit_cast<u32>(value); }

@@ -1,31 +1,41 @@
 // The HUD drivers, reticles and full screens around the HUD widgets: each opens the scope under
 // which the packets of the game's routine are placed.
-#include "game/guest_addresses.h"
 #include "game/high_fps/reticles.h"
 #include "game/widescreen/draw_scope.h"
 #include "game/widescreen/overrides.h"
+#include "lifted/camera/fire_control/routines.h"
+#include "lifted/flow/match/routines.h"
+#include "lifted/flow/results/routines.h"
+#include "lifted/hud/markers/routines.h"
+#include "lifted/hud/message_box/routines.h"
+#include "lifted/hud/radar/routines.h"
+#include "lifted/hud/versus/routines.h"
+#include "lifted/hud/widgets/routines.h"
+#include "lifted/kit/addresses.h"
+#include "lifted/render/objects/routines.h"
 #include "runtime/core/function_table.h"
 #include "runtime/core/guest_memory.h"
 
 namespace gv2 {
 namespace {
 
-constexpr u32 kRadarBlips = 0x001202B0;
-constexpr u32 kVsSplitHud = guest::kHudDrawVsSplit;
-constexpr u32 kVsSharedHud = 0x00116998;
-constexpr u32 kReplayHud = 0x00116A08;
-constexpr u32 kProjectToScreen = 0x00125D60;
-constexpr u32 kLockOnReticles[] = {0x00163618, 0x00164098, 0x00163298};
-constexpr u32 kSecondaryLockReticles = 0x00164AC8;
-constexpr u32 kLockOnSprites = 0x00165128;
-constexpr u32 kMessageBoxText = guest::kMessageBoxText;
-constexpr u32 kMessageBoxFrame = guest::kMessageBoxFrame;
-constexpr u32 kDrawPauseMenu = 0x001045B8;
-constexpr u32 kTitleScreen = guest::kTitleScreen;
-constexpr u32 kTitleMenu = 0x001A9090;
-constexpr u32 kDrawSplashSprite = guest::kDrawSplashSprite;
-constexpr u32 kRadarWidget = 0x001173F8;
-constexpr u32 kVsRadarWidget = 0x001211B8;
+constexpr u32 kRadarBlips = lifted::HudRadarBlips.pc;
+constexpr u32 kVsSplitHud = lifted::HudDrawVsSplit.pc;
+constexpr u32 kVsSharedHud = lifted::HudDrawVsShared.pc;
+constexpr u32 kReplayHud = lifted::HudDrawReplay.pc;
+constexpr u32 kProjectToScreen = lifted::ProjectToScreen.pc;
+constexpr u32 kLockOnReticles[] = {lifted::DrawLockReticleType0.pc, lifted::DrawLockReticleType1.pc,
+                                   lifted::DrawLockReticleType2.pc};
+constexpr u32 kSecondaryLockReticles = lifted::DrawAimDiamond.pc;
+constexpr u32 kLockOnSprites = lifted::SendReticleSprite.pc;
+constexpr u32 kMessageBoxText = lifted::MessageBoxText.pc;
+constexpr u32 kMessageBoxFrame = lifted::MessageBoxFrame.pc;
+constexpr u32 kDrawPauseMenu = lifted::DrawPauseMenu.pc;
+constexpr u32 kTitleScreen = lifted::TitleScreen.pc;
+constexpr u32 kTitleMenu = lifted::TitleMenu.pc;
+constexpr u32 kDrawSplashSprite = lifted::DrawSplashSprite.pc;
+constexpr u32 kRadarWidget = lifted::HudRadar.pc;
+constexpr u32 kVsRadarWidget = lifted::HudVsRadar.pc;
 
 DrawScope RadarScope() {
   if (VsSplitDepth > 0) {

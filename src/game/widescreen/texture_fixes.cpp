@@ -10,6 +10,15 @@
 #include "game/widescreen/draw_scope.h"
 #include "game/widescreen/overrides.h"
 #include "gpu/display/window/display_settings.h"
+#include "lifted/flow/results/routines.h"
+#include "lifted/hud/message_box/routines.h"
+#include "lifted/hud/widgets/routines.h"
+#include "lifted/kit/addresses.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/text/returns.h"
+#include "lifted/menu/text/routines.h"
+#include "lifted/render/primitives/routines.h"
+#include "lifted/system/movie/routines.h"
 #include "runtime/core/function_table.h"
 #include "runtime/core/guest_memory.h"
 #include "runtime/gs/registers/numbers.h"
@@ -22,19 +31,19 @@ namespace {
 
 namespace gs = ps2host::gs;
 
-constexpr u32 kMoviePlay = 0x002A3A40;
-constexpr u32 kDrawTexturedSpriteNearest = 0x0010DB00;
-constexpr u32 kDrawUiSprite = 0x001A72D0;
-constexpr u32 kDrawTexturedSpriteClut = 0x001B0488;
-constexpr u32 kDrawHudSprite = 0x00115A00;
-constexpr u32 kHudSetTexture = 0x00115C38;
-constexpr u32 kHudDrawGlyph = 0x00115D60;
-constexpr u32 kHudDrawScaledSprite = 0x00115FF8;
-constexpr u32 kMenuHeaderText = 0x00272C38;
-constexpr u32 kMenuTextToGlyphCodes = 0x001D4658;
-constexpr u32 kGlyphCodesToNul = 0x001D46D8;
-constexpr u32 kFromMenuTextDecode = 0x001D1638;
-constexpr u32 kHudPacketPointer = 0x004D9F30;  // gp - 0x4B40
+constexpr u32 kMoviePlay = lifted::MoviePlay.pc;
+constexpr u32 kDrawTexturedSpriteNearest = lifted::DrawTexturedSpriteNearest.pc;
+constexpr u32 kDrawUiSprite = lifted::DrawUiSprite.pc;
+constexpr u32 kDrawTexturedSpriteClut = lifted::DrawTexturedSpriteClut.pc;
+constexpr u32 kDrawHudSprite = lifted::HudDrawSprite.pc;
+constexpr u32 kHudSetTexture = lifted::HudSetTexture.pc;
+constexpr u32 kHudDrawGlyph = lifted::HudDrawGlyph.pc;
+constexpr u32 kHudDrawScaledSprite = lifted::HudDrawScaledSprite.pc;
+constexpr u32 kMenuHeaderText = lifted::MenuHeaderText.pc;
+constexpr u32 kMenuTextToGlyphCodes = lifted::MenuTextToGlyphCodes.pc;
+constexpr u32 kGlyphCodesToNul = lifted::MenuTextToGlyphCodesUntilNul.pc;
+constexpr u32 kFromMenuTextDecode = lifted::kTextDecoderFromGlyphCodes;
+constexpr u32 kHudPacketPointer = lifted::AddressOf(lifted::HudPacketCursor);  // gp - 0x4B40
 
 constexpr float kSheetFactor = 255.0f / 256.0f;
 constexpr u64 kClampBothWays =

@@ -15,8 +15,24 @@ struct Record {};
 template <class T>
 concept Aggregate = std::is_array_v<T> || std::is_base_of_v<Record, T>;
 
-// The guest's sizeof.
+// Where a Place is: `offset` bytes into the record that holds it, or at a fixed address.
+struct Location {
+  u32 offset;
+  bool absolute;
+};
+
+template <class T, Location kWhere = Location{0, false}>
+class Place;
+
+// A field's or global's declared type is its Place, which holds no guest bytes of its own.
 template <class T>
+inline constexpr bool kIsPlace = false;
+template <class T, Location kWhere>
+inline constexpr bool kIsPlace<Place<T, kWhere>> = true;
+
+// The guest's sizeof. A place's size is SizeOf(place), never SizeOf<decltype(place)>().
+template <class T>
+  requires(!kIsPlace<std::remove_cv_t<T>>)
 constexpr u32 SizeOf() {
   if constexpr (std::is_array_v<T>) {
     static_assert(std::extent_v<T> > 0, "the array's length is not known");
@@ -27,15 +43,6 @@ constexpr u32 SizeOf() {
     return sizeof(T);
   }
 }
-
-// Where a Place is: `offset` bytes into the record that holds it, or at a fixed address.
-struct Location {
-  u32 offset;
-  bool absolute;
-};
-
-template <class T, Location kWhere = Location{0, false}>
-class Place;
 
 // As in C++: to the same type, to a record that it extends, or to void.
 template <class From, class To>

@@ -129,7 +129,9 @@ struct Routine<R(A...)> : Fn<R(A...)> {
   constexpr Routine(u32 entry, u32 guest_bytes) : Fn<R(A...)>(entry), bytes(guest_bytes) {}
 
   // The `default` of a switch on a word from one of this routine's jump tables. A word that leads
-  // out of the routine is a tail call; one inside it is a case that we do not know.
+  // out of the routine is a tail call; one inside it is a case that we do not know. The callee
+  // finds in its argument registers whatever the jump left there: where the game jumps through the
+  // first argument's register, that argument is the word itself, `Self.JumpTo(word, i32(word))`.
   R JumpTo(u32 target, detail::Passed<A>... arguments) const {
     if (target - this->pc < bytes) StopRun("a jump-table word that is no known case", target);
     return Fn<R(A...)>(target)(arguments...);

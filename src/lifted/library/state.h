@@ -32,40 +32,40 @@ struct StreamRecord : Record {
 
   SIZE(88);
   FIELD(0, position, Ptr<char>);
-  FIELD(4, readCount, i32);
-  FIELD(8, writeCount, i32);  // The room left; on a line-buffered stream, minus the bytes waiting.
-  FIELD(12, flags, u16);      // 0 in a free record.
+  FIELD(4, read_count, i32);
+  FIELD(8, write_count, i32);  // The room left; on a line-buffered stream, minus the bytes waiting.
+  FIELD(12, flags, u16);       // 0 in a free record.
   FIELD(14, descriptor, i16);
-  FIELD(16, bufferBase, Ptr<char>);
-  FIELD(20, bufferSize, i32);
-  FIELD(24, lineBufferSize, i32);
+  FIELD(16, buffer_base, Ptr<char>);
+  FIELD(20, buffer_size, i32);
+  FIELD(24, line_buffer_size, i32);
 
   FIELD(28, cookie, Ptr<StreamRecord>);
-  FIELD(32, readRoutine, Transfer);
-  FIELD(36, writeRoutine, Transfer);
-  FIELD(40, seekRoutine, Fn<i32(Ptr<StreamRecord> cookie, i32 offset, i32 whence)>);
-  FIELD(44, closeRoutine, Fn<i32(Ptr<StreamRecord> cookie)>);
+  FIELD(32, read_routine, Transfer);
+  FIELD(36, write_routine, Transfer);
+  FIELD(40, seek_routine, Fn<i32(Ptr<StreamRecord> cookie, i32 offset, i32 whence)>);
+  FIELD(44, close_routine, Fn<i32(Ptr<StreamRecord> cookie)>);
 
-  // While there is a push-back buffer, `position` and `readCount` are in it and the real ones
+  // While there is a push-back buffer, `position` and `read_count` are in it and the real ones
   // saved.
-  FIELD(48, pushBackBase, Ptr<char>);
-  FIELD(52, pushBackSize, i32);
-  FIELD(56, savedPosition, Ptr<char>);
-  FIELD(60, savedReadCount, i32);
-  FIELD(64, pushBackBytes, char[3]);
+  FIELD(48, push_back_base, Ptr<char>);
+  FIELD(52, push_back_size, i32);
+  FIELD(56, saved_position, Ptr<char>);
+  FIELD(60, saved_read_count, i32);
+  FIELD(64, push_back_bytes, char[3]);
 
-  FIELD(67, fallbackByte, char);  // The buffer of an unbuffered stream.
-  FIELD(68, auxBufferBase, Ptr<char>);
-  FIELD(72, auxBufferSize, i32);
-  FIELD(76, blockSize, i32);
+  FIELD(67, fallback_byte, char);  // The buffer of an unbuffered stream.
+  FIELD(68, aux_buffer_base, Ptr<char>);
+  FIELD(72, aux_buffer_size, i32);
+  FIELD(76, block_size, i32);
   FIELD(80, offset, i32);
   FIELD(84, state, Ptr<ReentrancyRecord>);
 };
 
 struct StreamBlock : Record {
   SIZE(12);
-  FIELD(0, nextBlock, Ptr<StreamBlock>);
-  FIELD(4, recordCount, i32);
+  FIELD(0, next_block, Ptr<StreamBlock>);
+  FIELD(4, record_count, i32);
   FIELD(8, records, Ptr<StreamRecord>);
 };
 
@@ -78,25 +78,25 @@ struct ByteRange : Record {
 struct WriteVector : Record {
   SIZE(12);
   FIELD(0, ranges, Ptr<ByteRange>);
-  FIELD(4, rangeCount, i32);
+  FIELD(4, range_count, i32);
   FIELD(8, remaining, i32);  // The sum of the lengths, which is what ends a walk over the ranges.
 };
 
 struct ReentrancyRecord : Record {
   SIZE(748);
-  FIELD(0, errorNumber, i32);
-  FIELD(4, standardInput, Ptr<StreamRecord>);
-  FIELD(8, standardOutput, Ptr<StreamRecord>);
-  FIELD(12, standardError, Ptr<StreamRecord>);
-  FIELD(48, localeCategory, i32);
-  FIELD(52, localeName, Ptr<char>);
+  FIELD(0, error_number, i32);
+  FIELD(4, standard_input, Ptr<StreamRecord>);
+  FIELD(8, standard_output, Ptr<StreamRecord>);
+  FIELD(12, standard_error, Ptr<StreamRecord>);
+  FIELD(48, locale_category, i32);
+  FIELD(52, locale_name, Ptr<char>);
   FIELD(56, initialised, i32);
-  FIELD(60, cleanupRoutine, Fn<i32(Ptr<ReentrancyRecord>)>);
-  FIELD(72, powerOfFiveChain, Ptr<BigInteger>);   // 5^4, 5^8, 5^16 and so on.
-  FIELD(76, bigFreeLists, Ptr<Ptr<BigInteger>>);  // One for each size class.
-  FIELD(88, randomSeed, u32);
-  FIELD(472, streamBlock, StreamBlock);
-  FIELD(484, standardStreams, StreamRecord[3]);
+  FIELD(60, cleanup_routine, Fn<i32(Ptr<ReentrancyRecord>)>);
+  FIELD(72, power_of_five_chain, Ptr<BigInteger>);  // 5^4, 5^8, 5^16 and so on.
+  FIELD(76, big_free_lists, Ptr<Ptr<BigInteger>>);  // One for each size class.
+  FIELD(88, random_seed, u32);
+  FIELD(472, stream_block, StreamBlock);
+  FIELD(484, standard_streams, StreamRecord[3]);
 };
 
 }  // namespace lifted

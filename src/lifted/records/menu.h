@@ -49,10 +49,24 @@ struct MenuCallArgumentsRecord : Record {
 };
 
 // ---- The input block: each pad's button words, with circle and cross exchanged (bit 13 is
-// cross, bit 14 circle).
+// cross, bit 14 circle). Every other button keeps the pad's own bit, so that the pad's set-up
+// takes these too.
 
-inline constexpr u16 kMenuCross = 0x2000;
-inline constexpr u16 kMenuCircle = 0x4000;
+enum MenuButton : u16 {
+  kMenuUp = 0x0010,
+  kMenuRight = 0x0020,
+  kMenuDown = 0x0040,
+  kMenuLeft = 0x0080,
+  kMenuL1 = 0x0400,
+  kMenuR1 = 0x0800,
+  kMenuTriangle = 0x1000,
+  kMenuCross = 0x2000,
+  kMenuCircle = 0x4000,
+  kMenuSquare = 0x8000,
+};
+
+// A button's bit among the new presses, which MenuPadWords::all holds above the repeat word.
+constexpr u64 MenuNewPress(MenuButton button) { return u64{button} << 16; }
 
 struct MenuPadWords : Record {
   SIZE(8);
@@ -248,7 +262,12 @@ GLOBAL(0x468070, MenuTextureList, MenuTexture[]);
 GLOBAL(0x4682F0, MenuDataPack, Ptr<DataPack>);  // Menu file 3100 as loaded.
 GLOBAL(0x468300, MenuHeapData3105, Ptr<void>);  // Menu file 3105 as loaded.
 GLOBAL(0x468310, MenuInputBlock, MenuPadWords[2]);
-// 0: no buttons are taken; 1: only cross; anything else: all of them.
+// Which buttons the input block takes; any value other than these takes them all, as 2 does.
+enum MenuInputPhaseValue : i32 {
+  kMenuInputOff = 0,        // none
+  kMenuInputCrossOnly = 1,  // only cross (kMenuCross)
+  kMenuInputOpen = 2,       // all of them
+};
 GLOBAL(0x468320, MenuInputPhase, i32);
 // 0: pad 0 alone; 1: both pads, each in its own words; 2: pad 1 in the words of both; other
 // values: pad 1 in its own words.

@@ -92,11 +92,28 @@ MessageDialog FreezeDialog(const std::string& archive, const AppInfo& app, doubl
   return dialog;
 }
 
+MessageDialog DamagedDiscDialog(const AppInfo& app, const std::string& reason, bool at_the_read) {
+  MessageDialog dialog = {MessageDialog::kWarning, TitleOf(app), TitleOf(app)};
+  dialog.text += at_the_read ? " stopped: its disc image is damaged or incomplete."
+                             : " stopped because of an error. Its disc image is the likely cause: "
+                               "the image is damaged or incomplete.";
+  dialog.text += "\n\nThe game read what the image does not hold (" + reason +
+                 ").\n\nPlease make the image again from your disc.";
+  dialog.buttons = {{kDismiss, "OK", true, true}};
+  return dialog;
+}
+
 void ShowCrashDialog(const std::string& archive, const AppInfo& app, bool crashed,
                      const RunLog& log) {
   if (!SwitchPresent("PS2HOST_TEST_CRASH")) {
     Ask(CrashDialog(archive, app, crashed, log), archive, app);
   }
+}
+
+void ShowDamagedDiscDialog(const AppInfo& app, const std::string& reason, bool at_the_read) {
+  const MessageDialog dialog = DamagedDiscDialog(app, reason, at_the_read);
+  platform::BringWindowToFront(dialog.title);
+  platform::ShowMessageDialog(dialog);
 }
 
 bool ShowFreezeDialog(const std::string& archive, const AppInfo& app, double seconds,

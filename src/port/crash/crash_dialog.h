@@ -23,9 +23,17 @@ platform::MessageDialog CrashDialog(const std::string& archive, const AppInfo& a
 platform::MessageDialog FreezeDialog(const std::string& archive, const AppInfo& app, double seconds,
                                      const RunLog& log = {});
 
+// After a run that its disc image could not give what the game read, whether the run stopped at
+// that read (`at_the_read`) or later: the image is damaged or incomplete, which is no fault to
+// report. `reason` says which read.
+platform::MessageDialog DamagedDiscDialog(const AppInfo& app, const std::string& reason,
+                                          bool at_the_read);
+
 // Shows nothing under PS2HOST_TEST_CRASH.
 void ShowCrashDialog(const std::string& archive, const AppInfo& app, bool crashed,
                      const RunLog& log);
+
+void ShowDamagedDiscDialog(const AppInfo& app, const std::string& reason, bool at_the_read);
 
 // True when the player chose to close the game. Shows nothing under PS2HOST_TEST_HANG.
 bool ShowFreezeDialog(const std::string& archive, const AppInfo& app, double seconds,

@@ -16,6 +16,7 @@
 #include "port/crash/report_archive.h"
 #include "port/exit_codes.h"
 #include "runtime/core/diagnostics/thread_stack.h"
+#include "runtime/services/disc/disc_image.h"
 
 namespace ps2host {
 namespace {
@@ -75,6 +76,11 @@ bool ReportStoppedRun(int exit_code) {
   if (!installed) return false;
   RetireFreezeWatchdog();  // or it would take the time spent in the dialog for a freeze
   std::fflush(nullptr);
+  // A disc image that could not give the game its data leaves no report: the player can mend it.
+  if (const std::string failed_read = GetDiscImage().FirstFailedRead(); !failed_read.empty()) {
+    ShowDamagedDiscDialog(installed->app, failed_read, exit_code == kExitDamagedDisc);
+    return true;
+  }
   const std::string archive =
       WriteCrashReport(installed->data_dir, installed->log_path, installed->app,
                        Format("it stopped with an error (code %d)", exit_code));

@@ -1,4 +1,4 @@
-// The four exceptions that end a run. They are thrown by value and caught by the host run; one
+// The five exceptions that end a run. They are thrown by value and caught by the host run; one
 // raised on a fiber or a worker thread is stored there and rethrown on the EE thread's own stack.
 #pragma once
 
@@ -22,6 +22,12 @@ struct MemoryFault {
 // Something that the run needs is missing. The host report prints `text` after "stopped: ".
 struct Unimplemented {
   std::string text;
+};
+
+// The disc image cannot give the game what it reads: the image is damaged or incomplete.
+// `reason` says which read, after "damaged or incomplete: ".
+struct DamagedDisc {
+  std::string reason;
 };
 
 }  // namespace ps2host

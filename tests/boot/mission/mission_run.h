@@ -16,7 +16,7 @@
 #include "lifted/flow/results/routines.h"
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/library/support/routines.h"
-#include "lifted/machine/specification/records.h"
+#include "lifted/machine/stats/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/pilot/steps/routines.h"
 #include "lifted/records/game_mode.h"

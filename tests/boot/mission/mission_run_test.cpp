@@ -8,9 +8,10 @@
 #include <utility>
 
 #include "boot/mission/mission_run.h"
-#include "lifted/effects/records/records.h"
+#include "lifted/effects/pool/records.h"
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/message_box/records.h"
+#include "lifted/hud/radar/records.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/machine/weapons/records.h"
 #include "lifted/mission/runtime/routines.h"
@@ -292,7 +293,7 @@ std::vector<Ptr<TaskRecord>> ShotsOf(i32 machine) {
   std::vector<Ptr<TaskRecord>> shots;
   for (i32 i = 0; i < kTasks; ++i) {
     const Ptr<TaskRecord> task = &TaskPool[i];
-    if (task->slotNumber != 0 && task->owner == machine) shots.push_back(task);
+    if (task->slot_number != 0 && task->owner == machine) shots.push_back(task);
   }
   return shots;
 }
@@ -318,11 +319,11 @@ TEST_F(MissionRun, SquareHeldFiresAProjectileAlongTheMachinesHeading) {
   EXPECT_EQ(shot->type, test::boot_disc::kProjectileTaskType);
   // The shot's effect spawned it with the weapon's hit record and the aim point that the effect
   // keeps in its record.
-  EXPECT_EQ(shot->damageRecord.Load().address, Ptr<void>(&item->shot_parameters).address);
-  const u32 aimed_from = shot->spawnTarget.Load().address - Ptr<void>(&EffectPool[0]).address;
+  EXPECT_EQ(shot->damage_record.Load().address, Ptr<void>(&item->shot_parameters).address);
+  const u32 aimed_from = shot->spawn_target.Load().address - Ptr<void>(&EffectPool[0]).address;
   EXPECT_LT(aimed_from, kEffectTags * SizeOf<EffectRecord>());
   EXPECT_EQ(aimed_from % SizeOf<EffectRecord>(), 0x70u);
-  EXPECT_EQ(shot->segmentHit, 0);  // its path meets nothing of the world
+  EXPECT_EQ(shot->segment_hit, 0);  // its path meets nothing of the world
   EXPECT_NEAR(HostFloat(shot->velocity->z), 20.0, 1e-2);
   EXPECT_LT(HostFloat(shot->velocity->y), 0.0f);  // rising to the aim point, half a machine up
   EXPECT_EQ(HostFloat(shot->position->x), 100.0f);

@@ -4,10 +4,14 @@ The program on the made-up boot disc. It runs the game's start-up into its first
 led by presses, into the first player's build menu, or out of the first menu into the boot
 sequence and its two splashes.
 """
+import concurrent.futures
 import math
 import os
 import pathlib
+import random
 import re
+import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -47,7 +51,9 @@ def native(argument):
 
 
 def wait_for(condition):
-    deadline = time.monotonic() + 120
+    # Well inside the test's own time limit: a run that is only slow, on a machine that runs other
+    # games beside it, is not a failure.
+    deadline = time.monotonic() + 240
     while not (result := condition()):
         assert time.monotonic() < deadline, "it never happened"
         time.sleep(0.1)
@@ -138,7 +144,7 @@ class Product(unittest.TestCase):
         subprocess.run(["wine"] * WINDOWS + [MAKE_BOOT_DISC, native(self.root)], check=True,
                        capture_output=True)
 
-    def start(self, *arguments, without=()):
+    def start(self, *arguments, without=(), log="output"):
         """`without` names variables taken out of the environment."""
         # The update check goes by way of a closed port of this machine, so no outside host is asked.
         environment = {"https_proxy": "http://127.0.0.1:9", "http_proxy": "http://127.0.0.1:9"}
@@ -148,7 +154,7 @@ class Product(unittest.TestCase):
             # The runs are long for the sanitizers' builds.
             arguments = (*arguments, "--timeout", "240")
         command = ["wine"] * WINDOWS + [self.folder / PRODUCT.name, *map(native, arguments)]
-        with open(self.root / "output", "w") as output:
+        with open(self.root / log, "w") as output:
             environment = {name: value for name, value in {**os.environ, **environment}.items()
                            if name not in without}
             process = subprocess.Popen(command, env=environment, cwd=self.root, stdout=output,
@@ -265,8 +271,16 @@ class Product(unittest.TestCase):
                     refusal = (data / "gv2bh.log").read_text().splitlines()[-1]
                     reason = refusal.split(" (SLUS_299.06): ", 1)[1]
                     self.assertEqual(self.start("--disc", cut).wait(), 2)
-                    self.assertIn("stopped: the disc image has no executable to boot (SYSTEM.CNF): "
-                                  + reason + "\n", (self.root / "output").read_text())
+                    unreadable = "cannot be read as a disc image ("
+                    if reason.startswith(unreadable):
+                        # The reader cannot open it: the stop names the image and the reader's
+                        # reason, as the player's start does.
+                        stopped = (f"stopped: cannot open the disc image {native(cut)} ("
+                                   + reason.removeprefix(unreadable))
+                    else:
+                        stopped = ("stopped: the disc image has no executable to boot (SYSTEM.CNF): "
+                                   + reason)
+                    self.assertIn(stopped + "\n", (self.root / "output").read_text())
 
     def test_the_launchers_sortie_starts_the_disc_it_finds_to_the_same_menu(self):
         data = self.root / "data"
@@ -420,6 +434,74 @@ class Product(unittest.TestCase):
         # side did not draw a ring's worth of frames before the run could end.
         self.assertLess(float(re.search(r"\ntime: ([0-9.]+) s;", output).group(1)), 40)
         self.assertFalse(any(self.root.glob("**/crash reports/*.zip")))
+
+    def recorded_archive(self, first_sector, size, tail=b""):
+        """The made-up ISO with its data archive's record moved to another extent, and `tail` after
+        the image's last sector."""
+        image = bytearray((self.root / "boot.iso").read_bytes())
+        record = image.rfind(b"DATA.BIN;1") - 33
+        struct.pack_into("<I", image, record + 2, first_sector)
+        struct.pack_into(">I", image, record + 6, first_sector)
+        struct.pack_into("<I", image, record + 10, size)
+        struct.pack_into(">I", image, record + 14, size)
+        return bytes(image) + tail
+
+    def test_a_disc_image_that_lacks_the_games_data_says_so_in_a_dialog_and_leaves_no_report(self):
+        iso = (self.root / "boot.iso").read_bytes()
+        sectors = len(iso) // 2048
+        record = iso.rfind(b"DATA.BIN;1") - 33
+        archive, size = struct.unpack_from("<I", iso, record + 2)[0], struct.unpack_from(
+            "<I", iso, record + 10)[0]
+        data = self.root / "data"
+
+        # Cut CHDs are refused at the start as cut ISOs are. The CHD's map is a 32-bit number of
+        # its place in the file, counted in hunks, for each hunk: the first that the cut leaves
+        # incomplete is named.
+        chd = (self.root / "boot.chd").read_bytes()
+        hunk_bytes, = struct.unpack_from(">I", chd, 56)
+        map_offset, = struct.unpack_from(">Q", chd, 40)
+        hunks = (struct.unpack_from(">Q", chd, 32)[0] + hunk_bytes - 1) // hunk_bytes
+        places = struct.unpack_from(f">{hunks}I", chd, map_offset)
+        for percent in 1, 50, 99:
+            with self.subTest(percent=percent):
+                cut = len(chd) * percent // 100
+                lacking = next(n for n, place in enumerate(places)
+                               if (place + 1) * hunk_bytes > cut)
+                (self.root / "cut.chd").write_bytes(chd[:cut])
+                (self.root / "cut.iso").write_bytes(iso[:len(iso) * percent // 100])
+                self.assertEqual(self.start("--game", self.root / "cut.chd", "--data", data).wait(),
+                                 65)
+                self.assertIn(f"the CHD is damaged or incomplete: hunk {lacking} of {hunks} cannot "
+                              "be read", (data / "gv2bh.log").read_text())
+                self.assertEqual(self.start("--game", self.root / "cut.iso", "--data", data).wait(),
+                                 65)
+                self.assertIn("damaged or incomplete: ", (data / "gv2bh.log").read_text())
+
+        # An archive that lies past the image's end is refused at the start, by its name.
+        (self.root / "past.iso").write_bytes(self.recorded_archive(sectors, size))
+        self.assertEqual(self.start("--game", self.root / "past.iso", "--data", data).wait(), 65)
+        log = (data / "gv2bh.log").read_text()
+        self.assertIn("damaged or incomplete: DATA.BIN does not lie inside the image", log)
+        self.assertNotIn("host report", log)
+
+        # Recorded at a tenth of its size, at the end of an image that holds only that tenth, it
+        # passes the start's check; the menus' first read past its end stops the run.
+        tenth = size // 10
+        tail = iso[archive * 2048:(archive + (tenth + 2047) // 2048) * 2048]
+        (self.root / "short.iso").write_bytes(self.recorded_archive(sectors, tenth, tail))
+        process = self.start("--game", self.root / "short.iso", "--data", data, "--fast-disc")
+        wait_for(lambda: "=== host report ===" in (data / "gv2bh.log").read_text())
+        self.press_until_exit(process, "Escape")  # the dialog's only answer
+        self.assertEqual(process.returncode, 65)
+        log = (data / "gv2bh.log").read_text()
+        last = sectors + (tenth + 2047) // 2048
+        self.assertRegex(log, r"CD: read \d+ sectors at \d+ to 0x[0-9A-F]{8} \(pattern 0, "
+                         r"ends 0x00000000\) - past the disc's end\n")
+        self.assertRegex(log, r"\nstopped: the disc image is damaged or incomplete: a read of "
+                         rf"sectors \d+ to \d+ runs past the image's end \(it holds {last} "
+                         r"sectors\)\n")
+        self.assertNotIn("likely cause", log)
+        self.assertFalse((data / "crash reports").exists())
 
     def test_the_settings_overlay_opens_over_the_running_game(self):
         # F9, by its virtual key, while the first menu loads in the game's window.
@@ -1541,6 +1623,216 @@ class Product(unittest.TestCase):
         pages = re.findall(r"\[write\] 0x00FDA500 <- (0x[0-9A-F]+) \(1 bytes\) in 0x00295020 ", log)
         self.assertEqual(pages, ["0x1", "0x2", "0x3", "0x2"])
         self.assertFalse(any(card.glob("BAGVORATH2*")))
+
+    # ---- Saves after a failed or killed one, by the shortest way to the save row: out of the
+    # first menu into the boot sequence, which then begins 880 frames earlier than after the
+    # garage, and through both movies into the start menu.
+    EARLIER = 880
+
+    @classmethod
+    def earlier(cls, *presses):
+        """The presses, each "--press key@first-last", 880 frames earlier."""
+        def shift(press):
+            key, frames = press.split("@")
+            first, last = (int(frame) - cls.EARLIER for frame in frames.split("-"))
+            return f"{key}@{first}-{last}"
+        return tuple(shift(press) if "@" in press else press for press in presses)
+
+    # A card that holds an entry of the game's saves opens the start menu on its second row, so
+    # the save row is two downs away; on a card without one it is two ups away.
+    def to_the_save(self, card):
+        rows = ("down", "down") if any(card.glob("BAGVORATH2XXS*")) else ("up", "up")
+        return (*LEAVE_THE_FIRST_MENU, *self.earlier(
+            *self.SKIP_THE_SECOND_MOVIE[:2], "--press", f"{rows[0]}@2910-2912", "--press",
+            f"{rows[1]}@2940-2942", "--press", "cross@2980-2983", *self.SAVE_TO_THE_CARD))
+    SHORT_SAVE_UNTIL = SAVE_UNTIL - EARLIER
+    # The dialog item byte of the start menu's submenu block, the saves' temporary files' ending,
+    # and the items of the card screens that a save goes through or ends in.
+    SAVE_DIALOG_ITEM, TEMPORARY = 0xFDB2D7, ".gv2-tmp"
+    SAVE_ITEMS = {"0x15": "SAVE THE GAME?", "0x7": "CHECKING THE CARD...", "0x8": "SAVE HERE?",
+                  "0xA": "SAVE OVER THIS SAVE?", "0x2": "SAVING...", "0x4": "SAVED",
+                  "0xB": "THE SAVE FAILED"}
+
+    def save_on_the_short_way(self, card, name, *presses, until=None):
+        """A start on the card that saves, with more presses, to the end of its time; the process
+        and the path of its log."""
+        process = self.start(
+            "--disc", self.root / "boot.iso", "--memcard", card, *self.to_the_save(card), *presses,
+            "--watch-write", hex(self.SAVE_DIALOG_ITEM), "--virtual-time", "--fast-disc",
+            "--until-frame", str(until or self.SHORT_SAVE_UNTIL), log=f"{name}.log")
+        return process, self.root / f"{name}.log"
+
+    def items_shown(self, log):
+        """The card screens' dialog items in the order that the save opened them."""
+        writes = re.findall(rf"\[write\] 0x{self.SAVE_DIALOG_ITEM:08X} <- (0x[0-9A-F]+) "
+                            r"\(1 bytes\) in 0x0029D5E0 ", log)
+        return [self.SAVE_ITEMS.get(item, item) for item in writes]
+
+    def assert_saved_whole(self, card):
+        folder = card / self.SAVE_FOLDER
+        self.assertEqual(sorted(path.name for path in folder.iterdir()),
+                         ["BAGVORATH2XXS00", "icon.hdr", "view.ico"])
+        raw = (folder / self.SAVE_FOLDER).read_bytes()
+        image = self.card_file_data(raw)
+        self.assertEqual(len(image), 0x8D40)
+        self.assertEqual(raw, self.checked_card_file(image))
+
+    def assert_ran_to_its_end(self, code, log):
+        self.assertEqual(code, 0, log[-3000:])
+        self.assertIn(f"stopped: frame {self.SHORT_SAVE_UNTIL} reached (--until-frame)", log)
+        self.assertNotIn("[call] 0x00000000", log)
+        self.assertFalse(any(self.root.glob("**/crash reports/*.zip")))
+
+    # What a full disk, a kill during a first save, and a player's or a tool's file leave where the
+    # save goes: a folder of the save's name is saved into, whatever it holds, and a file of that
+    # name ends the save in the game's own message.
+    LEFTOVERS = {
+        "an empty save folder": lambda folder: folder.mkdir(),
+        "a killed save's temporary file": lambda folder: (
+            folder.mkdir(), (folder / ("BAGVORATH2XXS00.4242-0" + Product.TEMPORARY)).write_bytes(
+                bytes(range(256)) * 20)),
+        "a plain file of the folder's name": lambda folder: folder.write_bytes(b"junk"),
+    }
+    if not WINDOWS:  # A Windows folder holds no pipes.
+        LEFTOVERS["a pipe in place of the data file"] = lambda folder: (
+            folder.mkdir(), os.mkfifo(folder / "BAGVORATH2XXS00"))
+    SAVED_OVER = ("an empty save folder", "a killed save's temporary file",
+                  "a pipe in place of the data file")
+
+    def test_after_a_failed_save_each_leftover_ends_in_a_save_or_the_games_message(self):
+        def save_over(leftover):
+            card = self.root / leftover
+            card.mkdir()
+            self.LEFTOVERS[leftover](card / self.SAVE_FOLDER)
+            process, output = self.save_on_the_short_way(card, leftover)
+            return card, process.wait(), output.read_text()
+
+        with concurrent.futures.ThreadPoolExecutor(len(self.LEFTOVERS)) as pool:
+            runs = list(pool.map(save_over, self.LEFTOVERS))
+        for leftover, (card, code, log) in zip(self.LEFTOVERS, runs):
+            with self.subTest(leftover):
+                self.assert_ran_to_its_end(code, log)
+                shown = self.items_shown(log)
+                self.assertEqual(shown[:4], ["SAVE THE GAME?", "CHECKING THE CARD...",
+                                             "SAVE HERE?", "SAVING..."])
+                if leftover in self.SAVED_OVER:
+                    self.assertEqual(shown[4:], ["SAVED"])
+                    self.assert_saved_whole(card)
+                else:
+                    self.assertEqual(shown[4:], ["THE SAVE FAILED"])
+                    self.assertFalse(any(card.rglob("*" + self.TEMPORARY)))
+
+    # With an entry on the card the start menu opens on its second row, and the save mode's
+    # presses take it to its last, whose menus check the cards first: the page's check-only mode
+    # shows its verdict for the card in port 1 as a question.
+    CARDS_CHECKED = 0x13
+
+    def test_with_a_save_folder_on_the_card_the_start_menus_last_row_shows_the_cards_verdict(self):
+        card = self.root / "card"
+        (card / self.SAVE_FOLDER).mkdir(parents=True)
+        process = self.start(
+            "--disc", self.root / "boot.iso", "--memcard", card, *LEAVE_THE_FIRST_MENU,
+            *self.earlier(*self.SKIP_THE_SECOND_MOVIE[:2], *self.TO_THE_SAVE_MODE[:6]),
+            "--watch-write", "0x108F2D7", "--virtual-time", "--fast-disc",
+            "--until-frame", str(self.SHORT_SAVE_UNTIL))
+        self.assertEqual(process.wait(), 0, (self.root / "output").read_text()[-3000:])
+        log = (self.root / "output").read_text()
+        self.assertIn(f"stopped: frame {self.SHORT_SAVE_UNTIL} reached (--until-frame)", log)
+        self.assertNotIn("[call] 0x00000000", log)
+        self.assertIn(f"[write] 0x0108F2D7 <- 0x{self.CARDS_CHECKED:X} (1 bytes) in 0x0029D5E0 < "
+                      "00296690 ", log)
+        self.assertEqual(sorted(path.name for path in card.rglob("*")), [self.SAVE_FOLDER])
+
+    # Twenty first saves, each killed at a random moment and followed by a fresh start on what it
+    # left, which saves again. A moment is a count of bytes that the save has written, drawn from
+    # those of a whole save (its data, the console's header and its icon), at which the save is
+    # killed. A start shares its way to the save row: once its save has ended, the test takes the
+    # save off the card while the run is held, and the run saves again on the empty card, a first
+    # save, which the next kill ends. Four cards at a time, each through five kills.
+    KILLS, CARDS, SAVE_BYTES = 20, 4, 36224 + 964 + 45144
+    # After SAVED has closed: cross takes the card in port 1 again, the list page checks the card
+    # and lists its free slot, and cross and cross save there.
+    SAVE_AGAIN = ("--press", "cross@4200-4203", "--press", "cross@4360-4363",
+                  "--press", "cross@4440-4443")
+    SAVED_AGAIN_UNTIL = 4900 - EARLIER
+
+    @staticmethod
+    def wait_while_running(process, condition):
+        """Waits for the condition or the end of the run, which its own time limit bounds."""
+        while not condition() and process.poll() is None:
+            time.sleep(0.005)
+
+    def written(self, card):
+        return sum(path.stat().st_size for path in card.rglob("*") if path.is_file())
+
+    def kill_at(self, process, card, mark):
+        """Kills the run once its save has written that many bytes; the bytes then written."""
+        try:
+            self.wait_while_running(process, lambda: self.written(card) >= mark)
+        finally:
+            process.kill()
+            process.wait()
+        return self.written(card)
+
+    def save_and_save_again(self, card, name, mark):
+        """A start that saves (its log), then takes the save away and saves again, killed at the
+        mark; the last start of a card only saves."""
+        presses = self.earlier(*self.SAVE_AGAIN) if mark is not None else ()
+        process, output = self.save_on_the_short_way(
+            card, name, *presses,
+            until=self.SAVED_AGAIN_UNTIL if mark is not None else self.SHORT_SAVE_UNTIL)
+        ended = re.compile(rf"\[write\] 0x{self.SAVE_DIALOG_ITEM:08X} <- 0x(4|B) \(1 bytes\) in "
+                           r"0x0029D5E0 ")
+        self.wait_while_running(process, lambda: ended.search(output.read_text()))
+        if mark is None:
+            return process.wait(), output.read_text(), None
+        process.send_signal(signal.SIGSTOP)
+        log = output.read_text()
+        shutil.rmtree(card / self.SAVE_FOLDER, ignore_errors=True)
+        process.send_signal(signal.SIGCONT)
+        return None, log, self.kill_at(process, card, mark)
+
+    def test_a_first_save_killed_at_random_moments_never_blocks_the_next_one(self):
+        seed = int(os.environ.get("GV2_KILL_SEED", time.time_ns() % 2**32))
+        print(f"kill seed {seed} (GV2_KILL_SEED repeats it)", flush=True)
+        draws = random.Random(seed)
+        marks = [draws.randrange(self.SAVE_BYTES) for _ in range(self.KILLS)]
+        per_card = self.KILLS // self.CARDS
+
+        def kills_on(c):
+            """The card's kills, each as the mark, the bytes written and what the next start
+            found, saved and logged."""
+            card = self.root / f"card {c}"
+            card.mkdir()
+            first = marks[c * per_card]
+            process, _ = self.save_on_the_short_way(card, f"card {c} start 0",
+                                                    until=self.SHORT_SAVE_UNTIL)
+            killed = self.kill_at(process, card, first)
+            results = []
+            for n in range(1, per_card + 1):
+                found = sorted(str(path.relative_to(card)) for path in card.rglob("*"))
+                mark = marks[c * per_card + n] if n < per_card else None
+                code, log, next_killed = self.save_and_save_again(card, f"card {c} start {n}",
+                                                                  mark)
+                results.append((first, killed, found, code, log, card if mark is None else None))
+                first, killed = mark, next_killed
+            return results
+
+        with concurrent.futures.ThreadPoolExecutor(self.CARDS) as pool:
+            for c, results in enumerate(pool.map(kills_on, range(self.CARDS))):
+                for n, (mark, killed, found, code, log, last) in enumerate(results):
+                    with self.subTest(card=c, kill=n, mark=mark, written=killed, found=found):
+                        self.assertNotIn("[call] 0x00000000", log)
+                        shown = self.items_shown(log)
+                        # The save after the kill ends in SAVED or the game's message.
+                        self.assertIn(shown[4] if len(shown) > 4 else None,
+                                      ("SAVED", "THE SAVE FAILED"), shown)
+                        self.assertEqual(shown[:2], ["SAVE THE GAME?", "CHECKING THE CARD..."])
+                        if last is not None:
+                            self.assert_ran_to_its_end(code, log)
+                            if shown[4] == "SAVED":
+                                self.assert_saved_whole(last)
+                            self.assertFalse(any(last.rglob("*" + self.TEMPORARY)))
 
     def test_both_movies_then_the_save_rows_mission_is_played_for_1800_frames(self):
         log, frames = self.run_from_the_start_menu(

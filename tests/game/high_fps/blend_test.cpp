@@ -114,7 +114,7 @@ TEST_F(BlendTest, TheSceneIsDrawnHalfWayBetweenTwoStepsAndTheGamesBytesComeBackE
   ps2host::GetBus().Write(target, 7, 4);
   PlantFloats(Ptr<void>(target + 0x30), {0, 10, 0, 1});
   const Ptr<lifted::TaskRecord> task = lifted::TaskPool[3];
-  task->slotNumber = 4;
+  task->slot_number = 4;
   PlantFloats(task->position, {20, 0, 0});
   lifted::activeTaskList[0] = task;
   lifted::activeTaskCount = 1;
@@ -157,8 +157,8 @@ TEST_F(BlendTest, AScaledSceneMatrixTurnsAndGrowsBetweenTheSteps) {
   };
   const Ptr<void> matrix = NewBytes(64);
   const Ptr<lifted::TaskRecord> task = lifted::TaskPool[0];
-  task->attachMode = 0x40;
-  task->attachTarget = matrix.As<lifted::Matrix4>();
+  task->attach_mode = 0x40;
+  task->attach_target = matrix.As<lifted::Matrix4>();
   lifted::activeTaskList[0] = task;
   lifted::activeTaskCount = 1;
   Put(matrix, scaled(2, 0, 0));
@@ -339,11 +339,11 @@ TEST_F(BlendTest, ACaptureTakesOnlyWhatTheRecordsSayIsThere) {
   Put(scaled, doubled);
   const Ptr<lifted::TaskRecord> matrix_only = lifted::TaskPool[0];
   const Ptr<lifted::TaskRecord> moving = lifted::TaskPool[1];
-  matrix_only->attachMode = 0x80;
-  matrix_only->attachTarget = scaled.As<lifted::Matrix4>();
+  matrix_only->attach_mode = 0x80;
+  matrix_only->attach_target = scaled.As<lifted::Matrix4>();
   PlantFloats(matrix_only->position, {1, 2, 3});
-  moving->attachMode = 0x40;
-  moving->attachTarget = scaled.As<lifted::Matrix4>();
+  moving->attach_mode = 0x40;
+  moving->attach_target = scaled.As<lifted::Matrix4>();
   PlantFloats(moving->position, {4, 5, 6});
   lifted::activeTaskList[0] = matrix_only;
   lifted::activeTaskList[1] = moving;

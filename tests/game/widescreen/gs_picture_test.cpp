@@ -10,6 +10,7 @@
 #include "lifted/flow/results/routines.h"
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/versus/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"

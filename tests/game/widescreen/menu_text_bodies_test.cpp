@@ -7,6 +7,7 @@
 #include "game/widescreen/overrides.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "runtime/core/function_table.h"
 #include "support/files/scratch.h"

@@ -32,6 +32,9 @@ void Slips(Ptr<Armed> actor, [[maybe_unused]] float host) {
   Sum(1, {actor->health});
   // slip: Sum(1, {actor->speed});
 
+  [[maybe_unused]] u32 bytes = SizeOf(actor->position);
+  // slip: bytes = SizeOf<decltype(actor->position)>();
+
   using namespace vu0;
   vf1.x = ACC + vf2 * vf3.y;
   // slip: vf1.x = vf2 + vf3 * vf4;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/modes/routines.h"
-#include "lifted/menu/screen_d/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"

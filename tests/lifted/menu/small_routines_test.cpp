@@ -4,9 +4,9 @@
 
 #include "lifted/flow/boot/routines.h"
 #include "lifted/library/format/routines.h"
-#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/sdk/file_io/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/kernel/routines.h"

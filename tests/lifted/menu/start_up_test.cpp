@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_h/routines.h"
+#include "lifted/menu/result_tallies/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"

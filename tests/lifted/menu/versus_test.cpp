@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "lifted/flow/boot/main_data.h"
-#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/modes/routines.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/network/comm/routines.h"
 #include "lifted/network/link/routines.h"
 #include "lifted/records/game_mode.h"

@@ -2,10 +2,13 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "base/clock.h"
 #include "base/path.h"
+#include "base/text.h"
 #include "platform/environment.h"
+#include "runtime/core/exceptions.h"
 #include "runtime/iop/sif/rpc_registry.h"
 #include "runtime/iop/sif/sif.h"
 #include "runtime/kernel/state.h"
@@ -135,15 +138,46 @@ TEST_F(DiscServers, ReadSectorsAndTakeTheDrivesTime) {
 }
 
 TEST_F(DiscServers, RefuseReadsThatDoNotFit) {
-  const u32 sectors = GetDiscImage().SectorCount();
   EXPECT_EQ(Call(kNCommand, 1, Request({16, 1, kBuffer, 0})), 0);
-  EXPECT_EQ(Call(kNCommand, 1, Request({sectors - 1, 2, kBuffer, 0, kEndArea})), 0);
-  EXPECT_EQ(Call(kNCommand, 1, Request({16, 0xFFFFFFFF, kBuffer, 0, kEndArea})), 0);
-  EXPECT_THAT(log_.Take(), EndsWith("ends 0x00002000) - past the disc's end\n"));
   EXPECT_EQ(Call(kNCommand, 13, Request({16, 4, 0x1FF000})), 0);
   EXPECT_EQ(log_.Take(), "[host] CD: read 4 sectors at 16 into IOP memory at 0x1FF000 - failed\n");
+  GetDiscImage().Close();
+  EXPECT_EQ(Call(kNCommand, 1, Request({16, 1, kBuffer, 0, kEndArea})), 0);
+  EXPECT_EQ(Call(kNCommand, 13, Request({16, 1, 0x1000})), 0);
   EXPECT_EQ(GuestWord(kBuffer), 0);
   EXPECT_EQ(GuestText(kEndArea, 1), "x");
+  EXPECT_EQ(TakeDelay(), 0u);
+}
+
+// The game's data is not all there: the run ends rather than going on without it.
+TEST_F(DiscServers, AReadPastTheImagesEndStopsTheRun) {
+  const u32 sectors = GetDiscImage().SectorCount();
+  const auto past = [&](const std::string& read) {
+    return Format("a read of %s runs past the image's end (it holds %u sectors)", read.c_str(),
+                  sectors);
+  };
+  const std::tuple<u32, RpcBytes, std::string, const char*> cases[] = {
+      {1, Request({sectors - 1, 2, kBuffer, 0, kEndArea}),
+       past(Format("sectors %u to %u", sectors - 1, sectors)),
+       "ends 0x00002000) - past the disc's end\n"},
+      {1, Request({16, 0xFFFFFFFF, kBuffer, 0, kEndArea}), past("sectors 16 to 4294967310"),
+       "ends 0x00002000) - past the disc's end\n"},
+      {13, Request({sectors, 1, 0x1000}), past(Format("sector %u", sectors)),
+       "into IOP memory at 0x001000 - failed\n"},
+  };
+  for (const auto& [procedure, request, reason, note] : cases) {
+    try {
+      Call(kNCommand, procedure, request);
+      ADD_FAILURE() << reason;
+    } catch (const DamagedDisc& damaged) {
+      EXPECT_EQ(damaged.reason, reason);
+    }
+    EXPECT_THAT(log_.Take(), EndsWith(note));
+  }
+  EXPECT_EQ(GetDiscImage().FirstFailedRead(), std::get<2>(cases[0]));
+  EXPECT_EQ(GuestWord(kBuffer), 0);
+  EXPECT_EQ(GuestText(kEndArea, 1), "x");
+  EXPECT_EQ(GuestWord(kIopRam + 0x1000), 0);
   EXPECT_EQ(TakeDelay(), 0u);
 }
 
@@ -180,8 +214,13 @@ TEST_F(DiscServers, FileIoWithAHeaderDeliversResultsAndSignals) {
 
   image_.resize((file_.lba + 1) * kSectorSize);
   GetDiscImage().OpenMemory(image_);
+  EXPECT_EQ(GetDiscImage().FirstFailedRead(), "");
   EXPECT_EQ(call(2, Request({4, kBuffer, 3000})), -5);
   EXPECT_EQ(call(4, Request({4, 0, 1})), 0);
+  // The game was told, and the run goes on; a later stop can name the read.
+  EXPECT_EQ(GetDiscImage().FirstFailedRead(),
+            Format("a read of sectors %u to %u runs past the image's end (it holds %u sectors)",
+                   file_.lba, file_.lba + 1, file_.lba + 1));
 }
 
 TEST_F(DiscServers, FileIoKnowsAPathAt4) {

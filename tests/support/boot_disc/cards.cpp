@@ -400,8 +400,9 @@ void AddSaveNames(DataImage& data) {
 // first answer lets the page go on to the ports and the card list, where a save is made, and its
 // second leaves the submenu. The card check and the outcomes close by themselves and, once closed,
 // hand the page on to the tables below; an outcome the page did not act on would leave its item
-// pending and the page waiting. The progress items give way to their outcome, and the port page's
-// check messages close to check again.
+// pending and the page waiting. The progress items give way to their outcome. The port page's
+// check-only mode, which steps no item, shows its verdicts (19, 20, 26 and 27) as questions that
+// it acts on: the first answer ends the check and the second checks again.
 constexpr u32 kItemTexts = 0x498990, kItemPresets = 0x4D1210, kItemHandlers = 0x4D1290;
 constexpr u32 kInform = 0x29D6D4;       // A message that takes no input.
 constexpr u32 kAcknowledge = 0x29D6EC;  // One whose closing the page acts on.
@@ -434,15 +435,15 @@ constexpr Item kItems[] = {
     {"THE FORMAT FAILED", kOutcome, kCloseWhenShown},
     {"NO SAVES ON THIS CARD", kAcknowledge, kNothing},
     {"NOT ENOUGH ROOM", kOutcome, kCloseWhenShown},
-    {"CARDS CHECKED", kInform, kCloseWhenShown},
-    {"NO CARD FOR SAVING", kInform, kCloseWhenShown},
+    {"CARDS CHECKED", kLateChoice, kNothing},
+    {"NO CARD FOR SAVING", kLateChoice, kNothing},
     {"SAVE THE GAME?", kLateChoice, kGoOnToSave},
     {"THIS EMBLEM IS OF ANOTHER GAME", kOutcome, kCloseWhenShown},
     {"NO EMBLEMS ON THIS CARD", kAcknowledge, kNothing},
     {"NOT ENOUGH ROOM FOR THE EMBLEM", kOutcome, kCloseWhenShown},
     {"THE EMBLEM WAS NOT SAVED", kOutcome, kCloseWhenShown},
-    {"THE CARD IS FULL", kInform, kCloseWhenShown},
-    {"THE CARD IS NOT FORMATTED", kInform, kCloseWhenShown},
+    {"THE CARD IS FULL", kLateChoice, kNothing},
+    {"THE CARD IS NOT FORMATTED", kLateChoice, kNothing},
     {"NOTHING TO LOAD", kAcknowledge, 0},
     {"NO SAVES ON THIS CARD", kAcknowledge, 0},
     {"NOTHING TO LOAD", kAcknowledge, 0},
@@ -469,8 +470,19 @@ void AddQuestionTables(DataImage& data) {
   data.PutWords(kGridActionTable, grid);
 }
 
+// The card port page's check-only mode: the card driver's verdict, from -4 to 1, picks the
+// message that the page opens. No card in either slot says so; a full card in one slot or both
+// says that the card is full; a usable card says that the cards were checked; and the frames on
+// which the check has not ended (0) open nothing. Item 27 is left to no verdict.
+constexpr u32 kCheckResultTable = 0x4D0EB0;
+constexpr u32 kOpenNoCard = 0x296758, kOpenCardFull = 0x296760, kOpenCardsChecked = 0x296770;
+constexpr u32 kOpenNothing = 0x296780;
+constexpr u32 kCheckResultCases[] = {kOpenNoCard,   kOpenCardFull, kOpenCardFull,
+                                     kOpenCardFull, kOpenNothing,  kOpenCardsChecked};
+
 void AddDialogItems(DataImage& data, TextPool& texts) {
   AddQuestionTables(data);
+  data.PutWords(kCheckResultTable, kCheckResultCases);
   std::vector<u32> text_words, presets, handlers;
   for (const Item& item : kItems) {
     const u32 text = texts.Put(item.text);
@@ -481,6 +493,32 @@ void AddDialogItems(DataImage& data, TextPool& texts) {
   data.PutWords(kItemTexts, text_words);
   data.PutWords(kItemPresets, presets);
   data.PutWords(kItemHandlers, handlers);
+}
+
+// ---- A save of the first game, loaded: its parts renumbered
+
+// The cases that the load of the first game's save continues at, by part category. Category c's
+// word of a machine block is converted by the case of that word; the categories whose lists grew
+// move their stock by the same bands, and the player is given the parts of each category but the
+// new ones, those of categories 10 and 11 topped up to two.
+constexpr u32 kPartIndexTable = 0x4D1300, kPartStockTable = 0x4D1340, kPartGrantTable = 0x4D1380;
+constexpr u32 kPartIndexCases[] = {0x29EAD0, 0x29EADC, 0x29EAE8, 0x29EB24, 0x29EAF4,
+                                   0x29EB00, 0x29EB0C, 0x29EB18, 0x29EB68, 0x29EB84,
+                                   0x29EBA0, 0x29EC34, 0x29ECC8, 0x29ED0C, 0x29ED28};
+constexpr u32 kStockAsBefore = 0x29EF9C;
+constexpr u32 kPartStockCases[] = {kStockAsBefore, kStockAsBefore, kStockAsBefore, 0x29EDC0,
+                                   kStockAsBefore, kStockAsBefore, kStockAsBefore, kStockAsBefore,
+                                   0x29EE14,       0x29EE2C,       0x29EE44,       0x29EE44,
+                                   0x29EF10,       0x29EF4C,       kStockAsBefore};
+constexpr u32 kGrantAll = 0x29F1B4;
+constexpr u32 kPartGrantCases[] = {kGrantAll, kGrantAll, kGrantAll, 0x29F058, kGrantAll,
+                                   kGrantAll, kGrantAll, kGrantAll, 0x29F07C, 0x29F098,
+                                   0x29F0AC,  0x29F0AC,  0x29F184,  0x29F1A8, kGrantAll};
+
+void AddPartNumbering(DataImage& data) {
+  data.PutWords(kPartIndexTable, kPartIndexCases);
+  data.PutWords(kPartStockTable, kPartStockCases);
+  data.PutWords(kPartGrantTable, kPartGrantCases);
 }
 
 // ---- The card screens' panels and pictures
@@ -553,6 +591,7 @@ void AddCards(Contents& disc) {
   AddMainPage(data, texts);
   AddSaveNames(data);
   AddDialogItems(data, texts);
+  AddPartNumbering(data);
   AddPanels(data, texts);
   // The submenus' text drawer copies each glyph into one of two 32 x 32 images of 4-bit texels,
   // in turn, and sends it to GS memory from there.

@@ -93,7 +93,7 @@ void GuestTest::PlantFloats(Ptr<void> at, const std::vector<double>& values) {
 
 // A replaced stub is kept, because its list of calls may still be looked at.
 void GuestTest::Install(u32 pc, std::function<void(Context&)> body) {
-  stubs_.emplace_back(pc, std::move(body));
+  stubs_.emplace_back(pc, std::make_shared<const std::function<void(Context&)>>(std::move(body)));
   ps2host::RegisterOverride(pc, RunStub, "a test's stub");
 }
 
@@ -107,7 +107,7 @@ void GuestTest::RunStub(Context& context) {
   const auto latest =
       std::find_if(stubs.rbegin(), stubs.rend(), [pc](auto& stub) { return stub.first == pc; });
   const auto body = latest->second;  // It may install others.
-  body(context);
+  (*body)(context);
 }
 
 void GuestTest::StubRows(const std::function<bool(const ps2host::FunctionEntry&)>& wanted) {

@@ -105,7 +105,8 @@ class GuestTest : public testing::Test {
 
   RunOn run_on_{context};
   u32 heap_ = kTestHeap;
-  std::vector<std::pair<u32, std::function<void(Context&)>>> stubs_;
+  // Shared, so that a stub's call holds its body at the cost of a count, not a copy.
+  std::vector<std::pair<u32, std::shared_ptr<const std::function<void(Context&)>>>> stubs_;
   std::vector<StubCall> stub_calls_;
 };
 

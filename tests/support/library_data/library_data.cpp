@@ -17,12 +17,12 @@ constexpr Ptr<void> kFirstBreak{0x01400004};
 void PlantHeap() {
   using namespace heap;
   for (u32 bin = 1; bin < 128; ++bin) {
-    BinHead(bin)->nextFree = BinHead(bin);
-    BinHead(bin)->prevFree = BinHead(bin);
+    BinHead(bin)->next_free = BinHead(bin);
+    BinHead(bin)->prev_free = BinHead(bin);
   }
-  Arena->topChunk = InitialTopChunk();
-  Arena->breakStart = kNoBreak;
-  Arena->releaseThreshold = 128 * 1024;
+  Arena->top_chunk = InitialTopChunk();
+  Arena->break_start = kNoBreak;
+  Arena->release_threshold = 128 * 1024;
   CurrentBreak = kFirstBreak;
 }
 
@@ -61,7 +61,7 @@ void PlantLibraryData() {
   PlantMathConstants();
   PlantHeap();
   PlantNumbers();
-  CurrentReentrancyRecord->standardOutput = CurrentReentrancyRecord->standardStreams[1];
+  CurrentReentrancyRecord->standard_output = CurrentReentrancyRecord->standard_streams[1];
 }
 
 }  // namespace lifted

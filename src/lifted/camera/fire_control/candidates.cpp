@@ -1,7 +1,7 @@
 // Gathering target candidates: one test of a target against the shooter's range and aim, and the
 // collectors that walk the objects, the machines and the tasks.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/machine.h"

@@ -1,6 +1,7 @@
 // The fire-control display: the pass over a machine's lock-on block, the reticles' sprites and
 // numbers, their sight-line tests, and the lock-on reticles of type 2.
 #include "lifted/camera/fire_control/reticles.h"
+#include "lifted/camera/fire_control/returns.h"
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/collision/queries/routines.h"
 #include "lifted/library/format/routines.h"
@@ -465,7 +466,9 @@ void DrawFcsReticles::Body(i32 player) {
 void DrawLockReticleType0::Body(Ptr<LockOnTargetEntry> entries, i32 count, i32 style) {
   ForEachReticle(
       entries, count, style,
-      [](Ptr<Vec4> point, Ptr<IntVec4> buffer) { ProjectToScreen.From(0x163688, point, buffer); },
+      [](Ptr<Vec4> point, Ptr<IntVec4> buffer) {
+        ProjectToScreen.From(kReticleType0FromProject, point, buffer);
+      },
       [style](Ptr<LockOnTargetEntry> e, ReticlePass& pass) {
         const Ptr<ReticleRun> set = &ReticleSetsOfType0[style];
         if (style == 0) DrawType0Style0(e, pass, set);
@@ -477,7 +480,9 @@ void DrawLockReticleType0::Body(Ptr<LockOnTargetEntry> entries, i32 count, i32 s
 void DrawLockReticleType1::Body(Ptr<LockOnTargetEntry> entries, i32 count, i32 style) {
   ForEachReticle(
       entries, count, style,
-      [](Ptr<Vec4> point, Ptr<IntVec4> buffer) { ProjectToScreen.From(0x164110, point, buffer); },
+      [](Ptr<Vec4> point, Ptr<IntVec4> buffer) {
+        ProjectToScreen.From(kReticleType1FromProject, point, buffer);
+      },
       [style](Ptr<LockOnTargetEntry> e, ReticlePass& pass) {
         const Ptr<ReticleSpriteDef> d = ReticleSetsOfType1[style]->first;
         if (style == 0) DrawType1Style0(e, pass, d);
@@ -489,7 +494,9 @@ void DrawLockReticleType1::Body(Ptr<LockOnTargetEntry> entries, i32 count, i32 s
 void DrawLockReticleType2::Body(Ptr<LockOnTargetEntry> entries, i32 count, i32 style) {
   ForEachReticle(
       entries, count, style,
-      [](Ptr<Vec4> point, Ptr<IntVec4> buffer) { ProjectToScreen.From(0x163340, point, buffer); },
+      [](Ptr<Vec4> point, Ptr<IntVec4> buffer) {
+        ProjectToScreen.From(kReticleType2FromProject, point, buffer);
+      },
       [style](Ptr<LockOnTargetEntry> e, ReticlePass& pass) {
         pass.SightValue(e, MayTest(e));
         const Ptr<ReticleRun> set = &ReticleSetsOfType2[style];

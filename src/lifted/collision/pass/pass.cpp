@@ -58,7 +58,7 @@ void SelectTasks(Ptr<PassFrame> frame) {
   for (i32 i = 0; i < active; ++i) {
     LoopHead(0x157D28);
     const Ptr<TaskRecord> task = activeTaskList[i];
-    if (task->collisionMode == 0) continue;
+    if (task->collision_mode == 0) continue;
     frame->selected[frame->selected_count] = task;
     frame->selected_count = frame->selected_count + 1;
   }
@@ -66,7 +66,7 @@ void SelectTasks(Ptr<PassFrame> frame) {
   for (i32 i = 0; i < frame->selected_count; ++i) {
     LoopHead(0x157D78);
     const Ptr<TaskRecord> task = frame->selected[i];
-    if (task->collisionMode & kAgainstCylinders) frame->Append(task);
+    if (task->collision_mode & kAgainstCylinders) frame->Append(task);
   }
 }
 
@@ -87,12 +87,12 @@ void TestTasksAgainstCylinder(Ptr<PassFrame> frame, Ptr<ObjectRecord> object, Ta
     LoopHead(loop_block);
     const Ptr<TaskRecord> task = frame->phase[i];
     work->hit = 0;
-    if (task->collisionMode & kSphere) {
-      if (!task->contactRoutine.Load() || !task->descriptor) continue;
+    if (task->collision_mode & kSphere) {
+      if (!task->contact_routine.Load() || !task->descriptor) continue;
       const F32 sphere = SphereRadius(task);
       work->radius = sphere;
       TestSphereAgainstCylinder(frame->tester, task->position, radius, height, sphere);
-      if (work->hit != 0) task->contactRoutine(task, kind, index);
+      if (work->hit != 0) task->contact_routine(task, kind, index);
       continue;
     }
     if (task->side == kind && static_cast<u32>(task->owner.Load()) == index)
@@ -100,10 +100,10 @@ void TestTasksAgainstCylinder(Ptr<PassFrame> frame, Ptr<ObjectRecord> object, Ta
     TestSegmentAgainstObject(frame->tester, task->position, task->direction, radius, height,
                              task->speed);
     if (work->hit == 0) continue;
-    task->targetKind = kind;
-    task->targetIndex = static_cast<u8>(index);
-    task->contactMode = kHitCylinder;
-    task->collisionMode = 0;
+    task->target_kind = kind;
+    task->target_index = static_cast<u8>(index);
+    task->contact_mode = kHitCylinder;
+    task->collision_mode = 0;
   }
 }
 
@@ -136,11 +136,11 @@ void TestSphereAgainstTasks(Ptr<PassFrame> frame, Ptr<TaskRecord> sphere) {
     LoopHead(0x1580E0);
     const Ptr<TaskRecord> other = frame->phase[i];
     if (other == sphere) continue;
-    if (!(other->collisionMode & kSphere)) {
+    if (!(other->collision_mode & kSphere)) {
       // The test takes a squared radius; the game passes the radius itself.
       TestSphereAgainstSegment(frame->tester, other->position, other->direction, reach,
                                other->speed);
-      if (work->hit != 0) sphere->contactRoutine(sphere, kTargetTask, other.address);
+      if (work->hit != 0) sphere->contact_routine(sphere, kTargetTask, other.address);
       continue;
     }
     if (!other->descriptor) continue;
@@ -151,7 +151,7 @@ void TestSphereAgainstTasks(Ptr<PassFrame> frame, Ptr<TaskRecord> sphere) {
     const F32 x = frame->difference->x, y = frame->difference->y, z = frame->difference->z;
     const F32 limit = sum * sum;
     if ((x * x + y * y) + z * z < limit) {
-      sphere->contactRoutine(sphere, kTargetTask, other.address);
+      sphere->contact_routine(sphere, kTargetTask, other.address);
     }
   }
 }
@@ -160,8 +160,8 @@ void TestSpheresAgainstTasks(Ptr<PassFrame> frame) {
   for (i32 k = 0; k < frame->count_word; ++k) {
     LoopHead(0x158078);
     const Ptr<TaskRecord> sphere = frame->phase[k];
-    if (!(sphere->collisionMode & kSphere)) continue;
-    if (!sphere->contactRoutine.Load()) continue;
+    if (!(sphere->collision_mode & kSphere)) continue;
+    if (!sphere->contact_routine.Load()) continue;
     if (!sphere->descriptor) continue;
     TestSphereAgainstTasks(frame, sphere);
   }
@@ -194,7 +194,7 @@ i32 ChooseCandidates(Ptr<PassFrame> frame, Ptr<ObjectRecord> object, const PoolP
   for (i32 i = 0; i < count; ++i) {
     LoopHead(pass.selection_loop);
     const Ptr<TaskRecord> task = frame->phase[i];
-    if (pass.mode_tested && !(task->collisionMode & kAgainstMeshes)) continue;
+    if (pass.mode_tested && !(task->collision_mode & kAgainstMeshes)) continue;
     const F32 length = task->speed;
     const F32 half = length * kHalf;
     work->length = length;
@@ -259,17 +259,17 @@ bool OutsideGrownBox(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Pt
 void RecordMeshHit(Ptr<TaskRecord> task, Ptr<ObjectRecord> object, Ptr<StripRecord> first,
                    const PoolPass& pass) {
   const u8 surface = first->ground_type;
-  const u8 mode = task->collisionMode;
-  task->contactKind = surface;
-  task->contactMode = kHitMesh;
+  const u8 mode = task->collision_mode;
+  task->contact_kind = surface;
+  task->contact_mode = kHitMesh;
   if (mode & kShortensOnHit) {
     const F32 along = SweepWork()->distance;
     const u16 code = object->player;
     task->speed = along;  // The segment now ends at the hit.
-    task->hitObjectRef = code | pass.code_bits;
+    task->hit_object_ref = code | pass.code_bits;
   } else {
-    task->collisionMode = 0;
-    task->hitObjectRef = object->player | pass.code_bits;
+    task->collision_mode = 0;
+    task->hit_object_ref = object->player | pass.code_bits;
   }
 }
 
@@ -334,7 +334,7 @@ void SelectMeshTasks(Ptr<PassFrame> frame) {
   for (i32 i = 0; i < count; ++i) {
     LoopHead(0x1586E8);
     const Ptr<TaskRecord> task = frame->selected[i];
-    if (task->collisionMode & kAgainstMeshes) frame->Append(task);
+    if (task->collision_mode & kAgainstMeshes) frame->Append(task);
   }
 }
 

@@ -1,11 +1,12 @@
 // Scenery objects of pool 1 that give off tasks, and once a burst of effects, while player 0 is
 // near them.
 #include "lifted/effects/mini/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/object.h"
@@ -136,7 +137,7 @@ void UpdateObjectEmittersC::Body() {
 Ptr<TaskRecord> SpawnTaskKind13At::Body(Ptr<Vec4> position, Ptr<Vec4> rotation) {
   const Ptr<TaskRecord> task = SpawnTask(kEmittedTaskKind, Word(Kind13TaskParams), 0,
                                          Word(position), Word(rotation), 0, 0, 0, 0, 0);
-  if (task) task->scaleFactor = 3.0f;
+  if (task) task->scale_factor = 3.0f;
   return task;
 }
 

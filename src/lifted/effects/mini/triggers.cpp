@@ -1,7 +1,7 @@
 // Objects of pool 1 that, once finished and armed, act once on player 0's machine through the
 // action code of their partner.
 #include "lifted/effects/mini/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/records/machine.h"

@@ -1,6 +1,6 @@
 // The small steps that the task types and the effect code share: the spawn variant, lifetimes held
 // up, the scale factor, the spin of a kind, the hit report, the type names and the child task.
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
@@ -37,11 +37,11 @@ i32 RefreshTaskLifetime::Body(Ptr<TaskRecord> task) {
 // A task that lives until someone kills it: its update holds the lifetime up every frame.
 void InitPersistentTask::Body(Ptr<TaskRecord> task) {
   task->lifetime = kHeldLifetime;
-  task->updateRoutine = RefreshTaskLifetimeInSlot.As<void(Ptr<TaskRecord>)>();
+  task->update_routine = RefreshTaskLifetimeInSlot.As<void(Ptr<TaskRecord>)>();
 }
 
 void SetTaskScale::Body(Ptr<TaskRecord> task, F32 scale) {
-  if (task) task->scaleFactor = scale;
+  if (task) task->scale_factor = scale;
 }
 
 void ApplyTaskSpin::Body(Ptr<TaskRecord> task) {
@@ -56,8 +56,8 @@ void ApplyTaskSpin::Body(Ptr<TaskRecord> task) {
 // machine here, and nothing is written.
 void ReportHitToOwner::Body(Ptr<TaskRecord> task) {
   if (task->side != kMachineSide) return;
-  if (static_cast<i8>(task->targetKind.Load()) == kEntityTarget) {
-    const Ptr<EntityRecord> entity = MissionEntities.Load() + task->targetIndex;
+  if (static_cast<i8>(task->target_kind.Load()) == kEntityTarget) {
+    const Ptr<EntityRecord> entity = MissionEntities.Load() + task->target_index;
     if (entity->flag_bits & kHitsNotReported) return;
   }
   const u8 owner = task->owner;
@@ -71,7 +71,7 @@ i32 CopyTaskTypeName::Body(Ptr<char> name, u32 type) {
     name[0] = 0;
     return 0;
   }
-  const Ptr<char> source = taskTypeTable[static_cast<i32>(type)]->typeName;
+  const Ptr<char> source = taskTypeTable[static_cast<i32>(type)]->type_name;
   for (u32 i = 0;; ++i) {
     LoopHead();
     const char c = source[static_cast<i32>(i)];
@@ -82,28 +82,28 @@ i32 CopyTaskTypeName::Body(Ptr<char> name, u32 type) {
 }
 
 Ptr<TaskRecord> SpawnChildTask::Body(Ptr<TaskRecord> task) {
-  const u16 kind = task->descriptor.Load()->childKind;
+  const u16 kind = task->descriptor.Load()->child_kind;
   if (kind == 0) return nullptr;
   const Ptr<TaskRecord> child =
       SpawnTask(kind, 0, 0, Word(&task->position), Word(&task->rotation), 0, 0, 0, 0, 0);
-  task->linkedTask = child;
+  task->linked_task = child;
   return child;
 }
 
 void CarryScaledChildTask::Body(Ptr<TaskRecord> task) {
-  const Ptr<TaskRecord> child = task->linkedTask;
+  const Ptr<TaskRecord> child = task->linked_task;
   if (!child) return;
   MoveQuad(&child->position, &task->position);
   child->lifetime = kCarriedLifetime;
-  child->scaleFactor = task->scaleFactor;
+  child->scale_factor = task->scale_factor;
 }
 
 void KillChildTask::Body(Ptr<TaskRecord> task) {
-  const Ptr<TaskRecord> child = task->linkedTask;
+  const Ptr<TaskRecord> child = task->linked_task;
   if (!child) return;
   KillTask(child, 0);
-  task->trailPrevious = nullptr;
-  task->linkedTask = nullptr;
+  task->trail_previous = nullptr;
+  task->linked_task = nullptr;
 }
 
 // The launch that every aimed task type makes, with the routines its caller names.
@@ -113,7 +113,7 @@ void LaunchAimedShot::Body(Ptr<TaskRecord> task, Fn<void(Ptr<TaskRecord>)> updat
 }
 
 void CarryChildTask::Body(Ptr<TaskRecord> task) {
-  const Ptr<TaskRecord> child = task->linkedTask;
+  const Ptr<TaskRecord> child = task->linked_task;
   if (!child) return;
   VectorCopy(&child->position, &task->position);
   VectorCopy(&child->rotation, &task->rotation);
@@ -123,7 +123,7 @@ void CarryChildTask::Body(Ptr<TaskRecord> task) {
 
 // The record spanned to is a task's: its position at the same place.
 F32 SpanScaleToTarget::Body(Ptr<TaskRecord> task, Ptr<Vec4> scale) {
-  const Ptr<TaskRecord> target = task->trailLink;
+  const Ptr<TaskRecord> target = task->trail_link;
   scale->z = kSpanWidth;
   scale->w = 1.0f;
   scale->x = kSpanWidth;

@@ -1,7 +1,7 @@
 // The keyed particle: launched along its rotation at a drawn speed with scattered angles, it moves
 // under lift, drag and thrust, flips through its models, faces its heading or spins, and takes its
 // scale and colour from up to four keys of its descriptor.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
@@ -15,7 +15,7 @@ namespace {
 constexpr i32 kNoKeys = 0, kSingleKey = 1, kTwoKeys = 2, kThreeKeys = 3, kFourKeys = 4;
 constexpr u32 kRandomBits = 0xFFFF;
 constexpr i32 kRandomMiddle = 0x7FFF;
-constexpr u8 kFirstFrame = TaskRecord::kFirstFrame;  // of spawnFlags
+constexpr u8 kFirstFrame = TaskRecord::kFirstFrame;  // of spawn_flags
 constexpr u8 kHoldsByLink = TaskDescriptor::kEndless, kLoops = TaskDescriptor::kLoopsModels;
 constexpr u16 kHeldLifetime = 2;
 // The divisions of the handlers trap on a period of 0 here.
@@ -55,33 +55,33 @@ struct CurveWork : Record {
 void InitKeyedParticle::Body(Ptr<TaskRecord> task) {
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
   const Ptr<ParticleDescriptor> kind = descriptor.As<ParticleDescriptor>();
-  task->updateRoutine = UpdateKeyedParticle;
+  task->update_routine = UpdateKeyedParticle;
   task->lifetime = kind->lifetime;
   const u32 r = static_cast<u32>(RandomNext()) & kRandomBits;
   const F32 u = UnsignedToFloat(r) / ParticleSpeedDivisor;
-  task->speed = kind->baseSpeed + kind->speedRange * u;
+  task->speed = kind->base_speed + kind->speed_range * u;
   AnglesToDirection(&task->direction, &task->rotation);
   ScaleXyz(&task->velocity, &task->direction, task->speed);
   Local<Vec4> offset;
-  ScaleXyz(offset, &task->direction, kind->startOffset);
+  ScaleXyz(offset, &task->direction, kind->start_offset);
   AddXyz(&task->position, &task->position, offset);
   const Ptr<ParticleKeyBlock> keys = (descriptor.As<u8>() + 0x10).As<ParticleKeyBlock>();
   ScatterParticleAngles(task, keys);
   SetParticleSpinRates(task, keys);
-  SelectParticleKeyHandler(task, keys->keyMode, descriptor->cycleLength);
+  SelectParticleKeyHandler(task, keys->key_mode, descriptor->cycle_length);
   const Ptr<KeyedParticleWords> words = WordsOf(task);
-  UnpackByteVector(&words->colourKeys[0], keys->colourKey0);
-  UnpackByteVector(&words->colourKeys[1], keys->colourKey1);
-  UnpackByteVector(&words->colourKeys[2], keys->colourKey2);
-  UnpackByteVector(&words->colourKeys[3], keys->colourKey3);
+  UnpackByteVector(&words->colour_keys[0], keys->colour_key0);
+  UnpackByteVector(&words->colour_keys[1], keys->colour_key1);
+  UnpackByteVector(&words->colour_keys[2], keys->colour_key2);
+  UnpackByteVector(&words->colour_keys[3], keys->colour_key3);
 }
 
 void ScatterParticleAngles::Body(Ptr<TaskRecord> task, Ptr<ParticleKeyBlock> keys) {
-  if (keys->scatterMode != 0) {
+  if (keys->scatter_mode != 0) {
     const F32 rz = SignedFraction(ParticleScatterZ->divisor);
     Local<F32> z;
-    *z = Scattered(task->rotation->z, ParticleScatterZ->step, keys->scatterBase[2],
-                   keys->scatterSpread[2], rz);
+    *z = Scattered(task->rotation->z, ParticleScatterZ->step, keys->scatter_base[2],
+                   keys->scatter_spread[2], rz);
     HoldAngleInInterval(z, ParticleScatterZWrap);
     task->rotation->z = *z;
     return;
@@ -91,8 +91,8 @@ void ScatterParticleAngles::Body(Ptr<TaskRecord> task, Ptr<ParticleKeyBlock> key
   const F32 step = ParticleScatterAll->step;
   Local<F32[3]> angles;
   for (i32 axis = 0; axis < 3; ++axis) {
-    angles[axis] = Scattered((&task->rotation->x)[axis], step, keys->scatterBase[axis],
-                             keys->scatterSpread[axis], r[axis]);
+    angles[axis] = Scattered((&task->rotation->x)[axis], step, keys->scatter_base[axis],
+                             keys->scatter_spread[axis], r[axis]);
   }
   for (i32 axis = 0; axis < 3; ++axis)
     HoldAngleInInterval(&angles[axis], &ParticleScatterWraps[axis]);
@@ -104,30 +104,30 @@ void ScatterParticleAngles::Body(Ptr<TaskRecord> task, Ptr<ParticleKeyBlock> key
 void SetParticleSpinRates::Body(Ptr<TaskRecord> task, Ptr<ParticleKeyBlock> keys) {
   const Ptr<KeyedParticleWords> words = WordsOf(task);
   const F32 step = ParticleSpinStep;
-  for (i32 axis = 0; axis < 3; ++axis) words->spin[axis] = step * ToFloat(keys->spinSteps[axis]);
+  for (i32 axis = 0; axis < 3; ++axis) words->spin[axis] = step * ToFloat(keys->spin_steps[axis]);
 }
 
 // A mode whose period is too short for its keys leaves the slot as it is: 0 on a new record.
 void SelectParticleKeyHandler::Body(Ptr<TaskRecord> task, i32 mode, i32 period) {
   const Ptr<KeyedParticleWords> words = WordsOf(task);
   if (mode == kNoKeys || period == 0) {
-    words->keyHandler = ParticleKeyHandler(0u);
+    words->key_handler = ParticleKeyHandler(0u);
     return;
   }
   switch (mode) {
     case kSingleKey:
-      words->keyHandler =
+      words->key_handler =
           ApplySingleParticleKey
               .As<void(Ptr<TaskRecord>, Ptr<TaskDescriptor>, Ptr<ParticleKeyBlock>, i32)>();
       return;
     case kTwoKeys:
-      if (period >= 2) words->keyHandler = ApplyTwoParticleKeys;
+      if (period >= 2) words->key_handler = ApplyTwoParticleKeys;
       return;
     case kThreeKeys:
-      if (period >= 3) words->keyHandler = ApplyThreeParticleKeys;
+      if (period >= 3) words->key_handler = ApplyThreeParticleKeys;
       return;
     case kFourKeys:
-      if (period >= 4) words->keyHandler = ApplyFourParticleKeys;
+      if (period >= 4) words->key_handler = ApplyFourParticleKeys;
       return;
     default: return;
   }
@@ -135,47 +135,47 @@ void SelectParticleKeyHandler::Body(Ptr<TaskRecord> task, i32 mode, i32 period) 
 
 void ApplySingleParticleKey::Body(Ptr<TaskRecord> task, Ptr<TaskDescriptor>,
                                   Ptr<ParticleKeyBlock> keys) {
-  if (!(task->spawnFlags & kFirstFrame)) return;
-  for (i32 i = 0; i < 4; ++i) (&task->colour->x)[i] = UnsignedToFloat(keys->colourKey0[i]);
-  for (i32 i = 0; i < 3; ++i) (&task->scale->x)[i] = keys->scaleKey0[i];
+  if (!(task->spawn_flags & kFirstFrame)) return;
+  for (i32 i = 0; i < 4; ++i) (&task->colour->x)[i] = UnsignedToFloat(keys->colour_key0[i]);
+  for (i32 i = 0; i < 3; ++i) (&task->scale->x)[i] = keys->scale_key0[i];
 }
 
 void ApplyTwoParticleKeys::Body(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descriptor,
                                 Ptr<ParticleKeyBlock> keys, i32 frame) {
-  const i32 period = descriptor->cycleLength;
+  const i32 period = descriptor->cycle_length;
   const i32 r = Rem(frame, period, kTwoKeysTrap);
   const F32 t = ToFloat(r) / ToFloat(period - 1);
   const Ptr<KeyedParticleWords> words = WordsOf(task);
-  LerpArrayEased(&task->scale->x, 3, keys->scaleKey0, keys->scaleKey3, keys->scaleKinds3, t);
-  LerpArrayEased(&task->colour->x, 4, &words->colourKeys[0]->x, &words->colourKeys[3]->x,
-                 keys->colourKinds3, t);
+  LerpArrayEased(&task->scale->x, 3, keys->scale_key0, keys->scale_key3, keys->scale_kinds3, t);
+  LerpArrayEased(&task->colour->x, 4, &words->colour_keys[0]->x, &words->colour_keys[3]->x,
+                 keys->colour_kinds3, t);
   ScaleAfterKeys(task);
 }
 
 void ApplyThreeParticleKeys::Body(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descriptor,
                                   Ptr<ParticleKeyBlock> keys, i32 frame) {
-  const i32 period = descriptor->cycleLength;
+  const i32 period = descriptor->cycle_length;
   const i32 r = Rem(frame, period, kThreeKeysTrap);
   Local<CurveWork> work;
   work->frames[0] = 0;
   work->frames[2] = static_cast<i16>(period - 1);
   work->kinds[0] = 0;
   for (i32 c = 0; c < 3; ++c) {
-    work->frames[1] = static_cast<i16>(keys->scaleFrames1[c]);
-    work->kinds[1] = keys->scaleKinds1[c];
-    work->kinds[2] = keys->scaleKinds3[c];
-    work->values[0] = keys->scaleKey0[c];
-    work->values[1] = keys->scaleKey1[c];
-    work->values[2] = keys->scaleKey3[c];
+    work->frames[1] = static_cast<i16>(keys->scale_frames1[c]);
+    work->kinds[1] = keys->scale_kinds1[c];
+    work->kinds[2] = keys->scale_kinds3[c];
+    work->values[0] = keys->scale_key0[c];
+    work->values[1] = keys->scale_key1[c];
+    work->values[2] = keys->scale_key3[c];
     (&task->scale->x)[c] = EvaluateEasedKeyCurve(r, 3, work->frames, work->kinds, work->values);
   }
   for (i32 c = 0; c < 4; ++c) {
-    work->frames[1] = static_cast<i16>(keys->colourFrames1[c]);
-    work->kinds[1] = keys->colourKinds1[c];
-    work->kinds[2] = keys->colourKinds3[c];
-    work->values[0] = UnsignedToFloat(keys->colourKey0[c]);
-    work->values[1] = UnsignedToFloat(keys->colourKey1[c]);
-    work->values[2] = UnsignedToFloat(keys->colourKey3[c]);
+    work->frames[1] = static_cast<i16>(keys->colour_frames1[c]);
+    work->kinds[1] = keys->colour_kinds1[c];
+    work->kinds[2] = keys->colour_kinds3[c];
+    work->values[0] = UnsignedToFloat(keys->colour_key0[c]);
+    work->values[1] = UnsignedToFloat(keys->colour_key1[c]);
+    work->values[2] = UnsignedToFloat(keys->colour_key3[c]);
     (&task->colour->x)[c] = EvaluateEasedKeyCurve(r, 3, work->frames, work->kinds, work->values);
   }
   ScaleAfterKeys(task);
@@ -184,46 +184,46 @@ void ApplyThreeParticleKeys::Body(Ptr<TaskRecord> task, Ptr<TaskDescriptor> desc
 // No factor here: the update applies it once.
 void ApplyFourParticleKeys::Body(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descriptor,
                                  Ptr<ParticleKeyBlock> keys, i32 frame) {
-  const i32 period = descriptor->cycleLength;
+  const i32 period = descriptor->cycle_length;
   const i32 r = Rem(frame, period, kFourKeysTrap);
   Local<CurveWork> work;
   work->frames[0] = 0;
   work->frames[3] = static_cast<i16>(period - 1);
   work->kinds[0] = 0;
   for (i32 c = 0; c < 3; ++c) {
-    work->frames[1] = static_cast<i16>(keys->scaleFrames1[c]);
-    work->frames[2] = static_cast<i16>(keys->scaleFrames2[c]);
-    work->kinds[1] = keys->scaleKinds1[c];
-    work->kinds[2] = keys->scaleKinds2[c];
-    work->kinds[3] = keys->scaleKinds3[c];
-    work->values[0] = keys->scaleKey0[c];
-    work->values[1] = keys->scaleKey1[c];
-    work->values[2] = keys->scaleKey2[c];
-    work->values[3] = keys->scaleKey3[c];
+    work->frames[1] = static_cast<i16>(keys->scale_frames1[c]);
+    work->frames[2] = static_cast<i16>(keys->scale_frames2[c]);
+    work->kinds[1] = keys->scale_kinds1[c];
+    work->kinds[2] = keys->scale_kinds2[c];
+    work->kinds[3] = keys->scale_kinds3[c];
+    work->values[0] = keys->scale_key0[c];
+    work->values[1] = keys->scale_key1[c];
+    work->values[2] = keys->scale_key2[c];
+    work->values[3] = keys->scale_key3[c];
     (&task->scale->x)[c] = EvaluateEasedKeyCurve(r, 4, work->frames, work->kinds, work->values);
   }
   for (i32 c = 0; c < 4; ++c) {
-    work->frames[1] = static_cast<i16>(keys->colourFrames1[c]);
-    work->frames[2] = static_cast<i16>(keys->colourFrames2[c]);
-    work->kinds[1] = keys->colourKinds1[c];
-    work->kinds[2] = keys->colourKinds2[c];
-    work->kinds[3] = keys->colourKinds3[c];
-    work->values[0] = UnsignedToFloat(keys->colourKey0[c]);
-    work->values[1] = UnsignedToFloat(keys->colourKey1[c]);
-    work->values[2] = UnsignedToFloat(keys->colourKey2[c]);
-    work->values[3] = UnsignedToFloat(keys->colourKey3[c]);
+    work->frames[1] = static_cast<i16>(keys->colour_frames1[c]);
+    work->frames[2] = static_cast<i16>(keys->colour_frames2[c]);
+    work->kinds[1] = keys->colour_kinds1[c];
+    work->kinds[2] = keys->colour_kinds2[c];
+    work->kinds[3] = keys->colour_kinds3[c];
+    work->values[0] = UnsignedToFloat(keys->colour_key0[c]);
+    work->values[1] = UnsignedToFloat(keys->colour_key1[c]);
+    work->values[2] = UnsignedToFloat(keys->colour_key2[c]);
+    work->values[3] = UnsignedToFloat(keys->colour_key3[c]);
     (&task->colour->x)[c] = EvaluateEasedKeyCurve(r, 4, work->frames, work->kinds, work->values);
   }
 }
 
 void UpdateKeyedParticle::Body(Ptr<TaskRecord> task) {
-  const u16 frame = task->sequenceTick;
+  const u16 frame = task->sequence_tick;
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
   const Ptr<ParticleDescriptor> kind = descriptor.As<ParticleDescriptor>();
-  const Ptr<ParticleLink> link = task->spawnTarget.Load().As<ParticleLink>();
-  task->sequenceTick = static_cast<u16>(frame + 1);
+  const Ptr<ParticleLink> link = task->spawn_target.Load().As<ParticleLink>();
+  task->sequence_tick = static_cast<u16>(frame + 1);
   SelectParticleModel(task, descriptor, frame);
-  if (!(task->spawnFlags & kFirstFrame)) {
+  if (!(task->spawn_flags & kFirstFrame)) {
     const F32 old = task->speed;
     AddXyz(&task->position, &task->position, &task->velocity);
     task->velocity->y = task->velocity->y + kind->lift;
@@ -236,12 +236,12 @@ void UpdateKeyedParticle::Body(Ptr<TaskRecord> task) {
       task->direction->z = vz * inverse;
       task->direction->y = vy * inverse;
     }
-    task->speed = speed - old * kind->linearDrag;
-    task->speed = task->speed - (old * Abs(old)) * kind->quadraticDrag;
+    task->speed = speed - old * kind->linear_drag;
+    task->speed = task->speed - (old * Abs(old)) * kind->quadratic_drag;
     task->speed = task->speed + kind->thrust;
     ScaleXyz(&task->velocity, &task->direction, task->speed);
   }
-  if (kind->orientationMode != 0) {
+  if (kind->orientation_mode != 0) {
     if (task->speed > 0.0f) {
       const F32 hx = task->direction->x, hz = task->direction->z;
       const F32 h = Sqrt(hx * hx + hz * hz);
@@ -252,21 +252,21 @@ void UpdateKeyedParticle::Body(Ptr<TaskRecord> task) {
   } else {
     for (i32 axis = 0; axis < 3; ++axis) SpinParticleAngle(task, axis);
   }
-  const ParticleKeyHandler handler = WordsOf(task)->keyHandler;
+  const ParticleKeyHandler handler = WordsOf(task)->key_handler;
   if (handler)
     handler(task, descriptor, (descriptor.As<u8>() + 0x10).As<ParticleKeyBlock>(), frame);
   ScaleByTaskFactor(task);
-  if ((descriptor->playFlags & kHoldsByLink) && link->released == 0) {
+  if ((descriptor->play_flags & kHoldsByLink) && link->released == 0) {
     if (task->lifetime < kHeldLifetime) task->lifetime = kHeldLifetime;
   }
 }
 
 void SelectParticleModel::Body(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descriptor, i32 frame) {
-  const i32 first = descriptor->firstModel;
-  const i32 count = descriptor->modelCount;
+  const i32 first = descriptor->first_model;
+  const i32 count = descriptor->model_count;
   i32 index = first;
   if (count >= 2) {
-    if (descriptor->playFlags & kLoops) {
+    if (descriptor->play_flags & kLoops) {
       index = first + Rem(frame, count);
     } else {
       index = frame < count ? first + frame : first + count - 1;

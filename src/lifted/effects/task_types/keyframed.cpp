@@ -9,16 +9,16 @@ namespace lifted {
 namespace {
 
 constexpr i32 kStraightSegments = 0, kQuadratic = 1;
-constexpr u8 kAlphaOnlyMode = 0x44;  // of drawMode
+constexpr u8 kAlphaOnlyMode = 0x44;  // of draw_mode
 
 void InitKeyframedTask(Ptr<TaskRecord> task, Fn<void(Ptr<TaskRecord>)> update) {
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
-  task->secondPassRoutine = nullptr;
-  task->lifetime = descriptor->cycleLength;
-  task->updateRoutine = update;
-  task->hitRoutine = nullptr;
-  task->collisionMode = 0;
-  task->collisionActive = 0;
+  task->second_pass_routine = nullptr;
+  task->lifetime = descriptor->cycle_length;
+  task->update_routine = update;
+  task->hit_routine = nullptr;
+  task->collision_mode = 0;
+  task->collision_active = 0;
 }
 
 // A component below zero is raised to zero; one that is exactly zero is not rewritten.
@@ -42,10 +42,10 @@ void UpdateKeyframedTaskLinear::Body(Ptr<TaskRecord> task) {
   PlayTaskSequence(task, kStraightSegments);
 }
 
-void InitFadingTask::Body(Ptr<TaskRecord> task) { task->updateRoutine = UpdateFadingTask; }
+void InitFadingTask::Body(Ptr<TaskRecord> task) { task->update_routine = UpdateFadingTask; }
 
 void UpdateFadingTask::Body(Ptr<TaskRecord> task) {
-  if (task->drawMode == kAlphaOnlyMode) {
+  if (task->draw_mode == kAlphaOnlyMode) {
     task->colour->w = task->colour->w + task->velocity->w;
     RaiseToZero(&task->colour->w);
     return;

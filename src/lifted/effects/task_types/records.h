@@ -31,32 +31,32 @@ GLOBAL(0x44F488, EaseTable, Fn<F32(F32)>[]);
 struct MotionParams : Record {
   SIZE(0x18);
   FIELD(0x00, lifetime, u16);  // 0: the task keeps what its spawner gave it
-  FIELD(0x04, speedLow, F32);
-  FIELD(0x08, driftY, F32);
-  FIELD(0x0C, driftX, F32);
-  FIELD(0x10, speedTerm, u32);
-  FIELD(0x14, speedHigh, F32);
+  FIELD(0x04, speed_low, F32);
+  FIELD(0x08, drift_y, F32);
+  FIELD(0x0C, drift_x, F32);
+  FIELD(0x10, speed_term, u32);
+  FIELD(0x14, speed_high, F32);
 };
 
 // How a gathering task closes in: over its life, by steps one increment longer each frame.
 struct GatherParams : Record {
   SIZE(0x14);
   FIELD(0x00, lifetime, u16);
-  FIELD(0x10, stepIncrement, F32);
+  FIELD(0x10, step_increment, F32);
 };
 
 // The turn of a gathering task's yaw, and the one correction that holds it in range.
 struct YawTurn : Record {
   SIZE(0x10);
   FIELD(0x00, turn, F32);  // also the upper bound
-  FIELD(0x04, stepDown, F32);
+  FIELD(0x04, step_down, F32);
   FIELD(0x08, lower, F32);
-  FIELD(0x0C, stepBelow, F32);  // taken off below the lower bound
+  FIELD(0x0C, step_below, F32);  // taken off below the lower bound
 };
 // Each gathering type's: the random part of its step increment, and its turn.
 struct GatherConstants : Record {
   SIZE(0x14);
-  FIELD(0x00, incrementSpread, F32);
+  FIELD(0x00, increment_spread, F32);
   FIELD(0x04, yaw, YawTurn);
 };
 // The turn of a task's yaw and pitch about, as the gathering tasks make it.
@@ -68,11 +68,11 @@ GLOBAL(0x4D817C, AnchoredGatherTaskConstants, GatherConstants);
 struct TaskParameterWords : Record {
   SIZE(0x100);
   FIELD(0xC0, lifetime, u16);
-  FIELD(0xC0, frames, i32);      // the same word, whole, for the travel
-  FIELD(0xC8, pushSecond, u32);  // not 0: the second push direction is added each frame
-  FIELD(0xCC, pushFirst, u32);
+  FIELD(0xC0, frames, i32);       // the same word, whole, for the travel
+  FIELD(0xC8, push_second, u32);  // not 0: the second push direction is added each frame
+  FIELD(0xCC, push_first, u32);
   FIELD(0xE0, speed, F32);  // the starting speed, or the step increment
-  FIELD(0xE4, fadeStep, F32);
+  FIELD(0xE4, fade_step, F32);
   FIELD(0xE8, rate, F32);  // the acceleration, or the alpha rate
 };
 GLOBAL(0x4D8274, StraightGatherTurn, YawTurn);
@@ -100,51 +100,51 @@ struct AttachRecord : Record {
 // A keyed particle's kind, as its descriptor holds it besides the common fields.
 struct ParticleDescriptor : Record {
   SIZE(0x100);
-  FIELD(0x25, orientationMode, u8);  // not 0: pitch and yaw follow the heading, only z scatters
+  FIELD(0x25, orientation_mode, u8);  // not 0: pitch and yaw follow the heading, only z scatters
   FIELD(0xA6, lifetime, u16);
-  FIELD(0xD0, baseSpeed, F32);
+  FIELD(0xD0, base_speed, F32);
   FIELD(0xD4, thrust, F32);
   FIELD(0xD8, lift, F32);  // added to velocity y each frame
-  FIELD(0xDC, linearDrag, F32);
-  FIELD(0xF0, quadraticDrag, F32);
-  FIELD(0xF4, speedRange, F32);
-  FIELD(0xF8, startOffset, F32);
+  FIELD(0xDC, linear_drag, F32);
+  FIELD(0xF0, quadratic_drag, F32);
+  FIELD(0xF4, speed_range, F32);
+  FIELD(0xF8, start_offset, F32);
 };
 // The key block that the particle's routines get: its descriptor from +0x10 on.
 struct ParticleKeyBlock : Record {
   SIZE(0x80);
-  FIELD(0x00, scatterBase, i8[3]);  // in angle steps
-  FIELD(0x03, scatterSpread, i8[3]);
-  FIELD(0x06, spinSteps, i16[3]);
-  FIELD(0x0C, scaleKinds1, i8[3]);  // the easing of the segment that ends at each key
-  FIELD(0x0F, scaleKinds2, i8[3]);
-  FIELD(0x12, scaleKinds3, i8[3]);
-  FIELD(0x15, scatterMode, u8);
-  FIELD(0x16, keyMode, u8);
-  FIELD(0x18, colourKinds1, i8[4]);
-  FIELD(0x1C, colourKinds2, i8[4]);
-  FIELD(0x20, colourKinds3, i8[4]);
-  FIELD(0x24, scaleFrames1, u16[3]);
-  FIELD(0x2A, scaleFrames2, u16[3]);
-  FIELD(0x30, colourFrames1, u16[4]);
-  FIELD(0x38, colourFrames2, u16[4]);
-  FIELD(0x40, scaleKey0, F32[3]);
-  FIELD(0x4C, scaleKey1, F32[3]);
-  FIELD(0x58, scaleKey2, F32[3]);
-  FIELD(0x64, scaleKey3, F32[3]);
-  FIELD(0x70, colourKey0, u8[4]);
-  FIELD(0x74, colourKey1, u8[4]);
-  FIELD(0x78, colourKey2, u8[4]);
-  FIELD(0x7C, colourKey3, u8[4]);
+  FIELD(0x00, scatter_base, i8[3]);  // in angle steps
+  FIELD(0x03, scatter_spread, i8[3]);
+  FIELD(0x06, spin_steps, i16[3]);
+  FIELD(0x0C, scale_kinds1, i8[3]);  // the easing of the segment that ends at each key
+  FIELD(0x0F, scale_kinds2, i8[3]);
+  FIELD(0x12, scale_kinds3, i8[3]);
+  FIELD(0x15, scatter_mode, u8);
+  FIELD(0x16, key_mode, u8);
+  FIELD(0x18, colour_kinds1, i8[4]);
+  FIELD(0x1C, colour_kinds2, i8[4]);
+  FIELD(0x20, colour_kinds3, i8[4]);
+  FIELD(0x24, scale_frames1, u16[3]);
+  FIELD(0x2A, scale_frames2, u16[3]);
+  FIELD(0x30, colour_frames1, u16[4]);
+  FIELD(0x38, colour_frames2, u16[4]);
+  FIELD(0x40, scale_key0, F32[3]);
+  FIELD(0x4C, scale_key1, F32[3]);
+  FIELD(0x58, scale_key2, F32[3]);
+  FIELD(0x64, scale_key3, F32[3]);
+  FIELD(0x70, colour_key0, u8[4]);
+  FIELD(0x74, colour_key1, u8[4]);
+  FIELD(0x78, colour_key2, u8[4]);
+  FIELD(0x7C, colour_key3, u8[4]);
 };
 using ParticleKeyHandler =
     Fn<void(Ptr<TaskRecord>, Ptr<TaskDescriptor>, Ptr<ParticleKeyBlock>, i32 frame)>;
 // What a keyed particle keeps in its record's per-type words.
 struct KeyedParticleWords : Record {
   SIZE(0x148);
-  FIELD(0xC0, colourKeys, Vec4[4]);
+  FIELD(0xC0, colour_keys, Vec4[4]);
   FIELD(0x134, spin, F32[3]);
-  FIELD(0x140, keyHandler, ParticleKeyHandler);
+  FIELD(0x140, key_handler, ParticleKeyHandler);
 };
 GLOBAL(0x4D8378, ParticleSpeedDivisor, F32);
 // How the particle's angles are scattered: a divisor of the draw, the size of an angle step and
@@ -164,7 +164,7 @@ GLOBAL(0x4D83D0, ParticleSpinWrap, AngleInterval);
 // A ramping task's colour rates; its scale rates are its spin rates.
 struct RampWords : Record {
   SIZE(0xF0);
-  FIELD(0xE0, colourRate, F32[4]);
+  FIELD(0xE0, colour_rate, F32[4]);
 };
 GLOBAL(0x4D81D0, RampDecay, F32[3]);
 
@@ -172,15 +172,15 @@ GLOBAL(0x4D81D0, RampDecay, F32[3]);
 struct SalvoParams : Record {
   SIZE(0x2E);
   FIELD(0x00, lifetime, u16);
-  FIELD(0x04, startSpeed, F32);
-  FIELD(0x10, speedFactor, F32);  // each frame
-  FIELD(0x20, firstShot, u16);    // in frames of its life
+  FIELD(0x04, start_speed, F32);
+  FIELD(0x10, speed_factor, F32);  // each frame
+  FIELD(0x20, first_shot, u16);    // in frames of its life
   FIELD(0x22, shots, u16);
-  FIELD(0x2C, armFrame, u16);
+  FIELD(0x2C, arm_frame, u16);
 };
 struct SalvoWords : Record {
   SIZE(0xC4);
-  FIELD(0xC0, shotsLeft, i32);
+  FIELD(0xC0, shots_left, i32);
 };
 GLOBAL(0x4D81DC, SalvoSpinWraps, AngleInterval[3]);
 GLOBAL(0x4D820C, SalvoBurstPitchSpread, F32);
@@ -192,15 +192,15 @@ struct SlotGunnerParams : Record {
   SIZE(0x2E);
   FIELD(0x00, lifetime, u16);
   FIELD(0x04, approach, F32);  // the part of the way to its aim point covered each frame
-  FIELD(0x2C, armFrame, u16);
+  FIELD(0x2C, arm_frame, u16);
 };
 struct SlotGunnerWords : Record {
   SIZE(0x100);
-  FIELD(0xC0, firePeriod, i32);
+  FIELD(0xC0, fire_period, i32);
   FIELD(0xC4, state, i32);
   FIELD(0xC8, slot, i32);
   FIELD(0xD4, target, Ptr<ObjectRecord>);
-  FIELD(0xE0, aimPoint, Vec4);
+  FIELD(0xE0, aim_point, Vec4);
   FIELD(0xF0, goal, Vec4);  // the pitch and yaw it turns toward
 };
 GLOBAL(0x44F390, SlotDirections, Vec4[6]);
@@ -222,10 +222,10 @@ GLOBAL(0x4D8268, SlotSearchYawLimit, F32);
 // A surface homing task keeps the result of its last probe and whether it runs near the surface.
 struct SurfaceWords : Record {
   SIZE(0x100);
-  FIELD(0xD4, nearSurface, u32);
-  FIELD(0xD8, probeCode, i32);
-  FIELD(0xE0, targetCentre, Vec4);
-  FIELD(0xFC, surfaceLevel, F32);
+  FIELD(0xD4, near_surface, u32);
+  FIELD(0xD8, probe_code, i32);
+  FIELD(0xE0, target_centre, Vec4);
+  FIELD(0xFC, surface_level, F32);
 };
 GLOBAL(0x44F3F0, SurfaceProbeDirection, Vec4);
 GLOBAL(0x4D8284, SurfaceTurnWrap, AngleInterval);  // of the yaw difference
@@ -235,10 +235,10 @@ struct SurfaceMotion : Record {
   SIZE(0x18);
   FIELD(0x00, band, F32);      // near the surface from this height difference up
   FIELD(0x04, approach, F32);  // up to this, it accelerates
-  FIELD(0x08, nearLift, F32);
-  FIELD(0x0C, nearLiftCap, F32);
-  FIELD(0x10, freeLift, F32);
-  FIELD(0x14, freeLiftCap, F32);
+  FIELD(0x08, near_lift, F32);
+  FIELD(0x0C, near_lift_cap, F32);
+  FIELD(0x10, free_lift, F32);
+  FIELD(0x14, free_lift_cap, F32);
 };
 GLOBAL(0x4D82A4, SurfaceMotionConstants, SurfaceMotion);
 GLOBAL(0x4D82C0, SurfaceProbeLength, F32);
@@ -248,13 +248,13 @@ GLOBAL(0x4D9658, FreeFlightPitch, F32);
 struct WandererParams : Record {
   SIZE(0x28);
   FIELD(0x00, lifetime, u16);
-  FIELD(0x04, launchSpeed, F32);
-  FIELD(0x0C, turnRate, F32);
+  FIELD(0x04, launch_speed, F32);
+  FIELD(0x0C, turn_rate, F32);
   FIELD(0x10, thrust, F32);
-  FIELD(0x14, maxSpeed, F32);
-  FIELD(0x20, armFrame, u16);     // from it on, its owner's contact ends it too
-  FIELD(0x22, wanderFrame, u16);  // the launch phase ends after it
-  FIELD(0x24, damping, F32);      // the velocity's factor each frame
+  FIELD(0x14, max_speed, F32);
+  FIELD(0x20, arm_frame, u16);     // from it on, its owner's contact ends it too
+  FIELD(0x22, wander_frame, u16);  // the launch phase ends after it
+  FIELD(0x24, damping, F32);       // the velocity's factor each frame
 };
 struct WandererWords : Record {
   SIZE(0xF0);
@@ -264,7 +264,7 @@ struct WandererWords : Record {
   FIELD(0xCC, pattern, Ptr<i8>);
   FIELD(0xD0, climb, i32);
   FIELD(0xE0, growth, F32[3]);
-  FIELD(0xEC, baseYaw, F32);
+  FIELD(0xEC, base_yaw, F32);
 };
 GLOBAL(0x44F400, WanderPatterns, i8[5][12]);
 GLOBAL(0x44F440, WanderYawOffsets, F32[]);
@@ -281,19 +281,19 @@ GLOBAL(0x4D8314, WanderYawWrap, AngleInterval);
 struct DroneParams : Record {
   SIZE(0x22);
   FIELD(0x00, lifetime, u16);
-  FIELD(0x02, leadRounds, u16);
-  FIELD(0x04, launchSpeed, F32);
-  FIELD(0x0C, turnFactor, F32);
+  FIELD(0x02, lead_rounds, u16);
+  FIELD(0x04, launch_speed, F32);
+  FIELD(0x0C, turn_factor, F32);
   FIELD(0x10, damping, F32);  // the velocity's factor each frame
-  FIELD(0x20, armFrame, u16);
+  FIELD(0x20, arm_frame, u16);
 };
 struct DroneWords : Record {
   SIZE(0x100);
   FIELD(0xC0, state, i32);
   FIELD(0xC4, target, Ptr<ObjectRecord>);
   FIELD(0xE0, growth, F32[3]);
-  FIELD(0xEC, shotSpeed, F32);
-  FIELD(0xF0, lastCentre, Vec4);
+  FIELD(0xEC, shot_speed, F32);
+  FIELD(0xF0, last_centre, Vec4);
 };
 GLOBAL(0x4D8324, DroneSearchPitchLimit, F32);
 GLOBAL(0x4D8328, DroneSearchYawLimit, F32);
@@ -301,24 +301,24 @@ GLOBAL(0x4D8328, DroneSearchYawLimit, F32);
 // the bounds of its yaw and of its shot's heading.
 struct DroneTurn : Record {
   SIZE(0x4C);
-  FIELD(0x00, errorWrap, AngleInterval);
-  FIELD(0x10, firstBound, F32);
-  FIELD(0x14, offsetBelowFirst, F32);
-  FIELD(0x18, offsetBelowZero, F32);
-  FIELD(0x1C, secondBound, F32);
-  FIELD(0x20, offsetBelowSecond, F32);
-  FIELD(0x24, offsetAbove, F32);
-  FIELD(0x28, yawWrap, AngleInterval);
-  FIELD(0x38, headingWrap, AngleInterval);
-  FIELD(0x48, reachPerScale, F32);
+  FIELD(0x00, error_wrap, AngleInterval);
+  FIELD(0x10, first_bound, F32);
+  FIELD(0x14, offset_below_first, F32);
+  FIELD(0x18, offset_below_zero, F32);
+  FIELD(0x1C, second_bound, F32);
+  FIELD(0x20, offset_below_second, F32);
+  FIELD(0x24, offset_above, F32);
+  FIELD(0x28, yaw_wrap, AngleInterval);
+  FIELD(0x38, heading_wrap, AngleInterval);
+  FIELD(0x48, reach_per_scale, F32);
 };
 GLOBAL(0x4D832C, DroneTurnConstants, DroneTurn);
 
 // The two pushes of a drifting particle, in the fixed directions of the game's data.
 struct DriftParams : Record {
   SIZE(0x10);
-  FIELD(0x08, firstPush, F32);
-  FIELD(0x0C, secondPush, F32);
+  FIELD(0x08, first_push, F32);
+  FIELD(0x0C, second_push, F32);
 };
 GLOBAL(0x44F350, SecondPushDirection, Vec4);
 GLOBAL(0x44F360, FirstPushDirection, Vec4);
@@ -347,10 +347,10 @@ GLOBAL(0x4D81CC, MissileWobble, F32);
 // A shooter's record, whose effect words the task copies at its set-up.
 struct ShotEffects : Record {
   SIZE(0x5C);
-  FIELD(0x00, aimPoint, Vec4);  // of a salvo's source; (0, 0, 0): keep the spawn rotation
+  FIELD(0x00, aim_point, Vec4);  // of a salvo's source; (0, 0, 0): keep the spawn rotation
   FIELD(0x50, target, u32);
-  FIELD(0x54, fireEffect, u32);
-  FIELD(0x58, endEffect, u32);
+  FIELD(0x54, fire_effect, u32);
+  FIELD(0x58, end_effect, u32);
 };
 
 // What the homing types that lead their target object differ in: a scatter of the predicted aim

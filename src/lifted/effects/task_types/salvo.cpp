@@ -2,7 +2,7 @@
 // fires a shot every fourth frame from its first shot frame on; hit, it ends, or bursts and fires
 // all its shots left at once.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
@@ -18,7 +18,7 @@ constexpr i32 kShotRhythm = 3;  // the low bits of the frame that must be clear
 constexpr F32 kShotRange = F32::FromBits(0x43960000);  // 300
 
 Ptr<SalvoParams> ParamsOf(Ptr<TaskRecord> task) {
-  return task->spawnParams.Load().As<SalvoParams>();
+  return task->spawn_params.Load().As<SalvoParams>();
 }
 Ptr<SalvoWords> WordsOf(Ptr<TaskRecord> task) { return task.As<SalvoWords>(); }
 
@@ -31,31 +31,32 @@ void FireBurstShot(Ptr<TaskRecord> task) {
   const F32 window = SalvoBurstSearchWindow;
   const u32 target = FindBestTarget(&task->position, &angles->x, mask, side, task->owner,
                                     kShotRange, window, window);
-  SpawnEffect(static_cast<i16>(task->fireEffect.Load()), task->side,
-              static_cast<i8>(task->owner.Load()), task->damageRecord, &task->position, angles,
+  SpawnEffect(static_cast<i16>(task->fire_effect.Load()), task->side,
+              static_cast<i8>(task->owner.Load()), task->damage_record, &task->position, angles,
               nullptr, nullptr, static_cast<i32>(target));
 }
 
 }  // namespace
 
 void InitSalvoTask::Body(Ptr<TaskRecord> task) {
-  const Ptr<ShotEffects> source = task->spawnTarget.Load().As<ShotEffects>();
+  const Ptr<ShotEffects> source = task->spawn_target.Load().As<ShotEffects>();
   const Ptr<SalvoParams> params = ParamsOf(task);
   if (!source) return;
-  task->collisionMode = 0;
-  task->collisionActive = 1;
-  task->updateRoutine = UpdateSalvoTask;
-  task->hitRoutine = SalvoTaskHit.As<void(Ptr<TaskRecord>, i32)>();
-  task->secondPassRoutine = nullptr;
-  if (source->aimPoint->x != 0.0f || source->aimPoint->y != 0.0f || source->aimPoint->z != 0.0f) {
+  task->collision_mode = 0;
+  task->collision_active = 1;
+  task->update_routine = UpdateSalvoTask;
+  task->hit_routine = SalvoTaskHit.As<void(Ptr<TaskRecord>, i32)>();
+  task->second_pass_routine = nullptr;
+  if (source->aim_point->x != 0.0f || source->aim_point->y != 0.0f ||
+      source->aim_point->z != 0.0f) {
     Local<Vec4> toward;
-    VectorSubtract(toward, &source->aimPoint, &task->position);
+    VectorSubtract(toward, &source->aim_point, &task->position);
     VectorToRotation(&task->rotation, toward);
     task->rotation->x = -task->rotation->x;
   }
   task->lifetime = params->lifetime;
-  task->speed = params->startSpeed;
-  WordsOf(task)->shotsLeft = params->shots;
+  task->speed = params->start_speed;
+  WordsOf(task)->shots_left = params->shots;
   CopyShotEffectWords(task);
   AnglesToDirection(&task->direction, &task->rotation);
   VectorScale(&task->velocity, &task->direction, task->speed);
@@ -65,21 +66,21 @@ void UpdateSalvoTask::Body(Ptr<TaskRecord> task) {
   const Ptr<SalvoParams> params = ParamsOf(task);
   const i32 elapsed = params->lifetime - task->lifetime;
   VectorAdd(&task->position, &task->position, &task->velocity);
-  task->speed = task->speed * params->speedFactor;
+  task->speed = task->speed * params->speed_factor;
   VectorScale(&task->velocity, &task->direction, task->speed);
   VectorAdd(&task->rotation, &task->rotation, task->descriptor.Load()->spin.As<Vec4>());
   for (i32 axis = 0; axis < 3; ++axis) {
     HoldAngleInInterval(&task->rotation->x + axis, &SalvoSpinWraps[axis]);
   }
   const Ptr<SalvoWords> words = WordsOf(task);
-  if (elapsed >= params->firstShot && (elapsed & kShotRhythm) == 0 && words->shotsLeft > 0) {
+  if (elapsed >= params->first_shot && (elapsed & kShotRhythm) == 0 && words->shots_left > 0) {
     LaunchSubShot(task);
-    words->shotsLeft = words->shotsLeft - 1;
+    words->shots_left = words->shots_left - 1;
   }
-  if (elapsed == params->armFrame) SetTaskCollision(task, kArmedCollision);
+  if (elapsed == params->arm_frame) SetTaskCollision(task, kArmedCollision);
   if (task->lifetime < 2) {
-    VectorCopy(&task->impactPosition, &task->position);
-    SpawnAtImpact(task, static_cast<i16>(task->impactEffect.Load()), &task->rotation, nullptr);
+    VectorCopy(&task->impact_position, &task->position);
+    SpawnAtImpact(task, static_cast<i16>(task->impact_effect.Load()), &task->rotation, nullptr);
   }
 }
 
@@ -97,12 +98,12 @@ void BurstSalvoTask::Body(Ptr<TaskRecord> task) {
   SpawnTargetEffects(task);
   KillTaskAndAttached(task);  // a request: the shots below still go
   const Ptr<SalvoWords> words = WordsOf(task);
-  const i32 shots = words->shotsLeft;
-  words->shotsLeft = shots - 1;
+  const i32 shots = words->shots_left;
+  words->shots_left = shots - 1;
   for (i32 i = 0; i < shots; ++i) {
     LoopHead();
     FireBurstShot(task);
-    words->shotsLeft = words->shotsLeft - 1;
+    words->shots_left = words->shots_left - 1;
   }
 }
 

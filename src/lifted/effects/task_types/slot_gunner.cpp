@@ -2,7 +2,7 @@
 // fires while the target stays near, goes back to its place when the target draws away, looks for
 // another when the target is done with, and ends on contact, on a hit or at the end of its life.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
@@ -21,7 +21,7 @@ enum ContactKind : i32 { kObjectContact = 1, kMachineContact = 2, kTaskContact =
 
 constexpr i32 kSlots = 6;
 constexpr i32 kArmedCollision = 7;
-constexpr u8 kRangedCollision = 0x04;  // of another task's collisionMode
+constexpr u8 kRangedCollision = 0x04;  // of another task's collision_mode
 constexpr i32 kPeriodSpan = 7 << 14, kPeriodShift = 14, kShortestPeriod = 10;
 constexpr F32 kAttackRange = F32::FromBits(0x43160000);  // 150
 constexpr F32 kSlotDistance = 45.0f, kSlotDrop = 2.5f;
@@ -30,7 +30,7 @@ constexpr F32 kContactReach = F32::FromBits(0x41200000);      // 10
 constexpr F32 kTaskContactReach = F32::FromBits(0x40900000);  // 4.5
 
 Ptr<SlotGunnerParams> ParamsOf(Ptr<TaskRecord> task) {
-  return task->spawnParams.Load().As<SlotGunnerParams>();
+  return task->spawn_params.Load().As<SlotGunnerParams>();
 }
 Ptr<SlotGunnerWords> WordsOf(Ptr<TaskRecord> task) { return task.As<SlotGunnerWords>(); }
 
@@ -59,42 +59,42 @@ void EndNear(Ptr<TaskRecord> task, Ptr<ObjectRecord> object) {
 // it is taken into the six slots here.
 void InitSlotGunnerTask::Body(Ptr<TaskRecord> task) {
   const Ptr<SlotGunnerParams> params = ParamsOf(task);
-  const Ptr<ShotEffects> source = task->spawnTarget.Load().As<ShotEffects>();
-  task->collisionActive = 1;
-  task->collisionMode = 0;
-  task->updateRoutine = UpdateSlotGunnerTask;
+  const Ptr<ShotEffects> source = task->spawn_target.Load().As<ShotEffects>();
+  task->collision_active = 1;
+  task->collision_mode = 0;
+  task->update_routine = UpdateSlotGunnerTask;
   task->lifetime = params->lifetime;
-  task->hitRoutine = SlotGunnerHit.As<void(Ptr<TaskRecord>, i32)>();
-  task->secondPassRoutine = nullptr;
+  task->hit_routine = SlotGunnerHit.As<void(Ptr<TaskRecord>, i32)>();
+  task->second_pass_routine = nullptr;
   // The game tests the address of the record's head plus 16.
   if (source.address + 16 != 0) {
-    task->shotTarget = source->target;
-    task->fireEffect = source->fireEffect;
-    task->impactEffect = source->endEffect;
+    task->shot_target = source->target;
+    task->fire_effect = source->fire_effect;
+    task->impact_effect = source->end_effect;
   }
   const Ptr<SlotGunnerWords> words = WordsOf(task);
   i32 slot = Rem(SpawnVariant, kSlots);
   if (slot < 0) slot += kSlots;
   words->slot = slot;
   SlotGunnerTakeSlot(task);
-  SetTaskApproachVelocity(task, &words->aimPoint, params->approach);
+  SetTaskApproachVelocity(task, &words->aim_point, params->approach);
   words->state = kApproach;
-  words->firePeriod = (Rem(RandomNext(), kPeriodSpan) >> kPeriodShift) + kShortestPeriod;
+  words->fire_period = (Rem(RandomNext(), kPeriodSpan) >> kPeriodShift) + kShortestPeriod;
 }
 
 void UpdateSlotGunnerTask::Body(Ptr<TaskRecord> task) {
-  const u16 frame = task->sequenceTick;
+  const u16 frame = task->sequence_tick;
   const Ptr<SlotGunnerWords> words = WordsOf(task);
   const i32 state = words->state;
   const Ptr<SlotGunnerParams> params = ParamsOf(task);
-  task->sequenceTick = static_cast<u16>(frame + 1);
+  task->sequence_tick = static_cast<u16>(frame + 1);
   if (state == kApproach) {
     i32 aligned = TurnTaskTowardGoal(task);
     AddXyz(&task->position, &task->position, &task->velocity);
-    const F32 speed = SetTaskApproachVelocity(task, &words->aimPoint, params->approach);
+    const F32 speed = SetTaskApproachVelocity(task, &words->aim_point, params->approach);
     if (speed < SlotArrivalSpeed) ++aligned;
-    if (frame == params->armFrame) {
-      task->contactRoutine = SlotGunnerContact.As<void(Ptr<TaskRecord>, i32, u32)>();
+    if (frame == params->arm_frame) {
+      task->contact_routine = SlotGunnerContact.As<void(Ptr<TaskRecord>, i32, u32)>();
       SetTaskCollision(task, kArmedCollision);
     }
     if (aligned == 3) words->state = kAttack;
@@ -148,7 +148,7 @@ F32 SetTaskApproachVelocity::Body(Ptr<TaskRecord> task, Ptr<Vec4> point, F32 fac
 }
 
 void EndSlotGunnerTask::Body(Ptr<TaskRecord> task) {
-  SpawnEffect(static_cast<i16>(task->impactEffect.Load()), 0, 0, nullptr, &task->position,
+  SpawnEffect(static_cast<i16>(task->impact_effect.Load()), 0, 0, nullptr, &task->position,
               &task->rotation, nullptr, nullptr, 0);
   KillTask(task, 0);
 }
@@ -162,7 +162,7 @@ i32 TurnTaskTowardGoal::Body(Ptr<TaskRecord> task) {
 
 void SlotGunnerFire::Body(Ptr<TaskRecord> task) {
   const i32 elapsed = ParamsOf(task)->lifetime - task->lifetime;
-  if (Rem(elapsed, WordsOf(task)->firePeriod) != 0) return;
+  if (Rem(elapsed, WordsOf(task)->fire_period) != 0) return;
   const F32 offset = SlotFireYawOffset;
   F32 yaw = task->rotation->y + offset;
   if (yaw > offset) yaw = yaw - SlotFireYawWrap;
@@ -171,8 +171,8 @@ void SlotGunnerFire::Body(Ptr<TaskRecord> task) {
   YawPitchToDirection(along, yaw, task->rotation->x);
   VectorScale(along, along, kFireReach);
   VectorAdd(point, &task->position, along);
-  SpawnEffect(static_cast<i16>(task->fireEffect.Load()), task->side,
-              static_cast<i8>(task->owner.Load()), task->damageRecord, point, &task->rotation,
+  SpawnEffect(static_cast<i16>(task->fire_effect.Load()), task->side,
+              static_cast<i8>(task->owner.Load()), task->damage_record, point, &task->rotation,
               nullptr, nullptr, 0);
 }
 
@@ -194,11 +194,11 @@ void SlotGunnerTakeSlot::Body(Ptr<TaskRecord> task) {
   const Ptr<ObjectRecord> target = words->target;
   if (!target) return;
   const Ptr<Vec4> direction = &SlotDirections[words->slot];
-  VectorCopy(&words->aimPoint, &target->position);
-  words->aimPoint->y = words->aimPoint->y - kSlotDrop;
+  VectorCopy(&words->aim_point, &target->position);
+  words->aim_point->y = words->aim_point->y - kSlotDrop;
   Local<Vec4> out;
   VectorScale(out, direction, kSlotDistance);
-  VectorAdd(&words->aimPoint, &words->aimPoint, out);
+  VectorAdd(&words->aim_point, &words->aim_point, out);
   VectorToRotation(&words->goal, direction);
   words->goal->y = OppositeAngle(words->goal->y);
 }
@@ -211,7 +211,7 @@ void SlotGunnerHit::Body(Ptr<TaskRecord> task, i32 code) {
 // The game takes a machine contact's index unchecked; one past the machines is no contact here.
 void SlotGunnerContact::Body(Ptr<TaskRecord> task, i32 kind, u32 other) {
   switch (kind) {
-    case kObjectContact: EndNear(task, MissionEntities.Load()[task->targetIndex]->object); return;
+    case kObjectContact: EndNear(task, MissionEntities.Load()[task->target_index]->object); return;
     case kMachineContact:
       if (other >= PlayerRecords.kCount) return;
       EndNear(task, PlayerRecords[static_cast<i32>(other)]->object);
@@ -220,7 +220,7 @@ void SlotGunnerContact::Body(Ptr<TaskRecord> task, i32 kind, u32 other) {
       const Ptr<TaskRecord> touched(other);
       if (task->side == touched->side) return;
       if (task->owner == touched->owner) return;
-      if (!(touched->collisionMode & kRangedCollision)) {
+      if (!(touched->collision_mode & kRangedCollision)) {
         EndSlotGunnerTask(task);
         return;
       }

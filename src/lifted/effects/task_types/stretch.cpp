@@ -10,8 +10,8 @@ namespace lifted {
 
 namespace {
 
-F32 ModelLength(Ptr<TaskDescriptor> descriptor) { return descriptor->scaleMiddle->z; }
-F32 MaximumLength(Ptr<TaskDescriptor> descriptor) { return descriptor->scaleEnd->z; }
+F32 ModelLength(Ptr<TaskDescriptor> descriptor) { return descriptor->scale_middle->z; }
+F32 MaximumLength(Ptr<TaskDescriptor> descriptor) { return descriptor->scale_end->z; }
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void ScaleXyz(Ptr<Vec4> to, Ptr<Vec4> v, F32 factor) {
 }
 
 void ScaleByTaskFactor(Ptr<TaskRecord> task) {
-  const F32 factor = task->scaleFactor;
+  const F32 factor = task->scale_factor;
   if (factor == 1.0f) return;
   ScaleXyz(&task->scale, &task->scale, factor);
 }
@@ -48,9 +48,9 @@ void ScaleByTaskFactor(Ptr<TaskRecord> task) {
 void ExtendTaskLength::Body(Ptr<TaskRecord> task) {
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
   VectorAdd(&task->position, &task->position, &task->velocity);
-  task->scale->x = descriptor->scaleStart->x;
+  task->scale->x = descriptor->scale_start->x;
   task->length = task->length + task->speed;
-  task->scale->y = descriptor->scaleStart->y;
+  task->scale->y = descriptor->scale_start->y;
   if (task->length > MaximumLength(descriptor)) task->length = MaximumLength(descriptor);
   task->scale->z = task->length / ModelLength(descriptor);
   ScaleByTaskFactor(task);
@@ -58,7 +58,7 @@ void ExtendTaskLength::Body(Ptr<TaskRecord> task) {
 
 void RetractTaskLength::Body(Ptr<TaskRecord> task) {
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
-  VectorCopy(&task->position, &task->impactPosition);
+  VectorCopy(&task->position, &task->impact_position);
   task->length = task->length - task->speed;
   if (task->length < 0.0f) task->length = 0.0f;
   task->scale->z = task->length / ModelLength(descriptor);

@@ -1,7 +1,7 @@
 // The wanderer: launched along its rotation while it grows, it then wanders by a pattern of
 // headings about its launch yaw with a drawn climb, between a least and a greatest speed, and ends
 // at the end of its life, on a hit or on touching anything but, for a while, its owner.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
@@ -16,7 +16,7 @@ namespace {
 enum Phase : i32 { kLaunch = 0, kWander = 1 };
 
 constexpr u8 kCoreFlag = 0x80;          // of flags
-constexpr u16 kOwnerContacts = 0x0002;  // of typeFlags
+constexpr u16 kOwnerContacts = 0x0002;  // of type_flags
 constexpr i32 kWandererCollision = 7;
 constexpr i32 kPatternSpan = 5 << 14, kCountdownSpan = 3 << 14, kDrawShift = 14;
 constexpr i32 kCountdownUnit = 30;
@@ -25,7 +25,7 @@ constexpr F32 kTableSteps = 4096.0f;
 constexpr i32 kTableMask = 0xFFF, kCosineOffset = 1024;
 
 Ptr<WandererParams> ParamsOf(Ptr<TaskRecord> task) {
-  return task->spawnParams.Load().As<WandererParams>();
+  return task->spawn_params.Load().As<WandererParams>();
 }
 Ptr<WandererWords> WordsOf(Ptr<TaskRecord> task) { return task.As<WandererWords>(); }
 
@@ -65,7 +65,7 @@ void Steer(Ptr<TaskRecord> task, Ptr<WandererParams> params, Ptr<i8> pattern, i3
   Local<F32> difference;
   *difference = t - yaw;
   HoldAngleInInterval(difference, bounds);
-  task->rotation->y = yaw + params->turnRate * *difference;
+  task->rotation->y = yaw + params->turn_rate * *difference;
   HoldAngleInInterval(&task->rotation->y, WanderYawWrap);
   ScaleXyz(push, push, params->thrust);
   AddXyz(&task->velocity, &task->velocity, push);
@@ -75,33 +75,33 @@ void Steer(Ptr<TaskRecord> task, Ptr<WandererParams> params, Ptr<i8> pattern, i3
 
 // The game tests the address of the source's head plus 16: a source of 0 is read all the same.
 void InitWandererTask::Body(Ptr<TaskRecord> task) {
-  const Ptr<ShotEffects> source = task->spawnTarget.Load().As<ShotEffects>();
+  const Ptr<ShotEffects> source = task->spawn_target.Load().As<ShotEffects>();
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
   const Ptr<WandererParams> params = ParamsOf(task);
   if (source.address + 16 != 0) {
-    task->shotTarget = source->target;
-    task->fireEffect = source->fireEffect;
-    task->impactEffect = source->endEffect;
+    task->shot_target = source->target;
+    task->fire_effect = source->fire_effect;
+    task->impact_effect = source->end_effect;
   }
-  task->speed = params->launchSpeed;
+  task->speed = params->launch_speed;
   task->lifetime = params->lifetime;
   AnglesToDirection(&task->direction, &task->rotation);
   ScaleXyz(&task->velocity, &task->direction, task->speed);
-  task->contactRoutine = WandererContact.As<void(Ptr<TaskRecord>, i32, u32)>();
+  task->contact_routine = WandererContact.As<void(Ptr<TaskRecord>, i32, u32)>();
   SetTaskCollision(task, kWandererCollision);
-  const F32 frames = UnsignedToFloat(descriptor->cycleLength);
-  task->hitRoutine = WandererTaskHit.As<void(Ptr<TaskRecord>, i32)>();
+  const F32 frames = UnsignedToFloat(descriptor->cycle_length);
+  task->hit_routine = WandererTaskHit.As<void(Ptr<TaskRecord>, i32)>();
   const Ptr<WandererWords> words = WordsOf(task);
   for (i32 axis = 0; axis < 3; ++axis) {
     words->growth[axis] =
-        ((&descriptor->scaleEnd->x)[axis] - (&descriptor->scaleStart->x)[axis]) / frames;
+        ((&descriptor->scale_end->x)[axis] - (&descriptor->scale_start->x)[axis]) / frames;
   }
   task->rotation->x = 0.0f;
   task->rotation->z = 0.0f;
-  words->baseYaw = task->rotation->y;
+  words->base_yaw = task->rotation->y;
   task->flags = static_cast<u8>(task->flags | kCoreFlag);
   words->pattern = PickWanderPattern();
-  task->updateRoutine = UpdateWandererTask;
+  task->update_routine = UpdateWandererTask;
 }
 
 Ptr<i8> PickWanderPattern::Body() {
@@ -111,16 +111,16 @@ Ptr<i8> PickWanderPattern::Body() {
 
 void UpdateWandererTask::Body(Ptr<TaskRecord> task) {
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
-  const u16 frame = task->sequenceTick;
+  const u16 frame = task->sequence_tick;
   const Ptr<WandererParams> params = ParamsOf(task);
-  task->sequenceTick = static_cast<u16>(frame + 1);
+  task->sequence_tick = static_cast<u16>(frame + 1);
   if (frame == 0) return;
-  if (frame >= params->armFrame)
-    task->typeFlags = static_cast<u16>(task->typeFlags | kOwnerContacts);
+  if (frame >= params->arm_frame)
+    task->type_flags = static_cast<u16>(task->type_flags | kOwnerContacts);
   const Ptr<WandererWords> words = WordsOf(task);
   const i32 phase = words->phase;
   if (phase == kWander) {
-    WandererWanderStep(task, words->pattern, words->step, words->climb, words->baseYaw);
+    WandererWanderStep(task, words->pattern, words->step, words->climb, words->base_yaw);
     const i32 countdown = words->countdown;
     if (countdown <= 0) {
       words->countdown =
@@ -132,7 +132,7 @@ void UpdateWandererTask::Body(Ptr<TaskRecord> task) {
     }
   } else if (phase == kLaunch) {
     WandererLaunchStep(task);
-    if (task->sequenceTick < descriptor->cycleLength) {
+    if (task->sequence_tick < descriptor->cycle_length) {
       const F32 x = task->scale->x + words->growth[0];
       const F32 y = task->scale->y + words->growth[1];
       const F32 z = task->scale->z + words->growth[2];
@@ -140,7 +140,7 @@ void UpdateWandererTask::Body(Ptr<TaskRecord> task) {
       task->scale->y = y;
       task->scale->z = z;
     }
-    if (params->wanderFrame < task->sequenceTick) words->phase = kWander;
+    if (params->wander_frame < task->sequence_tick) words->phase = kWander;
   }
   VectorAdd(&task->rotation, &task->rotation, task->descriptor.Load()->spin.As<Vec4>());
   for (i32 axis = 0; axis < 3; ++axis) {
@@ -175,17 +175,17 @@ void WandererWanderStep::Body(Ptr<TaskRecord> task, Ptr<i8> pattern, i32 step, i
     return;
   }
   DirectionFromVelocity(task, speed);
-  if (speed > params->maxSpeed) {
-    task->speed = params->maxSpeed;
-    VectorScale(&task->velocity, &task->direction, params->maxSpeed);
+  if (speed > params->max_speed) {
+    task->speed = params->max_speed;
+    VectorScale(&task->velocity, &task->direction, params->max_speed);
   }
 }
 
 i32 EndWandererTask::Body(Ptr<TaskRecord> task) {
-  const i32 effect = static_cast<i32>(task->impactEffect.Load());
+  const i32 effect = static_cast<i32>(task->impact_effect.Load());
   if (effect > 0) {
     SpawnEffect(static_cast<i16>(effect), task->side, static_cast<i8>(task->owner.Load()),
-                task->damageRecord, &task->position, nullptr, nullptr, nullptr, 0);
+                task->damage_record, &task->position, nullptr, nullptr, nullptr, 0);
   }
   return KillTask(task, 0);
 }
@@ -197,7 +197,7 @@ i32 WandererContact::Body(Ptr<TaskRecord> task, i32 kind, u32 other) {
   const u8 flags = task->flags;
   if (flags & TaskRecord::kKillRequested) return 1;
   if (flags & TaskRecord::kDying) return 2;
-  if (!(task->typeFlags & kOwnerContacts)) {
+  if (!(task->type_flags & kOwnerContacts)) {
     const i32 same = IsTaskSameSide(task, kind, other);
     if (same != 0) return same;
   }

@@ -17,16 +17,16 @@ void StartTaskAreaEffect::Body(Ptr<TaskRecord> task, Ptr<F32> parameters, i32 du
   if (duration <= 0 || strength <= 0.0f) return;
   Local<Matrix4> placed;
   Local<Vec4> position;
-  const u8 mode = task->attachMode;
+  const u8 mode = task->attach_mode;
   if (mode & TaskRecord::kAttached) {
-    MoveQuad(position, task->attachTarget->translation);
+    MoveQuad(position, task->attach_target->translation);
   } else if (mode & TaskRecord::kRelativeToTarget) {
     // Only the translation row matters: the task's position carried into the target's frame.
     placed->translation->x = task->position->x;
     placed->translation->y = task->position->y;
     placed->translation->z = task->position->z;
     placed->translation->w = 1.0f;
-    MatrixMultiply(placed, task->attachTarget, placed);
+    MatrixMultiply(placed, task->attach_target, placed);
     MoveQuad(position, placed->translation);
   } else {
     MoveQuad(position, task->position);

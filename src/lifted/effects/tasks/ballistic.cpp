@@ -1,7 +1,7 @@
 // The ballistic projectile: its velocity bends by fixed amounts every frame, it spins, carries
 // its companion, and bursts with its impact effect at the end of its life.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
@@ -17,19 +17,19 @@ GLOBAL(0x4D8018, BallisticAngleWraps, AngleInterval[3]);
 struct BallisticParams : Record {
   SIZE(0x20);
   FIELD(0x00, lifetime, u16);
-  FIELD(0x04, speedFactor, F32);
-  FIELD(0x08, riseStep, F32);   // added to the velocity's y every frame
-  FIELD(0x0C, driftStep, F32);  // and to its x
-  FIELD(0x10, speedFactorSpread, F32);
-  FIELD(0x18, spreadA, F32);
-  FIELD(0x1C, spreadB, F32);
+  FIELD(0x04, speed_factor, F32);
+  FIELD(0x08, rise_step, F32);   // added to the velocity's y every frame
+  FIELD(0x0C, drift_step, F32);  // and to its x
+  FIELD(0x10, speed_factor_spread, F32);
+  FIELD(0x18, spread_a, F32);
+  FIELD(0x1C, spread_b, F32);
 };
 
 // Where it is launched from: the velocity, and the impact effect at +0x58.
 struct BallisticSource : Record {
   SIZE(0x5C);
   FIELD(0x00, velocity, Vec4);
-  FIELD(0x58, impactEffect, u32);
+  FIELD(0x58, impact_effect, u32);
 };
 
 constexpr u32 kRandomBits = 0xFFFF;
@@ -42,37 +42,37 @@ F32 Length(Ptr<Vec4> v) { return Sqrt(v->x * v->x + v->y * v->y + v->z * v->z); 
 }  // namespace
 
 void InitBallisticProjectile::Body(Ptr<TaskRecord> task) {
-  const Ptr<BallisticSource> source = task->spawnTarget.Load().As<BallisticSource>();
-  const Ptr<BallisticParams> params = task->spawnParams.Load().As<BallisticParams>();
+  const Ptr<BallisticSource> source = task->spawn_target.Load().As<BallisticSource>();
+  const Ptr<BallisticParams> params = task->spawn_params.Load().As<BallisticParams>();
   if (!task || !params) return;
   // Read even without a source, from low memory, as the game does.
-  const u32 effect = source.address + 16 != 0 ? source->impactEffect.Load() : 0;
-  task->impactEffect = effect;
+  const u32 effect = source.address + 16 != 0 ? source->impact_effect.Load() : 0;
+  task->impact_effect = effect;
   task->lifetime = params->lifetime;
   if (source) VectorCopy(&task->velocity, &source->velocity);
   task->speed = Length(&task->velocity);
   const u32 r = static_cast<u32>(RandomNext()) & kRandomBits;
   const F32 u = UnsignedToFloat(r) * kRandomScale;
-  const F32 factor = params->speedFactor + params->speedFactorSpread * u;
+  const F32 factor = params->speed_factor + params->speed_factor_spread * u;
   task->speed = task->speed * factor;
   VectorNormalize(&task->direction, &task->velocity);
-  SpreadDirection(&task->direction, &task->direction, params->spreadA, params->spreadB);
+  SpreadDirection(&task->direction, &task->direction, params->spread_a, params->spread_b);
   VectorScale(&task->velocity, &task->direction, task->speed);
-  task->updateRoutine = UpdateBallisticProjectile;
-  task->hitRoutine = ExplodeProjectile.As<void(Ptr<TaskRecord>, i32)>();
+  task->update_routine = UpdateBallisticProjectile;
+  task->hit_routine = ExplodeProjectile.As<void(Ptr<TaskRecord>, i32)>();
   SetTaskCollision(task, kBallisticCollision);
-  const u16 kind = task->descriptor.Load()->childKind;
+  const u16 kind = task->descriptor.Load()->child_kind;
   if (kind == 0) return;
-  task->linkedTask = SpawnTask(kind, 0, 0, static_cast<i32>((&task->position).address),
-                               static_cast<i32>((&task->rotation).address), 0, 0, 0, 0, 0);
+  task->linked_task = SpawnTask(kind, 0, 0, static_cast<i32>((&task->position).address),
+                                static_cast<i32>((&task->rotation).address), 0, 0, 0, 0, 0);
 }
 
 void UpdateBallisticProjectile::Body(Ptr<TaskRecord> task) {
-  const Ptr<BallisticParams> params = task->spawnParams.Load().As<BallisticParams>();
+  const Ptr<BallisticParams> params = task->spawn_params.Load().As<BallisticParams>();
   if (!task || !params) return;
   VectorAdd(&task->position, &task->position, &task->velocity);
-  task->velocity->x = task->velocity->x + params->driftStep;
-  task->velocity->y = task->velocity->y + params->riseStep;
+  task->velocity->x = task->velocity->x + params->drift_step;
+  task->velocity->y = task->velocity->y + params->rise_step;
   task->speed = Length(&task->velocity);
   VectorNormalize(&task->direction, &task->velocity);
   VectorAdd(&task->rotation, &task->rotation, task->descriptor.Load()->spin.As<Vec4>());
@@ -80,25 +80,25 @@ void UpdateBallisticProjectile::Body(Ptr<TaskRecord> task) {
     HoldAngleInInterval(&task->rotation->x + axis, &BallisticAngleWraps[axis]);
   }
   if (task->lifetime >= 2) {
-    const Ptr<TaskRecord> companion = task->linkedTask;
+    const Ptr<TaskRecord> companion = task->linked_task;
     if (!companion) return;
     MoveQuad(&companion->position, &task->position);
     companion->lifetime = kCarriedFrames;
-    companion->scaleFactor = task->scaleFactor;
+    companion->scale_factor = task->scale_factor;
     return;
   }
   if (task->flags & TaskRecord::kDying) return;
-  if (task->impactEffect != 0) {
+  if (task->impact_effect != 0) {
     const i8 side = task->side;
     const i8 owner = static_cast<i8>(task->owner.Load());
-    SpawnEffect(static_cast<i16>(task->impactEffect.Load()), side, owner, nullptr, &task->position,
+    SpawnEffect(static_cast<i16>(task->impact_effect.Load()), side, owner, nullptr, &task->position,
                 &task->rotation, nullptr, nullptr, 0);
   }
-  const Ptr<TaskRecord> companion = task->linkedTask;
+  const Ptr<TaskRecord> companion = task->linked_task;
   if (companion) {
     KillTask(companion, 0);
-    task->trailPrevious = nullptr;
-    task->linkedTask = nullptr;
+    task->trail_previous = nullptr;
+    task->linked_task = nullptr;
   }
 }
 

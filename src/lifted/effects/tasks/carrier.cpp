@@ -16,15 +16,15 @@ constexpr u16 kLastFrames = 2;  // a lifetime below this is the carrier's last f
 }  // namespace
 
 void InitCarrierTask::Body(Ptr<TaskRecord> task) {
-  task->updateRoutine = UpdateCarrierTask;
+  task->update_routine = UpdateCarrierTask;
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
-  task->lifetime = descriptor->cycleLength;
-  const u16 kind = descriptor->childKind;
+  task->lifetime = descriptor->cycle_length;
+  const u16 kind = descriptor->child_kind;
   if (kind == 0) return;
   const Ptr<TaskRecord> child =
       SpawnTask(kind, 0, 0, static_cast<i32>((&task->position).address),
                 static_cast<i32>((&task->rotation).address), 0, 0, 0, 0, 0);
-  task->linkedTask = child;
+  task->linked_task = child;
 }
 
 void UpdateCarrierTask::Body(Ptr<TaskRecord> task) {
@@ -34,21 +34,21 @@ void UpdateCarrierTask::Body(Ptr<TaskRecord> task) {
     HoldAngleInInterval(&task->rotation->x + axis, &CarrierAngleWraps[axis]);
   }
   const u16 lifetime = task->lifetime;
-  const Ptr<TaskRecord> child = task->linkedTask;
+  const Ptr<TaskRecord> child = task->linked_task;
   // The child is written through its address as it was spawned; the carrier renews its life every
   // frame, so its slot cannot be freed and taken by another task while the carrier runs.
   if (lifetime >= kLastFrames) {
     if (child) {
       MoveQuad(&child->position, &task->position);
       child->lifetime = kCarriedChildFrames;
-      child->scaleFactor = task->scaleFactor;
+      child->scale_factor = task->scale_factor;
     }
   } else if (child) {
     KillTask(child, 0);
-    task->linkedTask = nullptr;
-    task->trailPrevious = nullptr;
+    task->linked_task = nullptr;
+    task->trail_previous = nullptr;
   }
-  if (descriptor->playFlags & TaskDescriptor::kEndless) {
+  if (descriptor->play_flags & TaskDescriptor::kEndless) {
     task->lifetime = static_cast<u16>(task->lifetime + 1);
   }
 }

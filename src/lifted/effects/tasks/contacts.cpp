@@ -35,8 +35,8 @@ i32 TaskContactHit::Body(Ptr<TaskRecord> task, i32 kind, u32 other) {
     MarkAttacker(object, task);
     GetObjectCenter(direction, object);
     VectorSubtract(direction, direction, &task->position);
-    ApplyObjectHit(entity, task->damageRecord.Load().As<DamageRecord>(), direction, &task->position,
-                   task->side, task->owner);
+    ApplyObjectHit(entity, task->damage_record.Load().As<DamageRecord>(), direction,
+                   &task->position, task->side, task->owner);
     return 0;  // The hit leaves no result that a caller of the contact routine uses.
   }
   if (kind <= 0) return 1;
@@ -55,7 +55,7 @@ i32 TaskContactHit::Body(Ptr<TaskRecord> task, i32 kind, u32 other) {
     MarkAttacker(object, task);
     GetObjectCenter(direction, object);
     VectorSubtract(direction, direction, &task->position);
-    ReceiveMachineHit(machine, task->damageRecord.Load().As<HitRecord>(), direction,
+    ReceiveMachineHit(machine, task->damage_record.Load().As<HitRecord>(), direction,
                       &task->position, task);
     return 0;
   }
@@ -63,7 +63,7 @@ i32 TaskContactHit::Body(Ptr<TaskRecord> task, i32 kind, u32 other) {
 }
 
 void EnableTaskContactHit::Body(Ptr<TaskRecord> task) {
-  task->contactRoutine = TaskContactHit.As<void(Ptr<TaskRecord>, i32, u32)>();
+  task->contact_routine = TaskContactHit.As<void(Ptr<TaskRecord>, i32, u32)>();
   SetTaskCollision(task, kContactHitMode);
 }
 

@@ -13,16 +13,16 @@ constexpr i32 kAlpha = 3;  // the colour's fourth component
 
 void InitCurveType(Ptr<TaskRecord> task, Fn<void(Ptr<TaskRecord>)> update) {
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
-  task->updateRoutine = update;
-  task->lifetime = descriptor->cycleLength;
+  task->update_routine = update;
+  task->lifetime = descriptor->cycle_length;
   RandomizeTaskMotion(task);
 }
 
 void StartPlainLight(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descriptor) {
-  const u8 flags = task->spawnFlags;
+  const u8 flags = task->spawn_flags;
   if (!(flags & TaskRecord::kFirstFrame) || !(flags & TaskRecord::kPlainSpawn)) return;
-  StartTaskAreaEffect(task, descriptor->colourStart, descriptor->cycleLength,
-                      descriptor->lightStrength);
+  StartTaskAreaEffect(task, descriptor->colour_start, descriptor->cycle_length,
+                      descriptor->light_strength);
 }
 
 void ShowModel(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descriptor, i32 step) {
@@ -31,18 +31,18 @@ void ShowModel(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descriptor, i32 step) {
 }
 
 F32 CurveTime(Ptr<TaskDescriptor> descriptor, i32 step) {
-  const i32 steps = descriptor->cycleLength;
+  const i32 steps = descriptor->cycle_length;
   return ToFloat(step) / ToFloat(steps - 1);
 }
 
 void ScaleCurve(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descriptor, F32 t, i32 shape) {
-  EvaluateKeyCurve(&task->scale->x, descriptor->scaleKeyTimes, &descriptor->scaleStart->x,
-                   &descriptor->scaleMiddle->x, &descriptor->scaleEnd->x, descriptor->cycleLength,
-                   0, 3, t, shape);
+  EvaluateKeyCurve(&task->scale->x, descriptor->scale_key_times, &descriptor->scale_start->x,
+                   &descriptor->scale_middle->x, &descriptor->scale_end->x,
+                   descriptor->cycle_length, 0, 3, t, shape);
 }
 
 void ApplyScaleFactor(Ptr<TaskRecord> task) {
-  const F32 factor = task->scaleFactor;
+  const F32 factor = task->scale_factor;
   if (factor == 1.0f) return;
   task->scale->x = task->scale->x * factor;
   task->scale->y = task->scale->y * factor;
@@ -51,20 +51,20 @@ void ApplyScaleFactor(Ptr<TaskRecord> task) {
 
 void ColourCurve(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descriptor, F32 t, i32 first,
                  i32 shape) {
-  EvaluateKeyCurve(&task->colour->x, descriptor->colourKeyTimes, descriptor->colourStart,
-                   descriptor->colourMiddle, descriptor->colourEnd, descriptor->cycleLength, first,
-                   4, t, shape);
+  EvaluateKeyCurve(&task->colour->x, descriptor->colour_key_times, descriptor->colour_start,
+                   descriptor->colour_middle, descriptor->colour_end, descriptor->cycle_length,
+                   first, 4, t, shape);
 }
 
 // The four tables entered at their alpha entries, as one component.
 void AlphaCurve(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descriptor, F32 t) {
-  EvaluateKeyCurve(&task->colour->w, &descriptor->colourKeyTimes[kAlpha],
-                   &descriptor->colourStart[kAlpha], &descriptor->colourMiddle[kAlpha],
-                   &descriptor->colourEnd[kAlpha], descriptor->cycleLength, 0, 1, t, kSegments);
+  EvaluateKeyCurve(&task->colour->w, &descriptor->colour_key_times[kAlpha],
+                   &descriptor->colour_start[kAlpha], &descriptor->colour_middle[kAlpha],
+                   &descriptor->colour_end[kAlpha], descriptor->cycle_length, 0, 1, t, kSegments);
 }
 
 void HoldIfEndless(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descriptor) {
-  if (descriptor->playFlags & TaskDescriptor::kEndless) {
+  if (descriptor->play_flags & TaskDescriptor::kEndless) {
     task->lifetime = static_cast<u16>(task->lifetime + 1);
   }
 }

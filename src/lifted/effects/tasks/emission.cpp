@@ -1,6 +1,6 @@
 // A child left behind by an emitting task: a copy of how the parent looks at this moment, its
 // world matrix frozen into the child's own, tinted and fading to nothing.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/records/task.h"
 #include "lifted/sdk/vu0/routines.h"
@@ -16,8 +16,8 @@ constexpr u16 kExtraFrames = 2;
 
 // Builds the child's own matrix where the attach mode asks for one; returns whether it did.
 bool FreezeMatrix(Ptr<TaskRecord> child, Ptr<Matrix4> target) {
-  const u8 mode = child->attachMode;
-  const Ptr<Matrix4> own = &child->ownMatrix;
+  const u8 mode = child->attach_mode;
+  const Ptr<Matrix4> own = &child->own_matrix;
   if (mode & TaskRecord::kAttached) {
     Vu0MatrixCopy(own, target);
   } else if (mode & TaskRecord::kAxisMode) {
@@ -44,26 +44,26 @@ Ptr<TaskRecord> EmitChildTask::Body(Ptr<TaskRecord> parent, i32 fade_frames, F32
   if (!parent) return nullptr;
   const Ptr<TaskRecord> child = AllocTask();
   if (!child) return child;
-  child->spawnFlags = TaskRecord::kFirstFrame | TaskRecord::kFullSpawn;
-  const Ptr<Matrix4> target = parent->attachTarget;
-  child->kindBytes = parent->kindBytes;
+  child->spawn_flags = TaskRecord::kFirstFrame | TaskRecord::kFullSpawn;
+  const Ptr<Matrix4> target = parent->attach_target;
+  child->kind_bytes = parent->kind_bytes;
   child->model = parent->model;
-  child->kindParam = parent->kindParam;
-  child->kindFlags = static_cast<u8>(parent->kindFlags & ~TaskRecord::kHasDrawRoutine);
-  child->attachTarget = target;
+  child->kind_param = parent->kind_param;
+  child->kind_flags = static_cast<u8>(parent->kind_flags & ~TaskRecord::kHasDrawRoutine);
+  child->attach_target = target;
   MoveQuad(&child->position, &parent->position);
   MoveQuad(&child->rotation, &parent->rotation);
   MoveQuad(&child->scale, &parent->scale);
   if (FreezeMatrix(child, target)) {
-    child->attachTarget = &child->ownMatrix;
-    child->attachMode = TaskRecord::kAttached;
+    child->attach_target = &child->own_matrix;
+    child->attach_mode = TaskRecord::kAttached;
   }
 
   VectorCopy(&child->colour, &parent->colour);
   const F32 step = 1.0f / ToFloat(fade_frames);
   child->lifetime = static_cast<u16>(fade_frames + kExtraFrames);
   const Ptr<Vec4> colour = &child->colour;
-  if (child->drawMode == kAlphaTinted) {
+  if (child->draw_mode == kAlphaTinted) {
     colour->w = colour->w * tint;
   } else {
     colour->x = colour->x * tint;

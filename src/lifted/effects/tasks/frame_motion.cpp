@@ -58,11 +58,11 @@ void HoldAngleInInterval(Ptr<F32> angle, Ptr<AngleInterval> wrap) {
 }
 
 i32 StepTaskFrame::Body(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descriptor) {
-  const u32 tick = task->sequenceTick;
-  task->sequenceTick = static_cast<u16>(tick + 1);
-  const u32 ticks_per_step = descriptor->ticksPerStep;
+  const u32 tick = task->sequence_tick;
+  task->sequence_tick = static_cast<u16>(tick + 1);
+  const u32 ticks_per_step = descriptor->ticks_per_step;
   const u32 step = ticks_per_step >= 2 ? tick / ticks_per_step : tick;
-  const u32 cycle = descriptor->cycleLength;
+  const u32 cycle = descriptor->cycle_length;
   RunningContext().SetWord(reg::v1, cycle);
   // The game divides by the cycle unchecked and traps on 0; such a sequence stays at its first
   // step here.
@@ -71,9 +71,9 @@ i32 StepTaskFrame::Body(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descriptor) {
 }
 
 i32 LookupTaskFrame::Body(Ptr<TaskDescriptor> descriptor, i32 step) {
-  const u8 play_flags = descriptor->playFlags;
-  const i32 count = descriptor->modelCount;
-  const i32 first = descriptor->firstModel;
+  const u8 play_flags = descriptor->play_flags;
+  const i32 count = descriptor->model_count;
+  const i32 first = descriptor->first_model;
   if ((play_flags & TaskDescriptor::kLoopsModels) || step < count) {
     return first + RemNoTrap(step, count);
   }
@@ -82,7 +82,7 @@ i32 LookupTaskFrame::Body(Ptr<TaskDescriptor> descriptor, i32 step) {
 
 void RandomizeTaskMotion::Body(Ptr<TaskRecord> task) {
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
-  const u8 play_flags = descriptor->playFlags;
+  const u8 play_flags = descriptor->play_flags;
   if (play_flags & TaskDescriptor::kFixedAngles) {
     for (i32 axis = 0; axis < 3; ++axis) {
       const u32 r = static_cast<u32>(RandomNext()) & kRandomBits;
@@ -94,17 +94,17 @@ void RandomizeTaskMotion::Body(Ptr<TaskRecord> task) {
     }
     return;
   }
-  task->spinRate[0] = descriptor->spin[0];
-  task->spinRate[1] = descriptor->spin[1];
-  task->spinRate[2] = descriptor->spin[2];
+  task->spin_rate[0] = descriptor->spin[0];
+  task->spin_rate[1] = descriptor->spin[1];
+  task->spin_rate[2] = descriptor->spin[2];
 }
 
 void StepTaskMotion::Body(Ptr<TaskRecord> task) {
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
-  if (descriptor->playFlags & TaskDescriptor::kFixedAngles) return;
+  if (descriptor->play_flags & TaskDescriptor::kFixedAngles) return;
   for (i32 axis = 0; axis < 3; ++axis) {
     const Ptr<F32> rotation = &task->rotation->x + axis;
-    *rotation = *rotation + task->spinRate[axis];
+    *rotation = *rotation + task->spin_rate[axis];
     HoldAngleInInterval(rotation, &SpinAngleWraps[axis]);
   }
 }

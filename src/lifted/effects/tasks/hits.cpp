@@ -37,8 +37,8 @@ Ptr<MachineRecord> MachineAt(u32 index) {
 
 void CreditFiringMachine(Ptr<TaskRecord> task) {
   if (task->side != kMachineTask) return;
-  if (task->targetKind == kEntity) {
-    const Ptr<EntityRecord> entity = MissionEntities.Load() + task->targetIndex;
+  if (task->target_kind == kEntity) {
+    const Ptr<EntityRecord> entity = MissionEntities.Load() + task->target_index;
     if (entity->flag_bits & kTakesNoHits) return;
   }
   const Ptr<MachineRecord> machine = MachineAt(task->owner);
@@ -52,67 +52,67 @@ void MarkAttacker(Ptr<ObjectRecord> object, Ptr<TaskRecord> task) {
 }
 
 void RunHitRoutine(Ptr<TaskRecord> task, u8 kind) {
-  if (task->hitRoutine) task->hitRoutine(task, kind);
+  if (task->hit_routine) task->hit_routine(task, kind);
 }
 
 i32 HandlePredictedHit(Ptr<TaskRecord> task) {
   ApplyTaskDamage(task);
-  RunHitRoutine(task, task->segmentHitKind);
-  task->collisionActive = 0;
+  RunHitRoutine(task, task->segment_hit_kind);
+  task->collision_active = 0;
   return 1;
 }
 
 }  // namespace
 
 i32 ProcessTaskHits::Body(Ptr<TaskRecord> task) {
-  const u8 mode = task->contactMode;
+  const u8 mode = task->contact_mode;
   if (mode == 0) {
-    if (task->segmentHit == 0 || task->lifetime != 1) return 0;
+    if (task->segment_hit == 0 || task->lifetime != 1) return 0;
     return HandlePredictedHit(task);
   }
   Local<Vec4> before;
   VectorCopy(before, &task->position);
   CheckTaskHitTargets(task);
-  if (task->segmentHit != 0) {
+  if (task->segment_hit != 0) {
     // Moved past the predicted point while the target was hit: the prediction wins.
     const F32 moved = Distance3(&task->position, before);
-    const F32 predicted = Distance3(&task->impactPosition, before);
+    const F32 predicted = Distance3(&task->impact_position, before);
     if (moved > predicted) return HandlePredictedHit(task);
   }
-  const u8 now = task->contactMode;
+  const u8 now = task->contact_mode;
   if (now == kTargetContact) {
-    VectorCopy(&task->impactPosition, &task->position);
+    VectorCopy(&task->impact_position, &task->position);
   } else if (now == kObjectContact) {
-    VectorCopy(&task->impactPosition, &task->position);
+    VectorCopy(&task->impact_position, &task->position);
     ApplyTaskDamage(task);
   }
-  RunHitRoutine(task, task->contactKind);
-  task->collisionActive = 0;
+  RunHitRoutine(task, task->contact_kind);
+  task->collision_active = 0;
   return 1;
 }
 
 void CheckTaskHitTargets::Body(Ptr<TaskRecord> task) {
   if (!task) return;
-  if (task->contactMode != kTargetContact) return;
+  if (task->contact_mode != kTargetContact) return;
   CreditFiringMachine(task);
-  const i8 kind = static_cast<i8>(task->targetKind.Load());
+  const i8 kind = static_cast<i8>(task->target_kind.Load());
   if (kind == kEntity) {
-    const Ptr<EntityRecord> entity = MissionEntities.Load() + task->targetIndex;
+    const Ptr<EntityRecord> entity = MissionEntities.Load() + task->target_index;
     MarkAttacker(entity->object, task);
-    ApplyObjectHit(entity, task->damageRecord.Load().As<DamageRecord>(), &task->velocity,
+    ApplyObjectHit(entity, task->damage_record.Load().As<DamageRecord>(), &task->velocity,
                    &task->position, task->side, task->owner);
   } else if (kind == kMachine) {
-    const Ptr<MachineRecord> machine = MachineAt(task->targetIndex);
+    const Ptr<MachineRecord> machine = MachineAt(task->target_index);
     if (!machine) return;
     MarkAttacker(machine->object, task);
-    ReceiveMachineHit(machine, task->damageRecord.Load().As<HitRecord>(), &task->velocity,
+    ReceiveMachineHit(machine, task->damage_record.Load().As<HitRecord>(), &task->velocity,
                       &task->position, task);
   }
 }
 
 void ApplyTaskDamage::Body(Ptr<TaskRecord> task) {
   if (!task) return;
-  const i16 reference = static_cast<i16>(task->hitObjectRef.Load());
+  const i16 reference = static_cast<i16>(task->hit_object_ref.Load());
   const u32 pool = (static_cast<u32>(reference) >> ObjectReference::kPoolShift) & 3;
   const u32 index = static_cast<u32>(reference) & ObjectReference::kIndexMask;
   if (pool >= kParentPool) return;
@@ -123,7 +123,7 @@ void ApplyTaskDamage::Body(Ptr<TaskRecord> task) {
   if (parent != 0 && task->side == kEntityTask && task->owner == (parent & kParentIndexMask)) {
     return;  // an entity's shot spares the parts of its own object
   }
-  const Ptr<HitRecord> damage_record = task->damageRecord.Load().As<HitRecord>();
+  const Ptr<HitRecord> damage_record = task->damage_record.Load().As<HitRecord>();
   const u32 damage = damage_record ? static_cast<u32>(damage_record->power) : 0;
   if (damage != 0) {
     const i32 left = object->hit_points - static_cast<i32>(damage);
@@ -134,7 +134,7 @@ void ApplyTaskDamage::Body(Ptr<TaskRecord> task) {
   if (parent_again != 0) {
     const Ptr<ObjectRecord> owner = ObjectPools[kParentPool] + (parent_again & kParentIndexMask);
     const Fn<PartHitEvent> event = owner->event_routine.Load().As<PartHitEvent>();
-    if (event) event(owner, kPartHitEvent, object, task->damageRecord);
+    if (event) event(owner, kPartHitEvent, object, task->damage_record);
   }
   if (object->hit_points < 1) object->hit_points = 0;
 }

@@ -27,27 +27,27 @@ void MoveTaskByVelocity(Ptr<TaskRecord> task) {
 
 void UpdateLaunchedTaskA::Body(Ptr<TaskRecord> task) {
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
-  const u16 tick = task->sequenceTick;
-  const Ptr<LaunchParams> params = task->spawnParams.Load().As<LaunchParams>();
-  task->sequenceTick = static_cast<u16>(tick + 1);
+  const u16 tick = task->sequence_tick;
+  const Ptr<LaunchParams> params = task->spawn_params.Load().As<LaunchParams>();
+  task->sequence_tick = static_cast<u16>(tick + 1);
   MoveTaskByVelocity(task);
   VectorAdd(&task->rotation, &task->rotation, descriptor->spin.As<Vec4>());
   for (i32 axis = 0; axis < 3; ++axis) {
     HoldAngleInInterval(&task->rotation->x + axis, &LaunchedAAngleWraps[axis]);
   }
-  if (task->spawnFlags & TaskRecord::kPlainSpawn) {
-    StartTaskAreaEffect(task, &task->colour->x, 1, descriptor->lightStrength);
+  if (task->spawn_flags & TaskRecord::kPlainSpawn) {
+    StartTaskAreaEffect(task, &task->colour->x, 1, descriptor->light_strength);
   }
-  if (tick == params->collisionTick) SetTaskCollision(task, kLaunchedCollision);
+  if (tick == params->collision_tick) SetTaskCollision(task, kLaunchedCollision);
   if (task->lifetime < 2) {
     KillTaskWithLinked(task);
     return;
   }
-  const Ptr<TaskRecord> linked = task->linkedTask;
+  const Ptr<TaskRecord> linked = task->linked_task;
   if (!linked) return;
   MoveQuad(&linked->position, &task->position);
   linked->lifetime = kCarriedFrames;
-  linked->scaleFactor = task->scaleFactor;
+  linked->scale_factor = task->scale_factor;
 }
 
 }  // namespace lifted

@@ -1,6 +1,6 @@
 // What the missile types share: their hit routine, their two endings, the task attached to a
 // missile, and the trail segments it leaves behind.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/memory/routines.h"
@@ -27,15 +27,15 @@ struct SegmentPlacement : Record {
   FIELD(0x10, rotation, Vec4);
   FIELD(0x20, scale, Vec4);
   FIELD(0x30, colour, Vec4);
-  FIELD(0x40, trailPrevious, Ptr<TaskRecord>);
-  FIELD(0x44, trailLink, Ptr<TaskRecord>);
-  FIELD(0x60, trailDrift, Vec4);
+  FIELD(0x40, trail_previous, Ptr<TaskRecord>);
+  FIELD(0x44, trail_link, Ptr<TaskRecord>);
+  FIELD(0x60, trail_drift, Vec4);
 };
 
 }  // namespace
 
 i32 KillTaskAndAttached::Body(Ptr<TaskRecord> task) {
-  KillTask(task->attachedTask, 0);
+  KillTask(task->attached_task, 0);
   return KillTask(task, 0);
 }
 
@@ -64,11 +64,11 @@ Ptr<TaskRecord> SpawnAttachedTask::Body(Ptr<TaskRecord> task) {
 Ptr<TaskRecord> SpawnTrailSegment::Body(Ptr<TaskRecord> missile) {
   Local<TaskSpec> spec;
   Local<SegmentPlacement> block;
-  spec->modelNumber = kSegmentModel;
-  spec->attachMode = kSegmentAttachMode;
+  spec->model_number = kSegmentModel;
+  spec->attach_mode = kSegmentAttachMode;
   spec->type = kSegmentType;
-  spec->drawMode = kSegmentDrawMode;
-  spec->kindFlags = 0;
+  spec->draw_mode = kSegmentDrawMode;
+  spec->kind_flags = 0;
   spec->side = 0;
   spec->owner = 0;
   FillBlocks64(block, kSegmentBlocks);
@@ -78,7 +78,7 @@ Ptr<TaskRecord> SpawnTrailSegment::Body(Ptr<TaskRecord> missile) {
   block->colour->x = 128.0f;
   block->colour->y = 128.0f;
   VectorCopy(&block->rotation, &missile->rotation);
-  const Ptr<TaskRecord> previous = missile->trailLink;
+  const Ptr<TaskRecord> previous = missile->trail_link;
   if (previous) {
     block->scale->x = 2.0f;
     block->scale->w = 1.0f;
@@ -92,18 +92,18 @@ Ptr<TaskRecord> SpawnTrailSegment::Body(Ptr<TaskRecord> missile) {
     block->scale->z = 0.0f;
     block->scale->y = 0.0f;
   }
-  const Ptr<TaskRecord> newest = missile->trailLink;
-  block->trailLink = nullptr;
-  block->trailPrevious = newest;
+  const Ptr<TaskRecord> newest = missile->trail_link;
+  block->trail_link = nullptr;
+  block->trail_previous = newest;
   // Half the missile's velocity, backwards, in one VU0 multiply; w as it is.
   using namespace vu0;
   Load(vf16, &missile->velocity);
   MoveIn(vf31, -0.5f);
   vf16.xyz = vf16 * vf31.x;
-  Store(&block->trailDrift, vf16);
+  Store(&block->trail_drift, vf16);
   const Ptr<TaskRecord> segment = SpawnTaskFromSpec(spec, block, nullptr);
-  missile->trailLink = segment;
-  if (newest) newest->trailLink = segment;
+  missile->trail_link = segment;
+  if (newest) newest->trail_link = segment;
   return segment;
 }
 

@@ -1,6 +1,6 @@
 // Small helpers of the task types: the default impact effect, acceleration along the flight, and
 // the spin rate.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/records/task.h"
 #include "lifted/system/vectors/routines.h"
@@ -18,7 +18,7 @@ Ptr<void> SpawnTaskEffect::Body(Ptr<TaskRecord> task, i32 selector) {
   const i8 side = task->side;
   const i8 owner = static_cast<i8>(task->owner.Load());
   const i16 id = selector > 0 ? SecondTaskEffect.Load() : DefaultTaskEffect.Load();
-  return SpawnEffect(id, side, owner, nullptr, &task->impactPosition, &task->rotation, nullptr,
+  return SpawnEffect(id, side, owner, nullptr, &task->impact_position, &task->rotation, nullptr,
                      nullptr, 0);
 }
 
@@ -31,9 +31,9 @@ void ApplyTaskAcceleration::Body(Ptr<TaskRecord> task) {
 }
 
 void SetTaskSpinRate::Body(Ptr<TaskRecord> task, F32 x, F32 y, F32 z) {
-  task->spinRate[0] = x;
-  task->spinRate[1] = y;
-  task->spinRate[2] = z;
+  task->spin_rate[0] = x;
+  task->spin_rate[1] = y;
+  task->spin_rate[2] = z;
 }
 
 }  // namespace lifted

@@ -1,6 +1,6 @@
 // The task pool: clearing it, finding and handing out free slots, and the requests and settings
 // that task types and effect code make on a task.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/records/game_mode.h"
@@ -25,8 +25,8 @@ void InitTasks::Body() {
 
 // A slot just freed waits out its cooldown before it is handed out again.
 i32 IsTaskSlotFree::Body(Ptr<TaskRecord> task) {
-  if (task->slotNumber > 0) return 0;
-  return task->freeCooldown == 0 ? 1 : 0;
+  if (task->slot_number > 0) return 0;
+  return task->free_cooldown == 0 ? 1 : 0;
 }
 
 Ptr<TaskRecord> AllocTaskSlot::Body(Ptr<i16> slot_number) {
@@ -39,17 +39,17 @@ Ptr<TaskRecord> AllocTaskSlot::Body(Ptr<i16> slot_number) {
   if (!task) return task;
   *slot_number = static_cast<i16>(next);
   FillBlocks64(task, kPoolBlocks);
-  task->soundSlot = kNoSound;
-  task->drawRoutine = DrawTaskModel;
-  task->spawnFrame = static_cast<u16>(BattleFrameCounter.Load());
-  task->scaleFactor = 1.0f;
+  task->sound_slot = kNoSound;
+  task->draw_routine = DrawTaskModel;
+  task->spawn_frame = static_cast<u16>(BattleFrameCounter.Load());
+  task->scale_factor = 1.0f;
   return task;
 }
 
 Ptr<TaskRecord> AllocTask::Body() {
   Local<i16> slot_number;
   const Ptr<TaskRecord> task = AllocTaskSlot(slot_number);
-  if (task) task->slotNumber = *slot_number;
+  if (task) task->slot_number = *slot_number;
   return task;
 }
 
@@ -59,31 +59,31 @@ i32 KillTask::Body(Ptr<TaskRecord> task, i32 reason) {
   const u8 flags = task->flags;
   if (flags & (TaskRecord::kKillRequested | TaskRecord::kDying)) return 0;
   task->flags = static_cast<u8>(flags + 1);
-  if (task->killRoutine) task->killRoutine(task, reason);
+  if (task->kill_routine) task->kill_routine(task, reason);
   return 1;
 }
 
 u8 AttachTaskMatrix::Body(Ptr<TaskRecord> task, Ptr<Matrix4> matrix) {
   if (!task) return 0;
-  task->attachTarget = matrix;
-  const u8 mode = task->attachMode | TaskRecord::kAttached;
-  task->attachMode = mode;
+  task->attach_target = matrix;
+  const u8 mode = task->attach_mode | TaskRecord::kAttached;
+  task->attach_mode = mode;
   return mode;
 }
 
 u8 AttachTaskObject::Body(Ptr<TaskRecord> task, Ptr<Matrix4> matrix) {
   if (!task) return 0;
-  task->attachTarget = matrix;
-  const u8 mode = (task->attachMode & 0x3F) | TaskRecord::kRelativeToTarget;
-  task->attachMode = mode;
+  task->attach_target = matrix;
+  const u8 mode = (task->attach_mode & 0x3F) | TaskRecord::kRelativeToTarget;
+  task->attach_mode = mode;
   return mode;
 }
 
 void SetTaskCollision::Body(Ptr<TaskRecord> task, i32 mode) {
   if (!task) return;
   if (task->flags & (TaskRecord::kKillRequested | TaskRecord::kDying)) return;
-  task->collisionMode = static_cast<u8>(mode);
-  task->collisionActive = mode != 0 ? 1 : 0;
+  task->collision_mode = static_cast<u8>(mode);
+  task->collision_active = mode != 0 ? 1 : 0;
 }
 
 // Side 3 compares the owners of two records; any other side compares the owner with a number.

@@ -9,20 +9,20 @@ namespace lifted {
 
 struct TaskTypeRow : Record {
   SIZE(0x28);
-  FIELD(0x00, typeName, char[32]);
-  FIELD(0x20, initRoutine, Fn<i32(Ptr<TaskRecord>, Ptr<TaskRecord>)>);
+  FIELD(0x00, type_name, char[32]);
+  FIELD(0x20, init_routine, Fn<i32(Ptr<TaskRecord>, Ptr<TaskRecord>)>);
 };
 GLOBAL(0x44F4A0, taskTypeTable, TaskTypeRow[48]);
 
 // A task made without a descriptor: its model, kind bytes, side and owner.
 struct TaskSpec : Record {
   SIZE(0x10);
-  FIELD(0x00, modelNumber, u32);
-  FIELD(0x04, kindBytes, u32);
-  FIELD(0x04, attachMode, u8);
+  FIELD(0x00, model_number, u32);
+  FIELD(0x04, kind_bytes, u32);
+  FIELD(0x04, attach_mode, u8);
   FIELD(0x05, type, u8);
-  FIELD(0x06, drawMode, u8);
-  FIELD(0x07, kindFlags, u8);
+  FIELD(0x06, draw_mode, u8);
+  FIELD(0x07, kind_flags, u8);
   FIELD(0x08, side, u8);
   FIELD(0x09, owner, u8);
 };
@@ -30,41 +30,41 @@ struct TaskSpec : Record {
 // The flight of a launched task, the spawner's own record, which must outlive the task.
 struct LaunchParams : Record {
   SIZE(0x30);
-  FIELD(0x00, defaultLifetime, u16);  // when the speed gives no count
-  FIELD(0x04, baseSpeed, F32);
+  FIELD(0x00, default_lifetime, u16);  // when the speed gives no count
+  FIELD(0x04, base_speed, F32);
   FIELD(0x08, range, F32);
-  FIELD(0x0C, speedSpread, F32);  // each spread varies its value by up to this either way
-  FIELD(0x18, pitchSpread, F32);
-  FIELD(0x1C, yawSpread, F32);
-  FIELD(0x28, segmentBack, F32);  // how far behind the task the look ahead starts
-  FIELD(0x2C, collisionTick, u16);
-  FIELD(0x2E, hitEffectId, i16);  // 0 or less: the default effect
+  FIELD(0x0C, speed_spread, F32);  // each spread varies its value by up to this either way
+  FIELD(0x18, pitch_spread, F32);
+  FIELD(0x1C, yaw_spread, F32);
+  FIELD(0x28, segment_back, F32);  // how far behind the task the look ahead starts
+  FIELD(0x2C, collision_tick, u16);
+  FIELD(0x2E, hit_effect_id, i16);  // 0 or less: the default effect
 };
 
 // Where a launched task is aimed, read only at its launch.
 struct LaunchAim : Record {
   SIZE(0x60);
-  FIELD(0x00, aimPoint, Vec4);  // w 0: the task keeps the rotation it was spawned with
-  FIELD(0x58, impactEffectId, u32);
+  FIELD(0x00, aim_point, Vec4);  // w 0: the task keeps the rotation it was spawned with
+  FIELD(0x58, impact_effect_id, u32);
 };
 
 // The flight of a missile, one record of the game's data for each kind.
 struct MissileParams : Record {
   SIZE(0x3C);
   FIELD(0x00, lifetime, u16);
-  FIELD(0x02, guidanceParam, u16);
-  FIELD(0x04, launchSpeed, F32);
-  FIELD(0x0C, turnRate, F32);
+  FIELD(0x02, guidance_param, u16);
+  FIELD(0x04, launch_speed, F32);
+  FIELD(0x0C, turn_rate, F32);
   FIELD(0x10, acceleration, F32);
-  FIELD(0x14, maxSpeed, F32);
-  FIELD(0x18, spreadA, F32);
-  FIELD(0x1C, spreadB, F32);
-  FIELD(0x20, accelDelay, u16);  // frames of flight before each starts
-  FIELD(0x22, guidanceDelay, u16);
-  FIELD(0x2C, collisionDelay, u16);
-  FIELD(0x30, launchSound, i32);
-  FIELD(0x34, launchSoundParam, i32);
-  FIELD(0x38, launchSoundDistance, F32);
+  FIELD(0x14, max_speed, F32);
+  FIELD(0x18, spread_a, F32);
+  FIELD(0x1C, spread_b, F32);
+  FIELD(0x20, accel_delay, u16);  // frames of flight before each starts
+  FIELD(0x22, guidance_delay, u16);
+  FIELD(0x2C, collision_delay, u16);
+  FIELD(0x30, launch_sound, i32);
+  FIELD(0x34, launch_sound_param, i32);
+  FIELD(0x38, launch_sound_distance, F32);
 };
 
 // An angle is held inside an interval: above the upper bound one period is taken off, below the

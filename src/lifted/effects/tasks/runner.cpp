@@ -22,55 +22,55 @@ bool CountLifetime(Ptr<TaskRecord> task) {
   const u16 left = static_cast<u16>(task->lifetime - 1);
   task->lifetime = left;
   if (left != 0) return false;
-  task->slotNumber = 0;
-  task->freeCooldown = kEndedCooldown;
-  StopSoundSlot(task->soundSlot, kStopAtOnce);
+  task->slot_number = 0;
+  task->free_cooldown = kEndedCooldown;
+  StopSoundSlot(task->sound_slot, kStopAtOnce);
   return true;
 }
 
 void StepFrameAnimation(Ptr<TaskRecord> task) {
-  if (task->spawnFlags & TaskRecord::kFirstFrame) return;
-  if (task->animFirstFrame == 0 || task->animStep <= 0) return;
-  if (task->animTick < task->animTicksPerStep) {
-    task->animTick = static_cast<u8>(task->animTick + 1);
+  if (task->spawn_flags & TaskRecord::kFirstFrame) return;
+  if (task->anim_first_frame == 0 || task->anim_step <= 0) return;
+  if (task->anim_tick < task->anim_ticks_per_step) {
+    task->anim_tick = static_cast<u8>(task->anim_tick + 1);
     return;
   }
-  if (task->animFrame < task->animEndFrame) {
-    task->animFrame = static_cast<i16>(task->animFrame + task->animStep);
-    if (task->animMode & kCountsSubFrames) {
-      task->animSubCounter = static_cast<u16>(task->animSubCounter + 1);
+  if (task->anim_frame < task->anim_end_frame) {
+    task->anim_frame = static_cast<i16>(task->anim_frame + task->anim_step);
+    if (task->anim_mode & kCountsSubFrames) {
+      task->anim_sub_counter = static_cast<u16>(task->anim_sub_counter + 1);
     }
-  } else if (task->animMode & kLoops) {
-    task->animFrame = static_cast<i16>(task->animLoopFrame.Load());
-    if (task->animMode & kCountsSubFrames) task->animSubCounter = task->animSubStart;
+  } else if (task->anim_mode & kLoops) {
+    task->anim_frame = static_cast<i16>(task->anim_loop_frame.Load());
+    if (task->anim_mode & kCountsSubFrames) task->anim_sub_counter = task->anim_sub_start;
   }
-  task->animTick = 0;
+  task->anim_tick = 0;
 }
 
 // A positive duration gives one effect of that many frames when the task starts, a negative one a
 // one-frame effect every frame.
 void StartOwnAreaEffect(Ptr<TaskRecord> task) {
-  if (!(task->areaEffectStrength > 0.0f)) return;
-  const i16 duration = task->areaEffectDuration;
+  if (!(task->area_effect_strength > 0.0f)) return;
+  const i16 duration = task->area_effect_duration;
   if (duration > 0) {
-    if (task->spawnFlags & TaskRecord::kFirstFrame) {
-      StartTaskAreaEffect(task, task->areaEffectParams, duration, task->areaEffectStrength);
+    if (task->spawn_flags & TaskRecord::kFirstFrame) {
+      StartTaskAreaEffect(task, task->area_effect_params, duration, task->area_effect_strength);
     }
   } else if (duration < 0) {
-    StartTaskAreaEffect(task, task->areaEffectParams, 1, task->areaEffectStrength);
+    StartTaskAreaEffect(task, task->area_effect_params, 1, task->area_effect_strength);
   }
 }
 
 void EmitChild(Ptr<TaskRecord> task) {
-  if (task->emitFadeFrames == 0) return;
-  const u32 period = static_cast<u32>(task->emitInterval) + 1;
+  if (task->emit_fade_frames == 0) return;
+  const u32 period = static_cast<u32>(task->emit_interval) + 1;
   if (BattleFrameCounter % period != 0) return;
-  EmitChildTask(task, task->emitFadeFrames, task->emitColourScale);
+  EmitChildTask(task, task->emit_fade_frames, task->emit_colour_scale);
 }
 
 void RunFirstPass(Ptr<TaskRecord> task) {
-  if (task->slotNumber == 0) {
-    if (task->freeCooldown != 0) task->freeCooldown = static_cast<u16>(task->freeCooldown - 1);
+  if (task->slot_number == 0) {
+    if (task->free_cooldown != 0) task->free_cooldown = static_cast<u16>(task->free_cooldown - 1);
     return;
   }
   if (CountLifetime(task)) return;
@@ -78,20 +78,20 @@ void RunFirstPass(Ptr<TaskRecord> task) {
   // Listed before its update, so a task that kills itself still counts for this frame.
   activeTaskList[activeTaskCount] = task;
   activeTaskCount = activeTaskCount + 1;
-  if (task->updateRoutine) task->updateRoutine(task);
+  if (task->update_routine) task->update_routine(task);
   StepFrameAnimation(task);
   StartOwnAreaEffect(task);
   EmitChild(task);
-  if (task->collisionActive != 0 && ProcessTaskHits(task) != 0) return;
-  if (task->segmentHit == 0) task->contactMode = 0;
-  if (task->spawnFlags & TaskRecord::kFirstFrame) {
-    task->spawnFlags = static_cast<u8>(task->spawnFlags & ~TaskRecord::kFirstFrame);
+  if (task->collision_active != 0 && ProcessTaskHits(task) != 0) return;
+  if (task->segment_hit == 0) task->contact_mode = 0;
+  if (task->spawn_flags & TaskRecord::kFirstFrame) {
+    task->spawn_flags = static_cast<u8>(task->spawn_flags & ~TaskRecord::kFirstFrame);
   }
 }
 
 void RunSecondPass(Ptr<TaskRecord> task) {
-  if (task->slotNumber == 0) return;
-  if (task->secondPassRoutine) task->secondPassRoutine(task);
+  if (task->slot_number == 0) return;
+  if (task->second_pass_routine) task->second_pass_routine(task);
   const u8 flags = task->flags;
   if (!(flags & TaskRecord::kKillRequested)) return;
   task->lifetime = kDyingFrames;

@@ -22,20 +22,20 @@ i32 CastTaskSegment::Body(Ptr<TaskRecord> task, Ptr<F32> distance, F32 length, F
   vf16.xyz = vf17 + vf16;
   Store(start, vf16);
   const i32 kind =
-      SweepSegmentSkippingMountedObjects(start, &task->direction, &task->impactPosition, length);
-  task->segmentHitKind = static_cast<u8>(kind);
+      SweepSegmentSkippingMountedObjects(start, &task->direction, &task->impact_position, length);
+  task->segment_hit_kind = static_cast<u8>(kind);
   const Ptr<SegmentSweepWork> work = SweepWork();
   const u8 hit = *Ptr<i32>(&work->hit).As<u8>();
-  task->segmentHit = hit;
+  task->segment_hit = hit;
   if (hit == 0) {
     RunningContext().SetWord(reg::v1, 0);
     return 0;
   }
   const F32 found = work->distance;
   *distance = found;
-  task->collisionActive = 1;
+  task->collision_active = 1;
   const u16 reference = work->hit_code;
-  task->hitObjectRef = reference;
+  task->hit_object_ref = reference;
   RunningContext().SetWord(reg::v1, reference);
   RunningContext().fpr[0] = found.bits;
   return 1;

@@ -1,7 +1,7 @@
 // Spawning a task by its kind: the kind's descriptor fills the record, sets up its frame
 // animation, area effect and child emission, and its type's init routine does the rest. A
 // descriptor may ask for its spawn to be put off: a frozen placeholder stands in meanwhile.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/kit/vu0.h"
@@ -27,35 +27,35 @@ constexpr i32 kTaskContact = 3;
 constexpr u8 kLatchedTarget = 1;
 
 void SetUpFrameAnimation(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descriptor) {
-  const u32 count = descriptor->animFrameCount;
+  const u32 count = descriptor->anim_frame_count;
   if (count == 0) return;
-  const u16 first = descriptor->animFirstFrame;
-  const i16 step = descriptor->animStep;
-  task->animFirstFrame = static_cast<i16>(first);
-  task->animFrame = static_cast<i16>(first);
-  task->animLoopFrame = first;
-  task->animStep = step;
-  task->animTicksPerStep = descriptor->animTicksPerStep;
-  task->animEndFrame = static_cast<i16>(first + static_cast<i32>(count - 1) * step);
-  const u16 sub_start = descriptor->animSubStart;
-  task->animSubStart = sub_start;
-  task->animSubCounter = sub_start;
+  const u16 first = descriptor->anim_first_frame;
+  const i16 step = descriptor->anim_step;
+  task->anim_first_frame = static_cast<i16>(first);
+  task->anim_frame = static_cast<i16>(first);
+  task->anim_loop_frame = first;
+  task->anim_step = step;
+  task->anim_ticks_per_step = descriptor->anim_ticks_per_step;
+  task->anim_end_frame = static_cast<i16>(first + static_cast<i32>(count - 1) * step);
+  const u16 sub_start = descriptor->anim_sub_start;
+  task->anim_sub_start = sub_start;
+  task->anim_sub_counter = sub_start;
 }
 
 void SetUpAreaEffect(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descriptor) {
-  if (!(descriptor->lightStrength > 0.0f)) return;
-  UnpackByteVector(task->areaEffectParams.As<Vec4>(), descriptor->lightColour);
+  if (!(descriptor->light_strength > 0.0f)) return;
+  UnpackByteVector(task->area_effect_params.As<Vec4>(), descriptor->light_colour);
   // Over the fourth unpacked byte.
-  task->areaEffectStrength = descriptor->lightStrength;
-  task->areaEffectDuration = descriptor->lightDuration;
+  task->area_effect_strength = descriptor->light_strength;
+  task->area_effect_duration = descriptor->light_duration;
 }
 
 void SetUpEmission(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descriptor) {
-  const u8 fade_frames = descriptor->emitFadeFrames;
+  const u8 fade_frames = descriptor->emit_fade_frames;
   if (fade_frames == 0) return;
-  task->emitFadeFrames = fade_frames;
-  task->emitInterval = descriptor->emitInterval;
-  task->emitColourScale = UnsignedToFloat(descriptor->emitLevel) / 255.0f;
+  task->emit_fade_frames = fade_frames;
+  task->emit_interval = descriptor->emit_interval;
+  task->emit_colour_scale = UnsignedToFloat(descriptor->emit_level) / 255.0f;
 }
 
 }  // namespace
@@ -74,10 +74,10 @@ Ptr<TaskRecord> SpawnTask::Body(i32 kind, i32 spawn_params, i32 spawn_target, i3
   if (!task) return task;
   switch (kind) {
     case kContactRecordingKind:
-      task->contactRoutine = RecordTaskContact.As<void(Ptr<TaskRecord>, i32, u32)>();
+      task->contact_routine = RecordTaskContact.As<void(Ptr<TaskRecord>, i32, u32)>();
       break;
     case kTargetableKind:
-      task->contactRoutine = EndTaskOnContact.As<void(Ptr<TaskRecord>, i32, u32)>();
+      task->contact_routine = EndTaskOnContact.As<void(Ptr<TaskRecord>, i32, u32)>();
       task->flags = task->flags | TaskRecord::kTargetable;
       break;
     case kKind1E: task->flags = task->flags | kKind1EFlag; break;
@@ -94,7 +94,7 @@ Ptr<TaskRecord> SpawnTaskFromDescriptor::Body(Ptr<TaskDescriptor> descriptor, u3
   if (!descriptor) return nullptr;
   const Ptr<TaskRecord> task = AllocTask();
   if (!task) return task;
-  if (may_defer != 0 && descriptor->spawnMode == TaskDescriptor::kDeferred) {
+  if (may_defer != 0 && descriptor->spawn_mode == TaskDescriptor::kDeferred) {
     task->lifetime = kPlaceholderFrames;
     task->flags = task->flags | TaskRecord::kFrozen;
     CreateTaskHostedEffect(task, descriptor, position, rotation, scale, colour, side, owner,
@@ -102,30 +102,30 @@ Ptr<TaskRecord> SpawnTaskFromDescriptor::Body(Ptr<TaskDescriptor> descriptor, u3
     return task;
   }
 
-  task->spawnFlags = TaskRecord::kFirstFrame;
-  const u32 first_model = descriptor->firstModel;
-  task->kindBytes = descriptor->kindBytes;
+  task->spawn_flags = TaskRecord::kFirstFrame;
+  const u32 first_model = descriptor->first_model;
+  task->kind_bytes = descriptor->kind_bytes;
   task->model = &modelTable[first_model];
-  if (task->attachMode & TaskRecord::kAttached) task->attachTarget = Ptr<Matrix4>(spawn_target);
+  if (task->attach_mode & TaskRecord::kAttached) task->attach_target = Ptr<Matrix4>(spawn_target);
   VectorCopy(&task->position, position ? Ptr<void>(position) : Ptr<void>(&DefaultEffectVector));
   VectorCopy(&task->rotation, rotation ? Ptr<void>(rotation) : Ptr<void>(&DefaultEffectVector));
-  VectorCopy(&task->scale, scale ? Ptr<void>(scale) : Ptr<void>(&descriptor->scaleStart));
-  VectorCopy(&task->colour, colour ? Ptr<void>(colour) : Ptr<void>(&descriptor->colourStart));
+  VectorCopy(&task->scale, scale ? Ptr<void>(scale) : Ptr<void>(&descriptor->scale_start));
+  VectorCopy(&task->colour, colour ? Ptr<void>(colour) : Ptr<void>(&descriptor->colour_start));
   if (colour) task->flags = task->flags | TaskRecord::kColourGiven;
   task->side = static_cast<i8>(side);
   task->owner = static_cast<u8>(owner);
-  task->sequenceTick = 0;
-  task->damageRecord = damage;
-  task->kindParam = descriptor->kindParam;
-  task->animMode = descriptor->playFlags;
-  task->spawnTarget = Ptr<void>(spawn_target);
-  task->spawnParams = Ptr<void>(spawn_params);
+  task->sequence_tick = 0;
+  task->damage_record = damage;
+  task->kind_param = descriptor->kind_param;
+  task->anim_mode = descriptor->play_flags;
+  task->spawn_target = Ptr<void>(spawn_target);
+  task->spawn_params = Ptr<void>(spawn_params);
   task->descriptor = descriptor;
 
-  if (descriptor->spawnMode == TaskDescriptor::kPlain) {
-    task->spawnFlags = task->spawnFlags | TaskRecord::kPlainSpawn;
+  if (descriptor->spawn_mode == TaskDescriptor::kPlain) {
+    task->spawn_flags = task->spawn_flags | TaskRecord::kPlainSpawn;
   } else {
-    task->spawnFlags = task->spawnFlags | TaskRecord::kFullSpawn;
+    task->spawn_flags = task->spawn_flags | TaskRecord::kFullSpawn;
     SetUpFrameAnimation(task, descriptor);
     SetUpAreaEffect(task, descriptor);
     SetUpEmission(task, descriptor);
@@ -140,7 +140,7 @@ Ptr<TaskRecord> SpawnTaskFromDescriptor::Body(Ptr<TaskDescriptor> descriptor, u3
 i32 InitTaskByType::Body(Ptr<TaskRecord> task) {
   const u32 type = task->type;
   if (type >= taskTypeTable.kCount) return 0;
-  const Fn<i32(Ptr<TaskRecord>, Ptr<TaskRecord>)> init = taskTypeTable[type]->initRoutine;
+  const Fn<i32(Ptr<TaskRecord>, Ptr<TaskRecord>)> init = taskTypeTable[type]->init_routine;
   if (!init) return 0;
   return init(task, task);
 }
@@ -163,11 +163,11 @@ i32 RecordTaskContact::Body(Ptr<TaskRecord> task, i32 kind, u32 other) {
   if (same != 0) return same;
   if (kind >= kTaskContact) return 0;
   if (kind <= 0) return 1;
-  VectorCopy(&task->impactPosition, &task->position);
-  task->targetIndex = static_cast<u8>(other);
-  task->contactMode = kLatchedTarget;
-  task->targetKind = static_cast<u8>(kind);
-  task->collisionMode = 0;
+  VectorCopy(&task->impact_position, &task->position);
+  task->target_index = static_cast<u8>(other);
+  task->contact_mode = kLatchedTarget;
+  task->target_kind = static_cast<u8>(kind);
+  task->collision_mode = 0;
   return 1;
 }
 

@@ -20,15 +20,15 @@ constexpr u8 kTintedDrawMode = 0x48;
 Ptr<TaskRecord> SpawnTaskFromSpec::Body(Ptr<TaskSpec> spec, Ptr<void> placement, Ptr<void> damage) {
   if (!spec) return nullptr;
   // The game takes the model number unchecked; one past the model table makes no task here.
-  const u32 model_number = spec->modelNumber;
+  const u32 model_number = spec->model_number;
   if (model_number >= kModelTableEntries) return nullptr;
   const Ptr<TaskRecord> task = AllocTask();
   if (!task) return task;
-  task->spawnFlags = task->spawnFlags | TaskRecord::kSpecSpawn;
-  task->kindBytes = spec->kindBytes;
+  task->spawn_flags = task->spawn_flags | TaskRecord::kSpecSpawn;
+  task->kind_bytes = spec->kind_bytes;
   task->model = &modelTable[model_number];
   task->side = static_cast<i8>(spec->side.Load());
-  task->damageRecord = damage;
+  task->damage_record = damage;
   task->owner = spec->owner;
   if (placement) CopyQuadwords(&task->position, placement, kPlacementQuads);
   InitTaskByType(task);
@@ -39,13 +39,13 @@ Ptr<TaskRecord> SpawnTaskFromSpec::Body(Ptr<TaskSpec> spec, Ptr<void> placement,
 Ptr<TaskRecord> SpawnTaskTinted::Body(i32 model_number, Ptr<Vec4> colour, Ptr<Matrix4> matrix) {
   Local<TaskSpec> spec;
   ClearWords(spec, 4);
-  spec->drawMode = kTintedDrawMode;
-  spec->modelNumber = static_cast<u32>(model_number);
-  spec->attachMode = kTintedAttachMode;
+  spec->draw_mode = kTintedDrawMode;
+  spec->model_number = static_cast<u32>(model_number);
+  spec->attach_mode = kTintedAttachMode;
   spec->type = kTintedType;
   const Ptr<TaskRecord> task = SpawnTaskFromSpec(spec, nullptr, nullptr);
   if (task) {
-    task->attachTarget = matrix;
+    task->attach_target = matrix;
     VectorCopy(&task->colour, colour);
   }
   return task;

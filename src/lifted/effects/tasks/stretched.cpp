@@ -21,25 +21,25 @@ constexpr u16 kDyingFrames = 2;
 // What both do before their flying or dying step: the light, the spin and the collision tick.
 void StartFrame(Ptr<TaskRecord> task, Ptr<AngleInterval> wraps) {
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
-  const Ptr<LaunchParams> params = task->spawnParams.Load().As<LaunchParams>();
-  const u16 tick = task->sequenceTick;
-  const u8 spawn_flags = task->spawnFlags;
-  task->sequenceTick = static_cast<u16>(tick + 1);
+  const Ptr<LaunchParams> params = task->spawn_params.Load().As<LaunchParams>();
+  const u16 tick = task->sequence_tick;
+  const u8 spawn_flags = task->spawn_flags;
+  task->sequence_tick = static_cast<u16>(tick + 1);
   if (spawn_flags & TaskRecord::kPlainSpawn) {
-    StartTaskAreaEffect(task, &task->colour->x, 1, descriptor->lightStrength);
+    StartTaskAreaEffect(task, &task->colour->x, 1, descriptor->light_strength);
   }
   VectorAdd(&task->rotation, &task->rotation, descriptor->spin.As<Vec4>());
   for (i32 axis = 0; axis < 3; ++axis) {
     HoldAngleInInterval(&task->rotation->x + axis, wraps + axis);
   }
-  if (tick == params->collisionTick) SetTaskCollision(task, kLaunchedCollision);
+  if (tick == params->collision_tick) SetTaskCollision(task, kLaunchedCollision);
 }
 
 // Variant B multiplies on the FPU, variant C with one VU0 multiply by the broadcast factor.
 enum class Multiply : u8 { kFpu, kVu0 };
 
 void ApplyScaleFactor(Ptr<TaskRecord> task, Multiply multiply) {
-  const F32 factor = task->scaleFactor;
+  const F32 factor = task->scale_factor;
   if (factor == 1.0f) return;
   if (multiply == Multiply::kVu0) {
     using namespace vu0;
@@ -61,27 +61,27 @@ void UpdateLaunchedTaskB::Body(Ptr<TaskRecord> task) {
   StartFrame(task, LaunchedBAngleWraps);
   if (!(task->flags & TaskRecord::kDying)) {
     ExtendTaskLength(task);
-    const Ptr<TaskRecord> linked = task->linkedTask;
+    const Ptr<TaskRecord> linked = task->linked_task;
     if (linked) {
       MoveQuad(&linked->position, &task->position);
       linked->lifetime = kCarriedFrames;
-      linked->scaleFactor = task->scaleFactor;
+      linked->scale_factor = task->scale_factor;
     }
   } else {
     RetractTaskLength(task);
     if (task->scale->z > 0.0f) {
       task->lifetime = kDyingFrames;
     } else {
-      const Ptr<TaskRecord> linked = task->linkedTask;
+      const Ptr<TaskRecord> linked = task->linked_task;
       if (linked) {
         KillTask(linked, 0);
-        task->linkedTask = nullptr;
-        task->trailPrevious = nullptr;
+        task->linked_task = nullptr;
+        task->trail_previous = nullptr;
       }
     }
   }
-  task->scale->x = descriptor->scaleStart->x;
-  task->scale->y = descriptor->scaleStart->y;
+  task->scale->x = descriptor->scale_start->x;
+  task->scale->y = descriptor->scale_start->y;
   // Flying, the length has had the factor once already.
   ApplyScaleFactor(task, Multiply::kFpu);
 }
@@ -92,20 +92,20 @@ void UpdateLaunchedTaskC::Body(Ptr<TaskRecord> task) {
   if (!(task->flags & TaskRecord::kDying)) {
     VectorAdd(&task->position, &task->position, &task->velocity);
     task->length = task->length + task->speed;
-    if (task->length > descriptor->scaleEnd->z) task->length = descriptor->scaleEnd->z;
-    task->scale->z = task->length / descriptor->scaleMiddle->z;
+    if (task->length > descriptor->scale_end->z) task->length = descriptor->scale_end->z;
+    task->scale->z = task->length / descriptor->scale_middle->z;
     ApplyScaleFactor(task, Multiply::kVu0);  // x and y are replaced below
-    const Ptr<TaskRecord> linked = task->linkedTask;
+    const Ptr<TaskRecord> linked = task->linked_task;
     if (linked) {
       MoveQuad(&linked->position, &task->position);
-      linked->scaleFactor = task->scaleFactor;
+      linked->scale_factor = task->scale_factor;
       linked->lifetime = kCarriedFrames;
     }
   } else {
-    VectorCopy(&task->position, &task->impactPosition);
+    VectorCopy(&task->position, &task->impact_position);
     task->length = task->length - task->speed;
     if (task->length < 0.0f) task->length = 0.0f;
-    task->scale->z = task->length / descriptor->scaleMiddle->z;
+    task->scale->z = task->length / descriptor->scale_middle->z;
     if (task->scale->z > 0.0f) {
       task->lifetime = kDyingFrames;
     } else {

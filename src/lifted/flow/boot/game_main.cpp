@@ -1,7 +1,7 @@
 // The game's main function: it brings the systems up, then strings the modes together in a loop
 // that never ends. Each step below returns the step that follows it.
 #include "lifted/effects/mini/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/boot/main_data.h"
 #include "lifted/flow/boot/routines.h"
@@ -12,9 +12,10 @@
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/library/format/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/library/support/routines.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/menu/modes/routines.h"
-#include "lifted/menu/screen_r/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/pilot/steps/routines.h"

@@ -3,6 +3,7 @@
 #include "lifted/flow/boot/routines.h"
 #include "lifted/flow/match/routines.h"
 #include "lifted/flow/memory/routines.h"
+#include "lifted/hud/loading_screens/routines.h"
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/records/game_mode.h"

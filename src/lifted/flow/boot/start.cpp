@@ -65,10 +65,4 @@ i32 DebugPrint::Body(Ptr<char> message) {
   return -1;
 }
 
-i32 ReturnOne::Body() { return 1; }
-
-void EmptyFunction::Body() {}
-
-void EmptyFunctionWithFrame::Body() {}
-
 }  // namespace lifted

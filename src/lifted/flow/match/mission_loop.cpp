@@ -4,9 +4,10 @@
 #include "lifted/camera/views/routines.h"
 #include "lifted/collision/pass/routines.h"
 #include "lifted/effects/areas/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/match/input_log.h"
+#include "lifted/flow/match/returns.h"
 #include "lifted/flow/match/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/hud/markers/routines.h"
@@ -60,22 +61,23 @@ void BuildScene() {
   SetFullScreenGsState.From(0x1084B4);
   sceGsSyncPath.From(0x1084C0, 0, 0);
   Vu0MatrixCopy.From(0x1084D4, SceneMatrixOfPass, SceneMatrix);
-  KickVif1Chain.From(0x1084DC, CameraUploadChain);
-  BuildScene3dPackets.From(0x1084E8, 1, GameModeFlags->local_player);
+  KickVif1Chain.From(kMissionLoopFromKick, CameraUploadChain);
+  BuildScene3dPackets.From(kMissionLoopFromBuild, 1, GameModeFlags->local_player);
   // The high-frame-rate layer clears the second chain in the call above, so it is read after it.
   const Ptr<void> second = ObjectChainLinkA;
   if (second) KickVif1Chain.From(0x1084FC, second);
-  SortDynamicObjects.From(0x108504);
+  SortDynamicObjects.From(kMissionLoopFromSort);
 }
 
 void ReadPads() {
-  PadPoll.From(0x108530);
-  UpdatePads.From(0x108538);
+  PadPoll.From(kMissionLoopFromPadPoll);
+  UpdatePads.From(kMissionLoopFromUpdatePads);
   PadEdgeWords[1]->held = PadBuffers[1]->buttons;
   PadEdgeWords[0]->held = PadBuffers[0]->buttons;
 }
 
-// Steps 12P and 13: the answer of the pause check, or 0 when the world has advanced.
+// The pause check and the world's step: the pause check's answer, or 0 when the world has
+// advanced.
 i32 CheckPauseAndStepWorld(Ptr<MissionLoopFrame> frame, i32 replay, i32 advance) {
   const i32 held = WorldHoldCount;
   GameModeFlags->world_steps = 1;
@@ -89,7 +91,7 @@ i32 CheckPauseAndStepWorld(Ptr<MissionLoopFrame> frame, i32 replay, i32 advance)
     PadEdgeWords[2]->held = port0;
     PadEdgeWords[2]->up_before = ~before;
   }
-  const i32 answer = PauseCheck.From(0x108638, frame->pads, frame->up_before);
+  const i32 answer = PauseCheck.From(kMissionLoopFromPauseCheck, frame->pads, frame->up_before);
   if ((answer | 2) == 3 || answer == kFrameTaken) return answer;
 
   if (WorldHoldCount != 0) return 0;
@@ -117,7 +119,7 @@ void RunReplayCamera(i32 replay) {
   }
 }
 
-// Steps 14 and 15, which the link step makes itself in the link modes.
+// The replay camera and the mission's logic, which the link step makes itself in the link modes.
 void RunCameraAndLogic(i32 replay) {
   RunReplayCamera(replay);
   if (WorldHoldCount == 0) {
@@ -126,49 +128,49 @@ void RunCameraAndLogic(i32 replay) {
   }
 }
 
-// Steps 16 to 26: sound, effects, drawing, the HUD, the message box and the disc.
+// The rest of the frame: sound, effects, drawing, the HUD, the message box and the disc.
 void RunFrame() {
   LoopHead(0x1087DC);
-  SoundTick.From(0x1087E4);
-  BgmPoll.From(0x1087EC);
+  SoundTick.From(kMissionLoopFromSoundTick);
+  BgmPoll.From(kMissionLoopFromBgmPoll);
   CopyFirstObjectPosition.From(0x1087F4);
   if (GameModeFlags->world_steps) {
     UpdateEffects.From(0x108808);
     RunTasks.From(0x108810);
     RunCollisionPass.From(0x108818);
   }
-  SceneRender.From(0x108820, GameModeFlags->world_steps);
+  SceneRender.From(kMissionLoopFromSceneRender, GameModeFlags->world_steps);
   if (GameModeFlags->world_steps) {
     RunEntityCallbacks.From(0x108834);
     if (WorldHoldCount == 0) RunScripts.From(0x108848);
-    MissionDrawDispatch.From(0x108850);
+    MissionDrawDispatch.From(kMissionLoopFromDrawDispatch);
   }
-  if (GameModeFlags->result_code == 0) DrawWorldMarkers.From(0x108864);
-  UpdateScreenFade.From(0x10886C);
+  if (GameModeFlags->result_code == 0) DrawWorldMarkers.From(kMissionLoopFromMarkers);
+  UpdateScreenFade.From(kMissionLoopFromFade);
   if (GameModeFlags->match_state == 0 && GameModeFlags->pause_stage == 0 &&
       GameModeFlags->view < 2) {
-    DrawFcsReticles.From(0x10889C, CurrentPlayer);
+    DrawFcsReticles.From(kMissionLoopFromReticles, CurrentPlayer);
   }
   if (GameModeFlags->result_code == 0) {
     if (GameModeFlags->mode == GameMode::kMission) {
       if (GameModeFlags->fade_timer <= 199 && GameModeFlags->hud_hidden == 0)
-        HudDrawMission.From(0x1088DC);
+        HudDrawMission.From(kMissionLoopFromHud);
     } else if (GameModeFlags->hud_hidden == 0) {
-      HudDrawMission.From(0x1088DC);
+      HudDrawMission.From(kMissionLoopFromHud);
     } else if (GameModeFlags->replay != 0 && GameModeFlags->view >= 2) {
       HudDrawReplay.From(0x108910);
       HudPostStartBannerTick.From(0x108918);
     }
   }
-  MessageBoxUpdate.From(0x108920);
+  MessageBoxUpdate.From(kMissionLoopFromMessageBox);
   if (GameModeFlags->world_steps) BattleFrameCounter += 1;
   sceGsSyncPath.From(0x108940, 0, 0);
   PollDiscLoad.From(0x108948);
   GameModeFlags->frame_count += 1;
 }
 
-// Step 27: the words of this frame become those of the frame before, and the log goes on while
-// the mission runs and, when recording, has room.
+// The frame's end: the words of this frame become those of the frame before, and the log goes on
+// while the mission runs and, when recording, has room.
 i32 EndFrame(Ptr<MissionLoopFrame> frame) {
   const i8 state = GameModeFlags->match_state;
   const u32 player1 = frame->pads[1];
@@ -201,7 +203,7 @@ void MissionLoop::Body(i32 replay) {
     LoopHead(0x108468);
     const i32 held = WorldHoldCount;
     if (held != 0) WorldHoldCount = held - 1;
-    FlipFramePaced.From(0x108480);
+    FlipFramePaced.From(kMissionLoopFromFlip);
     ReadTickCounter.From(0x108488);
     Vu0MatrixCopy.From(0x108498, CameraMatrixOfFrame, CameraMatrix);
     RenderPass.From(0x1084A0);

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "lifted/flow/match/channel_wait.h"
 #include "lifted/flow/match/input_log.h"
 #include "lifted/flow/match/routines.h"
 #include "lifted/flow/memory/routines.h"
@@ -93,12 +94,6 @@ FrameBases ReadFrameBases() {
 
 void PutFrameBase(Ptr<DisplayEnv> display, u32 base) {
   display->dispfb = (display->dispfb & ~u64{kFrameBaseBits}) | base;
-}
-
-void WaitForChannel(Ptr<hw::DmaChannel> channel, u32 loop_head) {
-  do {
-    LoopHead(loop_head);
-  } while (channel->Busy());
 }
 
 // VIF1 as the match had it, once both paths are idle.

@@ -2,6 +2,7 @@
 // input log, and the view steps of the players. The host's keyboard and mouse layer knows the live
 // calls of MapPlayerInput by their return addresses.
 #include "lifted/flow/match/input_log.h"
+#include "lifted/flow/match/returns.h"
 #include "lifted/flow/match/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/mission/runtime/routines.h"
@@ -46,7 +47,7 @@ void MissionPlayerUpdate::Body(i32 machine, i32 replay, i32 advance, Ptr<u32> pa
   } else if (replay) {
     MapPlayerInput.From(0x109DF0, machine, 0);
   } else {
-    MapPlayerInput.From(0x109E08, machine, *pad);
+    MapPlayerInput.From(kMissionPlayerFromMapInput, machine, *pad);
     // The word as it lies in memory now: the host's layer changes only what the call was given.
     const u16 recorded = LowHalf(pad);
     const Ptr<u16> at = *cursor;
@@ -83,7 +84,7 @@ void VersusPlayerUpdate::Body(i32 machine, i32 replay, i32 advance, Ptr<u32> pad
     }
   } else {
     const Ptr<u32> pad = pads + machine;
-    MapPlayerInput.From(0x109F90, machine, *pad);
+    MapPlayerInput.From(kVersusPlayerFromMapInput, machine, *pad);
     const i32 length = InputLogLength;
     if (advance) {
       const Ptr<u16> at = *log_slot;

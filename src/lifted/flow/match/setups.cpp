@@ -3,13 +3,14 @@
 #include "lifted/camera/views/routines.h"
 #include "lifted/flow/boot/main_data.h"
 #include "lifted/flow/boot/routines.h"
+#include "lifted/flow/match/channel_wait.h"
 #include "lifted/flow/match/input_log.h"
 #include "lifted/flow/match/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/flow/memory/work_areas.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/library/format/routines.h"
-#include "lifted/menu/screen_r/routines.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/pilot/steps/routines.h"
 #include "lifted/records/camera.h"
@@ -101,12 +102,6 @@ i32 BuildMachines(const MachineCalls& at, bool cameras) {
     } while (machine < MachineCount);
   }
   return machine;
-}
-
-void WaitForChannel(Ptr<hw::DmaChannel> channel, u32 loop_head) {
-  do {
-    LoopHead(loop_head);
-  } while (channel->Busy());
 }
 
 Ptr<u8> RoundUpTo128(Ptr<u8> address) {

@@ -3,10 +3,11 @@
 // after it.
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/collision/pass/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/boot/main_data.h"
 #include "lifted/flow/boot/routines.h"
+#include "lifted/flow/match/channel_wait.h"
 #include "lifted/flow/match/input_log.h"
 #include "lifted/flow/match/routines.h"
 #include "lifted/flow/memory/routines.h"
@@ -53,12 +54,6 @@ constexpr i32 kBattleOver = 3;
 constexpr i8 kReplayRanOut = 5;
 constexpr u16 kEventBit3 = 0x8;
 
-void WaitForChannel(Ptr<hw::DmaChannel> channel, u32 loop_head) {
-  do {
-    LoopHead(loop_head);
-  } while (channel->Busy());
-}
-
 void Leave(u32 vif_wait, u32 gif_wait) {
   WaitForChannel(hw::Vif1Channel, vif_wait);
   WaitForChannel(hw::GifChannel, gif_wait);
@@ -95,7 +90,7 @@ void StartBattle(Ptr<VersusLoopFrame> frame, i32 replay) {
   frame->up_before_at = frame->up_before;
 }
 
-// Step 6: this frame's pad words, which the input lock clears but the edge words do not see.
+// This frame's pad words, which the input lock clears but the edge words do not see.
 void ReadFramePads(Ptr<VersusLoopFrame> frame) {
   PadPoll.From(0x109454);
   UpdatePads.From(0x10945C);
@@ -180,7 +175,8 @@ void DrawHuds() {
   SetFullScreenViewport.From(0x1098CC);
 }
 
-// Steps 9 to 40 of a frame that is played; false when the battle is left in the middle of it.
+// A frame that is played, from the left half's drawing to the frame counts; false when the
+// battle is left in the middle of it.
 bool PlayFrame(Ptr<VersusLoopFrame> frame, i32 replay, i32 advance) {
   CurrentPlayer = 0;
   DrawHalf(0, kLeftHalf);

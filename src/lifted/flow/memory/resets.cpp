@@ -2,7 +2,7 @@
 #include "lifted/flow/memory/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/soft_float/routines.h"
-#include "lifted/menu/screen_r/routines.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/sound/routines.h"

@@ -4,6 +4,7 @@
 #include "lifted/flow/boot/main_data.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/flow/memory/work_areas.h"
+#include "lifted/hud/loading_screens/routines.h"
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/records/game_mode.h"

@@ -2,7 +2,7 @@
 #include "lifted/flow/memory/routines.h"
 #include "lifted/flow/results/accounts.h"
 #include "lifted/flow/results/routines.h"
-#include "lifted/menu/screen_i/routines.h"
+#include "lifted/menu/two_player_builds/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/mission.h"

@@ -1,4 +1,4 @@
-// The records of the radar, the replay HUD and the world markers.
+// The records of the world markers, the replay HUD and the HUD preview.
 #pragma once
 
 #include "lifted/kit/kit.h"
@@ -23,39 +23,6 @@ GLOBAL(0x4D96C4, WorldMarkerCount, i32);
 // A range not above this leaves the marker shown at any distance.
 GLOBAL(0x4D6D4C, MarkerRangeFloor, F32);
 
-// ---- The radar
-
-// What the radar shows of one thing near the player, with its offset in the player's radar frame.
-struct RadarBlipEntry : Record {
-  SIZE(0x30);
-  FIELD(0x00, position, Vec4);  // in the world
-  FIELD(0x10, kind, i32);      // 0 for the first icon; the collector writes 2 for a machine, else 1
-  FIELD(0x14, distance, F32);  // over the ground plane
-  FIELD(0x20, offset, Vec4);   // x sideways, y height, z ahead
-};
-inline constexpr i32 kRadarBlipCapacity = 128;
-struct RadarBlipList : Record {
-  SIZE(0x1800);
-  FIELD(0x0, entries, RadarBlipEntry[kRadarBlipCapacity]);
-};
-GLOBAL(0x1C14EA0, RadarBlipCounts, i32[]);  // by player
-GLOBAL(0x1C14F30, RadarBlipLists, RadarBlipList[]);
-// The heading's reduction to one turn before the offsets are turned into the radar frame.
-GLOBAL(0x4D6CF0, RadarBlipAngleOffset, F32);
-GLOBAL(0x4D6CF4, RadarBlipAnglePeriod, F32);
-
-// A blip's colour goes from the level colour to the down or up colour as its height grows.
-GLOBAL(0x43F400, RadarBlipColorDown, Vec4);
-GLOBAL(0x43F410, RadarBlipColorUp, Vec4);
-GLOBAL(0x43F420, RadarBlipColorLevel, Vec4);
-// Where the icons lie in HUD texture 0: the first by three words, the other by its corners.
-GLOBAL(0x4D6CF8, RadarBlipIconA, F32[3]);
-GLOBAL(0x4D6D04, RadarBlipIconB, TexCoordPair);
-// The heading's reduction to one turn before the area bounds are turned into the radar frame.
-GLOBAL(0x4D6D14, RadarAngleOffset, F32);
-GLOBAL(0x4D6D18, RadarAnglePeriod, F32);
-GLOBAL(0x4D6D1C, RadarLineBias, F32);  // added to the bounds' scaled ends before truncation
-
 // ---- The replay HUD
 
 // The colour of a destroyed player's replay HUD.
@@ -69,17 +36,7 @@ GLOBAL(0x43E6D0, HudSecondaryColour, FlatColourWords);
 GLOBAL(0x4D6D3C, ReplaySpriteTexCoords, TexCoordPair);
 GLOBAL(0x4D9428, ReplayApFormat, char[]);
 
-// ---- The versus plates
-
-// Where the versus AP readout's marker lies in HUD texture 0.
-GLOBAL(0x4D6D20, ApMarkerTexCoords, TexCoordPair);
-// The heat that fills the versus heat gauge.
-GLOBAL(0x4D6D30, VsHeatGaugeFull, F32);
-// Where the area lamp's search for the nearest side begins.
-GLOBAL(0x4D6D34, AreaWarnDistanceStart, F32);
-
-// Added to each player's share before it is shown.
-GLOBAL(0x4D6D38, VsShareOffset, F32);
+// ---- The formats that the versus plates and the HUD widgets share
 
 // The remaining and the initial ammunition of a weapon item.
 GLOBAL(0x4D9430, WeaponAmmoFormat, char[]);

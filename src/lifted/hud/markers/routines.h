@@ -1,4 +1,4 @@
-// The radar, the replay HUD and the world markers.
+// The world markers, the replay HUD and the HUD preview of the menus.
 #pragma once
 
 #include "lifted/kit/kit.h"

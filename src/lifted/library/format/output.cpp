@@ -76,7 +76,7 @@ bool Write(Ptr<StreamRecord> stream, std::string_view text) {
     const std::string_view piece = text.substr(0, kBatchBytes);
     for (u32 i = 0; i < piece.size(); ++i) batch[i] = piece[i];
     range->length = piece.size();
-    vector->rangeCount = 1;
+    vector->range_count = 1;
     vector->remaining = piece.size();
     if (StreamWriteVectorAndClear(stream, vector) != 0) return false;
     text.remove_prefix(piece.size());
@@ -88,10 +88,10 @@ bool Write(Ptr<StreamRecord> stream, std::string_view text) {
 i32 FormatIntoString(Ptr<char> text, Ptr<char> format, Ptr<u64> values) {
   const Local<StreamRecord> stream;
   stream->flags = FlagWriting | FlagString;
-  stream->bufferBase = text;
+  stream->buffer_base = text;
   stream->position = text;
-  stream->bufferSize = INT32_MAX;
-  stream->writeCount = INT32_MAX;
+  stream->buffer_size = INT32_MAX;
+  stream->write_count = INT32_MAX;
   stream->state = CurrentReentrancyRecord;
   const i32 length = FormatToStream(stream, format, values);
   *stream->position = 0;
@@ -119,13 +119,13 @@ i32 FormatToStream::Body(Ptr<StreamRecord> stream, Ptr<char> format, Ptr<u64> va
 
 i32 StreamWriteVectorAndClear::Body(Ptr<StreamRecord> stream, Ptr<WriteVector> vector) {
   const i32 result = vector->remaining != 0 ? StreamWriteVector(stream, vector) : 0;
-  vector->rangeCount = 0;
+  vector->range_count = 0;
   vector->remaining = 0;
   return result;
 }
 
 i32 PrintFormat::Body(Ptr<char> format, VarArgs values) {
-  return FormatToStream(CurrentReentrancyRecord->standardOutput, format, values.next);
+  return FormatToStream(CurrentReentrancyRecord->standard_output, format, values.next);
 }
 
 i32 FormatString::Body(Ptr<char> text, Ptr<char> format, VarArgs values) {

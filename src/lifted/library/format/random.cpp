@@ -5,11 +5,11 @@
 
 namespace lifted {
 
-void RandomSeed::Body(u32 seed) { CurrentReentrancyRecord->randomSeed = seed; }
+void RandomSeed::Body(u32 seed) { CurrentReentrancyRecord->random_seed = seed; }
 
 i32 RandomNext::Body() {
-  const u32 seed = CurrentReentrancyRecord->randomSeed * 1103515245u + 12345u;
-  CurrentReentrancyRecord->randomSeed = seed;
+  const u32 seed = CurrentReentrancyRecord->random_seed * 1103515245u + 12345u;
+  CurrentReentrancyRecord->random_seed = seed;
   return seed & INT32_MAX;
 }
 

@@ -24,7 +24,7 @@ Chunk Take(Chunk chunk, u32 size) {
 
 Chunk SmallestThatFits(u32 bin, u32 size) {
   const Chunk head = BinHead(bin);
-  for (Chunk chunk = head->prevFree; chunk != head; chunk = chunk->prevFree) {
+  for (Chunk chunk = head->prev_free; chunk != head; chunk = chunk->prev_free) {
     LoopHead();
     if (chunk->Size() >= size) return chunk;
   }
@@ -36,29 +36,29 @@ u32 NextBin(u32 bin) { return bin < SmallChunkLimit / 8 - 1 ? bin + 2 : bin + 1;
 
 bool BinsAreEmpty(u32 first, u32 end) {
   for (u32 bin = first; bin < end; ++bin) {
-    if (BinHead(bin)->nextFree != BinHead(bin)) return false;
+    if (BinHead(bin)->next_free != BinHead(bin)) return false;
   }
   return true;
 }
 
 Chunk SearchBins(u32 first_bin, u32 size) {
   for (u32 bit = first_bin / kBinsPerMapBit; bit < 32; ++bit) {
-    if (!(Arena->binMap >> bit & 1)) continue;
+    if (!(Arena->bin_map >> bit & 1)) continue;
     const u32 block = bit * kBinsPerMapBit;
     const u32 start = block < first_bin ? first_bin : block;
     for (u32 bin = start; bin < block + kBinsPerMapBit; bin = NextBin(bin)) {
       if (const Chunk chunk = SmallestThatFits(bin, size)) return Take(chunk, size);
     }
-    if (BinsAreEmpty(block, start)) Arena->binMap &= ~(1u << bit);
+    if (BinsAreEmpty(block, start)) Arena->bin_map &= ~(1u << bit);
   }
   return nullptr;
 }
 
 Chunk TakeFromTop(Ptr<ReentrancyRecord> owner, u32 size) {
-  const auto fits = [size] { return Arena->topChunk->Size() >= size + MinChunkSize; };
+  const auto fits = [size] { return Arena->top_chunk->Size() >= size + MinChunkSize; };
   if (!fits()) HeapExtendTop(owner, size);
   if (!fits()) return nullptr;
-  const Chunk chunk = Arena->topChunk;
+  const Chunk chunk = Arena->top_chunk;
   CutOffTop(chunk, chunk->Size(), size);
   return chunk;
 }
@@ -68,7 +68,7 @@ Chunk FindChunk(Ptr<ReentrancyRecord> owner, u32 size) {
   const Chunk closest = SmallestThatFits(bin, size);
   if (closest && closest->Size() - size < MinChunkSize) return Take(closest, size);
 
-  if (const Chunk remainder = RemainderList()->nextFree; remainder != RemainderList()) {
+  if (const Chunk remainder = RemainderList()->next_free; remainder != RemainderList()) {
     if (remainder->Size() >= size) return Take(remainder, size);
     BinRemove(remainder);
     BinInsert(remainder);

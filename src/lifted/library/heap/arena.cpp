@@ -4,10 +4,10 @@ namespace lifted::heap {
 namespace {
 
 void LinkBefore(Chunk successor, Chunk chunk) {
-  chunk->nextFree = successor;
-  chunk->prevFree = successor->prevFree;
-  chunk->prevFree->nextFree = chunk;
-  successor->prevFree = chunk;
+  chunk->next_free = successor;
+  chunk->prev_free = successor->prev_free;
+  chunk->prev_free->next_free = chunk;
+  successor->prev_free = chunk;
 }
 
 }  // namespace
@@ -35,28 +35,29 @@ void BinInsert(Chunk chunk) {
   const u32 size = chunk->Size();
   const u32 index = BinIndex(size);
   const Chunk head = BinHead(index);
-  Chunk successor = head->nextFree;
-  if (size < SmallChunkLimit || successor == head) Arena->binMap |= 1u << index / kBinsPerMapBit;
-  for (; successor != head && size < successor->Size(); successor = successor->nextFree) LoopHead();
+  Chunk successor = head->next_free;
+  if (size < SmallChunkLimit || successor == head) Arena->bin_map |= 1u << index / kBinsPerMapBit;
+  for (; successor != head && size < successor->Size(); successor = successor->next_free)
+    LoopHead();
   LinkBefore(successor, chunk);
 }
 
 void BinRemove(Chunk chunk) {
-  chunk->nextFree->prevFree = chunk->prevFree;
-  chunk->prevFree->nextFree = chunk->nextFree;
+  chunk->next_free->prev_free = chunk->prev_free;
+  chunk->prev_free->next_free = chunk->next_free;
 }
 
 void KeepAsRemainder(Chunk chunk) { LinkBefore(RemainderList(), chunk); }
 
 void TagFree(Chunk chunk, u32 size) {
-  chunk->sizeWord = size | PrecedingInUse;
-  Following(chunk)->precedingSize = size;
+  chunk->size_word = size | PrecedingInUse;
+  Following(chunk)->preceding_size = size;
 }
 
 void CutOffTop(Chunk chunk, u32 total, u32 size) {
   chunk->Resize(size);
-  Arena->topChunk = Following(chunk);
-  Arena->topChunk->sizeWord = (total - size) | PrecedingInUse;
+  Arena->top_chunk = Following(chunk);
+  Arena->top_chunk->size_word = (total - size) | PrecedingInUse;
 }
 
 }  // namespace lifted::heap

@@ -14,28 +14,28 @@ inline constexpr u32 PrecedingInUse = 1;
 inline constexpr u32 kBinsPerMapBit = 4;
 
 struct HeapChunk : Record {
-  FIELD(0, precedingSize, u32);  // While the chunk below is in use, this is its last word.
-  FIELD(4, sizeWord, u32);
+  FIELD(0, preceding_size, u32);  // While the chunk below is in use, this is its last word.
+  FIELD(4, size_word, u32);
   FIELD(8, data, u8[]);
-  FIELD(8, nextFree, Ptr<HeapChunk>);
-  FIELD(12, prevFree, Ptr<HeapChunk>);
+  FIELD(8, next_free, Ptr<HeapChunk>);
+  FIELD(12, prev_free, Ptr<HeapChunk>);
 
-  u32 Size() const { return sizeWord & ~3u; }
+  u32 Size() const { return size_word & ~3u; }
   u32 UsableBytes() const { return Size() - 4; }
-  bool FollowsFreeChunk() const { return !(sizeWord & PrecedingInUse); }
-  void Resize(u32 size) const { sizeWord = (sizeWord & PrecedingInUse) | size; }
+  bool FollowsFreeChunk() const { return !(size_word & PrecedingInUse); }
+  void Resize(u32 size) const { size_word = (size_word & PrecedingInUse) | size; }
 };
 using Chunk = Ptr<HeapChunk>;
 
 struct HeapArena : Record {
-  FIELD(0x004, binMap, u32);  // Bit b: bins 4b to 4b + 3 may hold a chunk.
-  FIELD(0x008, topChunk, Chunk);
-  FIELD(0x408, releaseThreshold, u64);
-  FIELD(0x410, growthPad, u32);
-  FIELD(0x418, breakStart, Ptr<void>);  // kNoBreak until the first extension
-  FIELD(0x420, peakBreakTotal, u64);
-  FIELD(0x428, peakTotal, u64);
-  FIELD(0x430, breakTotal, i32);
+  FIELD(0x004, bin_map, u32);  // Bit b: bins 4b to 4b + 3 may hold a chunk.
+  FIELD(0x008, top_chunk, Chunk);
+  FIELD(0x408, release_threshold, u64);
+  FIELD(0x410, growth_pad, u32);
+  FIELD(0x418, break_start, Ptr<void>);  // kNoBreak until the first extension
+  FIELD(0x420, peak_break_total, u64);
+  FIELD(0x428, peak_total, u64);
+  FIELD(0x430, break_total, i32);
 };
 GLOBAL(0x4C5F98, Arena, HeapArena);
 
@@ -48,9 +48,9 @@ inline Chunk RemainderList() { return BinHead(1); }
 
 inline Chunk ChunkOf(Ptr<void> block) { return block.As<HeapChunk>(-8); }
 inline Chunk Following(Chunk chunk) { return chunk.PlusBytes(chunk->Size()); }
-inline Chunk Preceding(Chunk chunk) { return chunk.PlusBytes(0 - chunk->precedingSize); }
+inline Chunk Preceding(Chunk chunk) { return chunk.PlusBytes(0 - chunk->preceding_size); }
 inline bool IsFree(Chunk chunk) { return Following(chunk)->FollowsFreeChunk(); }
-inline void MarkInUse(Chunk chunk) { Following(chunk)->sizeWord |= PrecedingInUse; }
+inline void MarkInUse(Chunk chunk) { Following(chunk)->size_word |= PrecedingInUse; }
 
 // The chunk size that serves a request; 0 for one that is too large to round.
 u32 ChunkSizeFor(u32 bytes);

@@ -13,7 +13,7 @@ void Release(Ptr<ReentrancyRecord> owner, Chunk chunk) {
   u32 size = chunk->Size();
   bool holds_remainder = false;
   const auto absorb = [&](Chunk neighbour) {
-    holds_remainder |= neighbour->nextFree == RemainderList();
+    holds_remainder |= neighbour->next_free == RemainderList();
     BinRemove(neighbour);
     size += neighbour->Size();
   };
@@ -22,14 +22,14 @@ void Release(Ptr<ReentrancyRecord> owner, Chunk chunk) {
     absorb(chunk);
   }
 
-  if (next == Arena->topChunk) {
-    chunk->sizeWord = (size + next->Size()) | PrecedingInUse;
-    Arena->topChunk = chunk;
-    if (chunk->Size() >= Arena->releaseThreshold) HeapTrim(owner, Arena->growthPad);
+  if (next == Arena->top_chunk) {
+    chunk->size_word = (size + next->Size()) | PrecedingInUse;
+    Arena->top_chunk = chunk;
+    if (chunk->Size() >= Arena->release_threshold) HeapTrim(owner, Arena->growth_pad);
     return;
   }
 
-  next->sizeWord = next->Size();
+  next->size_word = next->Size();
   if (IsFree(next)) absorb(next);
   TagFree(chunk, size);
   holds_remainder ? KeepAsRemainder(chunk) : BinInsert(chunk);
@@ -41,7 +41,7 @@ Ptr<void> Settle(Ptr<ReentrancyRecord> owner, Chunk chunk, u32 total, u32 size) 
   MarkInUse(chunk);
   if (total - size >= MinChunkSize) {
     chunk->Resize(size);
-    Following(chunk)->sizeWord = (total - size) | PrecedingInUse;
+    Following(chunk)->size_word = (total - size) | PrecedingInUse;
     HeapFree(owner, Following(chunk)->data);
   }
   return chunk->data;
@@ -51,7 +51,7 @@ Ptr<void> Settle(Ptr<ReentrancyRecord> owner, Chunk chunk, u32 total, u32 size) 
 // one above it.
 Ptr<void> GrowInPlace(Ptr<ReentrancyRecord> owner, Chunk chunk, Chunk start, u32 size) {
   const Chunk next = Following(chunk);
-  const bool into_top = next == Arena->topChunk;
+  const bool into_top = next == Arena->top_chunk;
   const bool into_next = !into_top && IsFree(next);
   const u32 total = BytesBetween(start, into_top || into_next ? Following(next) : next);
   if (total < (into_top ? size + MinChunkSize : size)) return nullptr;

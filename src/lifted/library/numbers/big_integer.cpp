@@ -29,12 +29,12 @@ i32 ClassFor(i32 words, i32 at_least = 0) {
 
 Big Trimmed(Big number, i32 words) {
   while (words > 0 && number->words[words - 1] == 0) --words;
-  number->usedWords = words;
+  number->used_words = words;
   return number;
 }
 
 u32 WordOrZero(Big number, i32 index) {
-  return index >= 0 && index < number->usedWords ? number->words[index].Load() : 0;
+  return index >= 0 && index < number->used_words ? number->words[index].Load() : 0;
 }
 
 }  // namespace
@@ -42,41 +42,41 @@ u32 WordOrZero(Big number, i32 index) {
 Big numbers::CopyBig(Owner owner, Big number, i32 size_class) {
   const Big copy = Allocate(owner, size_class);
   MemoryCopy(&copy->sign, &number->sign,
-             BytesBetween(&number->sign, number->words + number->usedWords));
+             BytesBetween(&number->sign, number->words + number->used_words));
   return copy;
 }
 
 Big BigAllocate::Body(Owner owner, i32 size_class) {
-  if (!owner->bigFreeLists) {
-    owner->bigFreeLists = HeapAllocateZeroed(owner, SizeOf<Big>(), kSizeClasses).As<Big>();
+  if (!owner->big_free_lists) {
+    owner->big_free_lists = HeapAllocateZeroed(owner, SizeOf<Big>(), kSizeClasses).As<Big>();
   }
-  if (!owner->bigFreeLists || size_class >= kSizeClasses) return nullptr;
+  if (!owner->big_free_lists || size_class >= kSizeClasses) return nullptr;
 
-  Big number = owner->bigFreeLists[size_class];
+  Big number = owner->big_free_lists[size_class];
   if (number) {
-    owner->bigFreeLists[size_class] = number->next;
+    owner->big_free_lists[size_class] = number->next;
   } else {
     const u32 bytes = BigInteger::kHeaderBytes + ShiftLeft(4, size_class);
     number = HeapAllocateZeroed(owner, 1, bytes).As<BigInteger>();
     if (!number) return nullptr;
-    number->sizeClass = size_class;
-    number->maxWords = ShiftLeft(1, size_class);
+    number->size_class = size_class;
+    number->max_words = ShiftLeft(1, size_class);
   }
-  number->usedWords = 0;
+  number->used_words = 0;
   number->sign = 0;
   return number;
 }
 
 void BigRelease::Body(Owner owner, Big number) {
   if (!number) return;
-  number->next = owner->bigFreeLists[number->sizeClass];
-  owner->bigFreeLists[number->sizeClass] = number;
+  number->next = owner->big_free_lists[number->size_class];
+  owner->big_free_lists[number->size_class] = number;
 }
 
 Big BigFromInt::Body(Owner owner, u32 value) {
   const Big number = Allocate(owner, 1);
   number->words[0] = value;
-  number->usedWords = 1;
+  number->used_words = 1;
   return number;
 }
 
@@ -85,7 +85,7 @@ Big BigFromDecimal::Body(Owner owner, Ptr<char> digits, i32 before_point, i32 co
                          u32 first_nine) {
   Big number = Allocate(owner, ClassFor((count + 8) / 9));
   number->words[0] = first_nine;
-  number->usedWords = 1;
+  number->used_words = 1;
   for (i32 i = 9; i < count; ++i) {
     LoopHead();
     number = BigMultiplyAdd(owner, number, 10, digits[i < before_point ? i : i + 1] - '0');
@@ -95,30 +95,30 @@ Big BigFromDecimal::Body(Owner owner, Ptr<char> digits, i32 before_point, i32 co
 
 Big BigMultiplyAdd::Body(Owner owner, Big number, u32 factor, u32 addend) {
   u64 carry = addend;
-  for (i32 i = 0; i < number->usedWords; ++i, carry >>= 32) {
+  for (i32 i = 0; i < number->used_words; ++i, carry >>= 32) {
     carry += u64{number->words[i]} * factor;
     number->words[i] = static_cast<u32>(carry);
   }
   if (carry == 0) return number;
 
-  if (number->usedWords >= number->maxWords) {
-    const Big larger = CopyBig(owner, number, number->sizeClass + 1);
+  if (number->used_words >= number->max_words) {
+    const Big larger = CopyBig(owner, number, number->size_class + 1);
     BigRelease(owner, number);
     number = larger;
   }
-  number->words[number->usedWords++] = static_cast<u32>(carry);
+  number->words[number->used_words++] = static_cast<u32>(carry);
   return number;
 }
 
 Big BigMultiply::Body(Owner owner, Big a, Big b) {
-  const Big longer = a->usedWords < b->usedWords ? b : a;
-  const i32 words = a->usedWords + b->usedWords;
-  const Big product = Allocate(owner, ClassFor(words, longer->sizeClass));
+  const Big longer = a->used_words < b->used_words ? b : a;
+  const i32 words = a->used_words + b->used_words;
+  const Big product = Allocate(owner, ClassFor(words, longer->size_class));
   FillBlock(product->words, 0, 4 * words);
-  for (i32 j = 0; j < b->usedWords; ++j) {
+  for (i32 j = 0; j < b->used_words; ++j) {
     LoopHead();
     u64 carry = 0;
-    for (i32 i = 0; i <= a->usedWords; ++i, carry >>= 32) {
+    for (i32 i = 0; i <= a->used_words; ++i, carry >>= 32) {
       carry += u64{WordOrZero(a, i)} * b->words[j] + product->words[i + j];
       product->words[i + j] = static_cast<u32>(carry);
     }
@@ -129,7 +129,7 @@ Big BigMultiply::Body(Owner owner, Big a, Big b) {
 Big BigMultiplyPow5::Body(Owner owner, Big number, i32 power) {
   if (power % 4 != 0) number = BigMultiplyAdd(owner, number, SmallPowersOfFive[power % 4 - 1], 0);
 
-  Ptr<Big> link = &owner->powerOfFiveChain;
+  Ptr<Big> link = &owner->power_of_five_chain;
   Big factor = nullptr;
   for (power /= 4; power > 0; power /= 2, link = &factor->next) {
     if (!*link) {
@@ -147,21 +147,21 @@ Big BigMultiplyPow5::Body(Owner owner, Big number, i32 power) {
 
 Big BigShiftLeft::Body(Owner owner, Big number, i32 bits) {
   const i32 whole_words = bits / 32;
-  const i32 top = whole_words + number->usedWords;
-  const Big shifted = Allocate(owner, ClassFor(top + 1, number->sizeClass));
+  const i32 top = whole_words + number->used_words;
+  const Big shifted = Allocate(owner, ClassFor(top + 1, number->size_class));
   for (i32 i = 0; i <= top; ++i) {
     const u64 pair =
         u64{WordOrZero(number, i - whole_words)} << 32 | WordOrZero(number, i - whole_words - 1);
     shifted->words[i] = static_cast<u32>(pair << bits % 32 >> 32);
   }
-  shifted->usedWords = top + (shifted->words[top] != 0);
+  shifted->used_words = top + (shifted->words[top] != 0);
   BigRelease(owner, number);
   return shifted;
 }
 
 i32 BigCompare::Body(Big a, Big b) {
-  if (a->usedWords != b->usedWords) return a->usedWords - b->usedWords;
-  for (i32 i = a->usedWords - 1; i >= 0; --i) {
+  if (a->used_words != b->used_words) return a->used_words - b->used_words;
+  for (i32 i = a->used_words - 1; i >= 0; --i) {
     if (a->words[i] != b->words[i]) return a->words[i] < b->words[i] ? -1 : 1;
   }
   return 0;
@@ -171,20 +171,20 @@ Big BigDifference::Body(Owner owner, Big a, Big b) {
   const i32 order = BigCompare(a, b);
   const Big larger = order < 0 ? b : a;
   const Big smaller = order < 0 ? a : b;
-  const Big difference = Allocate(owner, order == 0 ? 0 : larger->sizeClass);
+  const Big difference = Allocate(owner, order == 0 ? 0 : larger->size_class);
   if (order == 0) {
     difference->words[0] = 0;
-    difference->usedWords = 1;
+    difference->used_words = 1;
     return difference;
   }
 
   difference->sign = order < 0;
   i64 borrow = 0;
-  for (i32 i = 0; i < larger->usedWords; ++i, borrow >>= 32) {
+  for (i32 i = 0; i < larger->used_words; ++i, borrow >>= 32) {
     borrow += i64{larger->words[i]} - WordOrZero(smaller, i);
     difference->words[i] = static_cast<u32>(borrow);
   }
-  return Trimmed(difference, larger->usedWords);
+  return Trimmed(difference, larger->used_words);
 }
 
 i32 CountHighZeroBits::Body(u32 word) { return std::countl_zero(word); }
@@ -203,7 +203,7 @@ F64 DoubleUlp::Body(F64 value) {
 
 // The leading 53 bits, as a number from 1 to 2.
 F64 BigToDouble::Body(Big number, Ptr<i32> top_word_bits) {
-  const i32 top = number->usedWords - 1;
+  const i32 top = number->used_words - 1;
   const i32 zeros = CountHighZeroBits(number->words[top]);
   *top_word_bits = 32 - zeros;
   const u64 upper = u64{number->words[top]} << 32 | WordOrZero(number, top - 1);
@@ -221,7 +221,7 @@ Big DoubleToBig::Body(Owner owner, F64 value, Ptr<i32> exponent, Ptr<i32> bits) 
   const Big number = Allocate(owner, 1);
   number->words[0] = static_cast<u32>(odd);
   number->words[1] = static_cast<u32>(odd >> 32);
-  number->usedWords = number->words[1] != 0 ? 2 : 1;
+  number->used_words = number->words[1] != 0 ? 2 : 1;
   *exponent = Max(field, 1) + zeros - 1075;
   *bits = std::bit_width(odd);
   return number;
@@ -231,7 +231,7 @@ F64 BigRatio::Body(Big a, Big b) {
   const Local<i32[2]> top_word_bits;
   const F64 dividend = BigToDouble(a, top_word_bits);
   const F64 divisor = BigToDouble(b, top_word_bits + 1);
-  const i32 power = top_word_bits[0] - top_word_bits[1] + 32 * (a->usedWords - b->usedWords);
+  const i32 power = top_word_bits[0] - top_word_bits[1] + 32 * (a->used_words - b->used_words);
   return TimesPowerOfTwo(dividend, Max(power, 0)) / TimesPowerOfTwo(divisor, Max(-power, 0));
 }
 

@@ -18,7 +18,7 @@ class Error {
  public:
   Error(Owner owner, Big digits, i32 decimal_exponent, F64 value) : owner_(owner) {
     const Local<i32> exponent, bits;
-    Big exact = CopyBig(owner, digits, digits->sizeClass);
+    Big exact = CopyBig(owner, digits, digits->size_class);
     Big approximate = DoubleToBig(owner, value, exponent, bits);
     half_ = BigFromInt(owner, 1);
 

@@ -7,19 +7,19 @@
 
 namespace lifted {
 
-// A magnitude of any length. A record has room for 2^sizeClass words.
+// A magnitude of any length. A record has room for 2^size_class words.
 struct BigInteger : Record {
   static constexpr u32 kHeaderBytes = 20;
   FIELD(0, next, Ptr<BigInteger>);
-  FIELD(4, sizeClass, i32);
-  FIELD(8, maxWords, i32);
+  FIELD(4, size_class, i32);
+  FIELD(8, max_words, i32);
   FIELD(12, sign, i32);  // 1 only in a negative result of BigDifference
-  FIELD(16, usedWords, i32);
+  FIELD(16, used_words, i32);
   FIELD(kHeaderBytes, words, u32[]);  // The least significant first.
 };
 
 struct LocaleConventionsRecord : Record {
-  FIELD(0, decimalPoint, Ptr<char>);
+  FIELD(0, decimal_point, Ptr<char>);
 };
 
 namespace numbers {

@@ -11,8 +11,8 @@ Ptr<char> LocaleSet::Body(Ptr<ReentrancyRecord> owner, i32 category, Ptr<char> n
   if (!name) return CanonicalLocaleName;
   if (StringCompare(name, CanonicalLocaleName) && StringCompare(name, AliasLocaleName))
     return nullptr;
-  owner->localeName = name;
-  owner->localeCategory = category;
+  owner->locale_name = name;
+  owner->locale_category = category;
   return CanonicalLocaleName;
 }
 

@@ -142,7 +142,7 @@ F64 Convert(Ptr<ReentrancyRecord> owner, const Decimal& decimal) {
   Range range = power < 0 ? ScaleDown(-power, value) : ScaleUp(power, value);
   if (range == Range::kInside) range = Correct(owner, decimal, value);
   if (range == Range::kInside) return value;
-  owner->errorNumber = kErrnoOutOfRange;
+  owner->error_number = kErrnoOutOfRange;
   return range == Range::kOverflow ? OverflowResult.Load() : F64(0.0);
 }
 

@@ -43,7 +43,7 @@ u64 Convert(Ptr<ReentrancyRecord> owner, Ptr<char> text, Ptr<Ptr<char>> end, i32
 
   if (end) *end = next == first ? text : next;
   if (!overflowed) return negative ? 0 - value : value;
-  owner->errorNumber = kErrnoOutOfRange;
+  owner->error_number = kErrnoOutOfRange;
   return limit;
 }
 

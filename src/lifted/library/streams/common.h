@@ -16,8 +16,9 @@ inline void Adopt(Ptr<StreamRecord> stream) {
 }
 
 inline void DropPushBackBuffer(Ptr<StreamRecord> stream) {
-  if (stream->pushBackBase != stream->pushBackBytes) HeapFree(stream->state, stream->pushBackBase);
-  stream->pushBackBase = nullptr;
+  if (stream->push_back_base != stream->push_back_bytes)
+    HeapFree(stream->state, stream->push_back_base);
+  stream->push_back_base = nullptr;
 }
 
 inline i32 Fail(Ptr<StreamRecord> stream, StreamFlags reason) {

@@ -12,7 +12,7 @@ auto Checked(Ptr<ReentrancyRecord> owner, const auto& routine, auto... arguments
   LibraryErrorNumber = 0;
   const auto result = routine(arguments...);
   const bool failed = ToRegister(result) == UINT64_MAX;
-  if (failed && LibraryErrorNumber != 0) owner->errorNumber = LibraryErrorNumber;
+  if (failed && LibraryErrorNumber != 0) owner->error_number = LibraryErrorNumber;
   return result;
 }
 

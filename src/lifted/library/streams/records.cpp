@@ -13,16 +13,16 @@ void Claim(Ptr<StreamRecord> stream, u16 flags, i16 descriptor, Ptr<ReentrancyRe
   stream->flags = flags;
   stream->descriptor = descriptor;
   stream->position = nullptr;
-  stream->readCount = 0;
-  stream->writeCount = 0;
-  stream->bufferBase = nullptr;
-  stream->lineBufferSize = 0;
+  stream->read_count = 0;
+  stream->write_count = 0;
+  stream->buffer_base = nullptr;
+  stream->line_buffer_size = 0;
 }
 
 void UseBuffer(Ptr<StreamRecord> stream, Ptr<char> buffer, i32 size) {
-  stream->bufferBase = buffer;
+  stream->buffer_base = buffer;
   stream->position = buffer;
-  stream->bufferSize = size;
+  stream->buffer_size = size;
 }
 
 enum FileType : u32 { kUnknown = 0, kCharacterDevice = 0x2000, kRegularFile = 0x8000 };
@@ -40,30 +40,30 @@ FileType TypeOf(Ptr<StreamRecord> stream) {
 void StreamSystemInit::Body(Ptr<ReentrancyRecord> owner) {
   constexpr u16 kFlags[] = {FlagReading, FlagWriting | FlagLineBuffered,
                             FlagWriting | FlagUnbuffered};
-  owner->cleanupRoutine = StreamCleanup;
+  owner->cleanup_routine = StreamCleanup;
   owner->initialised = 1;
-  for (i16 i = 0; i < 3; ++i) StreamInitStandard(owner->standardStreams[i], kFlags[i], i, owner);
-  owner->streamBlock->records = owner->standardStreams;
-  owner->streamBlock->recordCount = 3;
-  owner->streamBlock->nextBlock = nullptr;
+  for (i16 i = 0; i < 3; ++i) StreamInitStandard(owner->standard_streams[i], kFlags[i], i, owner);
+  owner->stream_block->records = owner->standard_streams;
+  owner->stream_block->record_count = 3;
+  owner->stream_block->next_block = nullptr;
 }
 
 void StreamInitStandard::Body(Ptr<StreamRecord> stream, u16 flags, i16 descriptor,
                               Ptr<ReentrancyRecord> owner) {
   Claim(stream, flags, descriptor, owner);
   stream->cookie = stream;
-  stream->readRoutine = StreamDeviceRead;
-  stream->writeRoutine = StreamDeviceWrite;
-  stream->seekRoutine = StreamDeviceSeek;
-  stream->closeRoutine = StreamDeviceClose;
+  stream->read_routine = StreamDeviceRead;
+  stream->write_routine = StreamDeviceWrite;
+  stream->seek_routine = StreamDeviceSeek;
+  stream->close_routine = StreamDeviceClose;
 }
 
 Ptr<StreamBlock> StreamBlockAllocate::Body(Ptr<ReentrancyRecord> owner, i32 count) {
   const u32 record_bytes = count * StreamRecord::kSize;
   const auto block = HeapAllocate(owner, StreamBlock::kSize + record_bytes).As<StreamBlock>();
   if (!block) return nullptr;
-  block->nextBlock = nullptr;
-  block->recordCount = count;
+  block->next_block = nullptr;
+  block->record_count = count;
   block->records = (block + 1).As<StreamRecord>();
   MemoryFill(block->records, 0, record_bytes);
   return block;
@@ -73,29 +73,29 @@ Ptr<StreamRecord> StreamFindFree::Body(Ptr<ReentrancyRecord> owner) {
   constexpr i32 kRecordsPerBlock = 4;
   constexpr u16 kTaken = 1;  // Until the caller stores the real flags.
   if (!owner->initialised) StreamSystemInit(owner);
-  for (Ptr<StreamBlock> block = owner->streamBlock; block; block = block->nextBlock) {
-    for (i32 i = 0; i < block->recordCount; ++i) {
+  for (Ptr<StreamBlock> block = owner->stream_block; block; block = block->next_block) {
+    for (i32 i = 0; i < block->record_count; ++i) {
       LoopHead();
       const Ptr<StreamRecord> stream = block->records[i];
       if (stream->flags != 0) continue;
       Claim(stream, kTaken, -1, owner);
-      stream->bufferSize = 0;
-      stream->pushBackBase = nullptr;
-      stream->pushBackSize = 0;
-      stream->auxBufferBase = nullptr;
-      stream->auxBufferSize = 0;
+      stream->buffer_size = 0;
+      stream->push_back_base = nullptr;
+      stream->push_back_size = 0;
+      stream->aux_buffer_base = nullptr;
+      stream->aux_buffer_size = 0;
       return stream;
     }
-    if (!block->nextBlock) block->nextBlock = StreamBlockAllocate(owner, kRecordsPerBlock);
+    if (!block->next_block) block->next_block = StreamBlockAllocate(owner, kRecordsPerBlock);
   }
-  owner->errorNumber = kErrnoNoMemory;
+  owner->error_number = kErrnoNoMemory;
   return nullptr;
 }
 
 i32 StreamWalk::Body(Ptr<ReentrancyRecord> owner, Fn<i32(Ptr<StreamRecord>)> visit) {
   i32 results = 0;
-  for (Ptr<StreamBlock> block = owner->streamBlock; block; block = block->nextBlock) {
-    for (i32 i = 0; i < block->recordCount; ++i) {
+  for (Ptr<StreamBlock> block = owner->stream_block; block; block = block->next_block) {
+    for (i32 i = 0; i < block->record_count; ++i) {
       LoopHead();
       if (block->records[i]->flags != 0) results |= visit(block->records[i]);
     }
@@ -108,11 +108,11 @@ i32 StreamCleanup::Body(Ptr<ReentrancyRecord> owner) { return StreamWalk(owner, 
 i32 StreamCleanupCurrent::Body() { return StreamCleanup(CurrentReentrancyRecord); }
 
 void StreamMakeBuffer::Body(Ptr<StreamRecord> stream) {
-  if (stream->flags & FlagUnbuffered) return UseBuffer(stream, &stream->fallbackByte, 1);
+  if (stream->flags & FlagUnbuffered) return UseBuffer(stream, &stream->fallback_byte, 1);
 
   const FileType type = TypeOf(stream);
-  if (type == kRegularFile && stream->seekRoutine.Load() == StreamDeviceSeek) {
-    stream->blockSize = StreamBufferSize;
+  if (type == kRegularFile && stream->seek_routine.Load() == StreamDeviceSeek) {
+    stream->block_size = StreamBufferSize;
     stream->flags |= FlagSeekOptimise;
   } else {
     stream->flags |= FlagNoSeekOptimise;
@@ -121,10 +121,10 @@ void StreamMakeBuffer::Body(Ptr<StreamRecord> stream) {
   const Ptr<char> buffer = HeapAllocate(stream->state, StreamBufferSize).As<char>();
   if (!buffer) {
     stream->flags |= FlagUnbuffered;
-    return UseBuffer(stream, &stream->fallbackByte, 1);
+    return UseBuffer(stream, &stream->fallback_byte, 1);
   }
   UseBuffer(stream, buffer, StreamBufferSize);
-  stream->state->cleanupRoutine = StreamCleanup;
+  stream->state->cleanup_routine = StreamCleanup;
   stream->flags |= FlagBufferAllocated;
   if (type == kCharacterDevice && TerminalTest(stream->descriptor))
     stream->flags |= FlagLineBuffered;

@@ -1,7 +1,7 @@
 // The charged action: a press starts it, a charge of 90 frames grows two effects at the machine's
 // pose elements 18 and 19, and the machine then enters its action mode until a second press or an
 // energy lock ends it. The same record times the span of free energy and the energy lock after it.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"

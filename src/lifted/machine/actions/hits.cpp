@@ -1,12 +1,12 @@
 // How a hit reaches a machine: the damage gate, the guard zone, the defence factors, heat, AP
 // damage and status timers, the destruction of a machine whose AP runs out, and the reaction of one
 // that survives: the pad's vibration and the shove into the stagger or knock-back state.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/library/soft_float/routines.h"
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/movement/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/pilot/steps/routines.h"
 #include "lifted/records/game_mode.h"

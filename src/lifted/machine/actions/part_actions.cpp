@@ -2,7 +2,8 @@
 // disengages it on its button and runs its handler each frame, and the action types: boosts
 // (a dash, a lift, a turn), a linked volley after each weapon volley, and automatic fire.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/input/routines.h"

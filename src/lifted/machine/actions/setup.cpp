@@ -6,7 +6,7 @@
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/machine/weapons/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/game_mode.h"
@@ -299,7 +299,7 @@ void ResetObjectAnimation::Body(Ptr<ModelRecord> model) {
 }
 
 void InitLockOnBlock::Body(Ptr<MachineRecord> machine) {
-  MemoryFill(machine->lock_on, 0, SizeOf<decltype(machine->lock_on)>());
+  MemoryFill(machine->lock_on, 0, SizeOf(machine->lock_on));
   ResetLockOnTargets(machine->lock_on);
   machine->lock_on->shooter_kind = 2;
   machine->lock_on->shooter_index = machine->player;

@@ -2,7 +2,7 @@
 // kind of ground, effects under its contact points, its part-motion records and periodic task, and
 // the effects of a jammed or hit machine.
 #include "lifted/effects/areas/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/machine/actions/routines.h"
@@ -266,8 +266,8 @@ void SpawnPeriodicMachineTask::Body(Ptr<MachineRecord> machine) {
   const i32 rotation = static_cast<i32>((&PeriodicTaskRotation).address);
   const Ptr<TaskRecord> task = SpawnTask(kPeriodicTaskKind, 0, 0, 0, rotation, 0, 0, 0, 0, 0);
   if (!task) return;  // the next frame tries again
-  task->attachTarget = PartMotionRecord(machine, 0)->attachment.As<Matrix4>();
-  task->attachMode |= 0x40;  // hangs on a machine part
+  task->attach_target = PartMotionRecord(machine, 0)->attachment.As<Matrix4>();
+  task->attach_mode |= 0x40;  // hangs on a machine part
   machine->task_countdown = static_cast<i16>(
       GameModeFlags->two_players != 0 ? PeriodicTaskPeriodTwoPlayers : PeriodicTaskPeriod);
 }

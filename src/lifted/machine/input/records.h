@@ -1,7 +1,7 @@
 // The records and the game's data that the control of a player's machine reads.
 #pragma once
 
-#include "lifted/effects/records/records.h"
+#include "lifted/effects/pool/records.h"
 #include "lifted/kit/kit.h"
 #include "lifted/machine/actions/records.h"
 #include "lifted/records/game_mode.h"

@@ -1,11 +1,11 @@
 // The machine answers the objects listed on it by chance: with its response effect, or with the
 // routine that its record holds.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/soft_float/routines.h"
 #include "lifted/machine/input/records.h"
 #include "lifted/machine/input/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/task.h"
@@ -42,7 +42,7 @@ i32 RespondToTrackedObjects::Body(Ptr<MachineRecord> machine) {
     const Ptr<RegistrationSlot> entry = &machine->registrations[i];
     const Ptr<TaskRecord> object = entry->record.As<TaskRecord>();
     if (!object) continue;
-    if (object->slotNumber == 0 || object->spawnFrame != entry->id) {
+    if (object->slot_number == 0 || object->spawn_frame != entry->id) {
       entry->record = nullptr;  // gone, or its slot reused
       continue;
     }

@@ -3,7 +3,7 @@
 
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/records/machine.h"
 
 namespace lifted {

@@ -2,13 +2,13 @@
 // lock-on search in the facing direction and the attack's effect at an arm point.
 
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/movement/records.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/render/animation/routines.h"
 #include "lifted/sdk/vu0/routines.h"
 #include "lifted/system/sound/routines.h"
@@ -53,12 +53,12 @@ void ArmAttackHitTask::Body(Ptr<MachineRecord> machine, i32 slot, i32 arm) {
   const F32 reach = machine->spec->attack_reach;
   if (arm == 0 || threshold > reach) {
     task->owner = 0;
-    task->collisionMode = 0;
-    task->contactMode = 0;
+    task->collision_mode = 0;
+    task->contact_mode = 0;
     task->side = 0;
     return;
   }
-  task->collisionMode = kArmed;
+  task->collision_mode = kArmed;
   task->side = kAttackSide;
   task->owner = static_cast<u8>(machine->player);
   task->speed = reach + reach;
@@ -90,17 +90,17 @@ void PlayAuxModelAnimation::Body(Ptr<MachineRecord> machine, i32 animation, i32 
 // The hit state is read again after each call that may change it.
 void ResolveAttackHit::Body(Ptr<MachineRecord> machine, i32 slot, Ptr<void> damage) {
   const Ptr<TaskRecord> task = (AttackSlots(machine) + slot)->hit_task;
-  task->damageRecord = damage;
+  task->damage_record = damage;
   CheckTaskHitTargets(task);
-  if (task->contactMode == kDamagePending) ApplyTaskDamage(task);
-  if (task->contactMode == 0) return;
+  if (task->contact_mode == kDamagePending) ApplyTaskDamage(task);
+  if (task->contact_mode == 0) return;
   SpawnEffect(machine->spec->hit_effect, kAttackSide, static_cast<i8>(machine->player), nullptr,
               &task->position, nullptr, nullptr, nullptr, 0);
-  if (task->contactMode & kExtraHitEffect) {
+  if (task->contact_mode & kExtraHitEffect) {
     SpawnEffectId296At(&task->position, kAttackSide, machine->player, kAttackSide);
   }
   i32 strength = Trunc(AttackHitFeedback);
-  if (task->contactMode == kHitSoundOnly) PlaySoundEffect(kHitSound, kHitSoundParameter);
+  if (task->contact_mode == kHitSoundOnly) PlaySoundEffect(kHitSound, kHitSoundParameter);
   i32 length = 10;
   if (machine->state == kLaunchState) {
     strength = strength * 3;

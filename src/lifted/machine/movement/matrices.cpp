@@ -2,6 +2,7 @@
 // gauge of a machine.
 
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/radar/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
 #include "lifted/records/game_mode.h"

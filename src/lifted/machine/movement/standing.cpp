@@ -4,7 +4,7 @@
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
 #include "lifted/render/animation/routines.h"

@@ -6,7 +6,7 @@
 #include "lifted/machine/movement/records.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/records/machine.h"
 #include "lifted/render/animation/routines.h"
 

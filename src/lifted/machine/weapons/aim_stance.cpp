@@ -1,8 +1,8 @@
 // The aim-stance weapon: the machine takes an aim stance, hands its arms to the stance channel and
 // fires volleys of shot effects that grow at their launch points before they leave.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/movement/routines.h"

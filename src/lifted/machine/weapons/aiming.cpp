@@ -2,7 +2,7 @@
 // trigger, the joints of the machine that turn toward the point, and the launch points in world
 // terms.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/weapons/routines.h"

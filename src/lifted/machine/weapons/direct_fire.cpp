@@ -1,7 +1,7 @@
 // The direct-fire weapon: a trigger fires a whole burst at once. Two items have behaviour of
 // their own: the four-cell pod, which fires its cells in turn and reloads, and the timed-effect
 // weapon, which lights looping effects at its launch points for a while instead of shooting.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/machine/weapons/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/render/animation/routines.h"

@@ -1,7 +1,7 @@
 // The machine's mounted effects: task-drawn effects on mount points of its model that grow, fade
 // and flicker, spin in pairs, or emit further tasks, with the looks they take from the task kinds.
 #include "lifted/effects/tasks/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/machine/weapons/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/render/objects/routines.h"
@@ -40,13 +40,13 @@ Ptr<TaskDescriptor> LoadMountedEffectSpec::Body(Ptr<MountedEffectSpec> spec, i32
     return nullptr;
   }
   const Ptr<TaskDescriptor> descriptor = DescriptorOf(kind);
-  spec->colour[0] = descriptor->colourStart[0];
-  spec->template_index = descriptor->firstModel;
-  spec->colour[1] = descriptor->colourStart[1];
-  spec->colour[2] = descriptor->colourStart[2];
-  VectorCopy(spec->full_size, descriptor->scaleStart);
-  VectorCopy(spec->flicker_size, descriptor->scaleMiddle);
-  VectorCopy(spec->off_size, descriptor->scaleEnd);
+  spec->colour[0] = descriptor->colour_start[0];
+  spec->template_index = descriptor->first_model;
+  spec->colour[1] = descriptor->colour_start[1];
+  spec->colour[2] = descriptor->colour_start[2];
+  VectorCopy(spec->full_size, descriptor->scale_start);
+  VectorCopy(spec->flicker_size, descriptor->scale_middle);
+  VectorCopy(spec->off_size, descriptor->scale_end);
   spec->grow_rate = descriptor->grow_rate;
   spec->shrink_rate = descriptor->shrink_rate;
   spec->fade_in_rate = descriptor->fade_in_rate;
@@ -231,7 +231,7 @@ Ptr<TaskRecord> InitSingleMountedEffect::Body(Ptr<SingleMountedEffect> single,
   single->mount = mount;
   SpawnMountedEffect(single->effect, spec);
   const Ptr<TaskRecord> task = single->effect->task;
-  if (task) task->collisionMode = 0;
+  if (task) task->collision_mode = 0;
   return task;
 }
 
@@ -257,14 +257,14 @@ Ptr<TaskRecord> InitEmittingMountedEffect::Body(Ptr<SingleMountedEffect> single,
     single->emission_kind = 0;
     single->emission_period = kNoEmissionPeriod;
   } else {
-    const u32 twice = DescriptorOf(emitted)->cycleLength;
+    const u32 twice = DescriptorOf(emitted)->cycle_length;
     single->emission_period = static_cast<u16>((twice + 1) >> 1);
   }
   single->parent = parent;
   single->mount = mount;
   const Ptr<TaskRecord> spawned = SpawnMountedEffect(single->effect, spec);
   const Ptr<TaskRecord> task = single->effect->task;
-  if (task) task->collisionMode = 0;
+  if (task) task->collision_mode = 0;
   return spawned;
 }
 
@@ -282,8 +282,8 @@ void UpdateEmittingMountedEffect::Body(Ptr<SingleMountedEffect> single, i32 on) 
   if (count < static_cast<i32>(single->emission_period)) return;
   const Ptr<TaskRecord> task = SpawnTask(single->emission_kind, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   if (task) {
-    task->attachTarget = single->effect->matrix;
-    task->attachMode = static_cast<u8>(task->attachMode | kEmittedTask);
+    task->attach_target = single->effect->matrix;
+    task->attach_mode = static_cast<u8>(task->attach_mode | kEmittedTask);
   }
   single->counter = 0;
 }

@@ -1,7 +1,7 @@
 // The multi-lock launcher: the fire control locks targets for it, and a trigger fires one volley
 // for each lock, target after target.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/machine/weapons/routines.h"

@@ -10,7 +10,6 @@
 namespace lifted {
 namespace {
 
-constexpr u32 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
 constexpr u8 kDiscardedPhase = 3;
 constexpr i32 kFirstEditWindow = 23, kLastEditWindow = 34;
 constexpr i32 kWindowsShown = 1;
@@ -38,10 +37,10 @@ void ForEachColourWord(Copy copy) {
 // Once the task has ended: Up and Down stop repeating on both pads, and the task is taken away.
 void ColourEditScreenExit::Body(i32) {
   if (static_cast<i8>(Editor()->close_request.Load()) == 0) return;
-  PadClearRepeat(0, 0, kUp);
-  PadClearRepeat(0, 0, kDown);
-  PadClearRepeat(1, 0, kUp);
-  PadClearRepeat(1, 0, kDown);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
+  PadClearRepeat(1, 0, kMenuUp);
+  PadClearRepeat(1, 0, kMenuDown);
   RemoveScreenTasks(Editor()->task);
 }
 
@@ -63,10 +62,10 @@ void DiscardColourEditChoice::Body() {
       [](i32 g, i32 c, i32 w) { *ColourSettings->values->At(g, c, w) = *RowWord(g, c, w); });
   SendMenuImageToGs(ColourSettings->values);
   RequestWindowsClose(kFirstEditWindow, kLastEditWindow, kWindowsShown);
-  PadClearRepeat(0, 0, kLeft);
-  PadClearRepeat(0, 0, kRight);
-  PadClearRepeat(1, 0, kLeft);
-  PadClearRepeat(1, 0, kRight);
+  PadClearRepeat(0, 0, kMenuLeft);
+  PadClearRepeat(0, 0, kMenuRight);
+  PadClearRepeat(1, 0, kMenuLeft);
+  PadClearRepeat(1, 0, kMenuRight);
 }
 
 }  // namespace lifted

@@ -7,7 +7,7 @@
 #include "lifted/menu/colour_list/widget_slots.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/routines.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

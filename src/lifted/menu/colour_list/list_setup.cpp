@@ -3,10 +3,10 @@
 // pads' auto-repeat of Up and Down.
 #include "lifted/menu/colour_list/records.h"
 #include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_d/routines.h"
 #include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"
@@ -15,7 +15,6 @@ namespace lifted {
 namespace {
 
 constexpr i32 kTitleKey = 2;  // of the first label's record in table 3300
-constexpr u32 kUp = 0x10, kDown = 0x40;
 constexpr u32 kRepeatDelay = 20, kRepeatInterval = 10;
 constexpr i32 kTitleSlot = 15, kFirstRowSlot = 16, kBottomSlot = 28, kFirstLabelSlot = 30;
 constexpr i32 kListSlot = 410;
@@ -47,15 +46,8 @@ void FillLabels(i32 r) {
   for (i32 k = 0; k < kColourPresetRows; ++k) {
     LoopHead();
     const Ptr<MenuLabelParams> label = Block()->labels + k;
-    label->red = 210.0f;
-    label->green = 210.0f;
-    label->blue = 210.0f;
-    label->x = 24.0f;
-    label->y = y;
-    label->fade_in_frames = 10.0f;
-    label->slot_request = kFirstLabelSlot + k;
-    label->text = (MenuTexts3300 + (r + k))->text.As<u8>();
-    label->font = 1;
+    FillLabelBlock(
+        label, {24.0f, y, 10.0f, kFirstLabelSlot + k, (MenuTexts3300 + (r + k))->text.As<u8>(), 1});
     y = y + 28.0f;
   }
 }
@@ -109,10 +101,10 @@ void OpenColourListScreen::Body(i32 title) {
   FillList();
   CopyRowColoursToShown();
   StoreOriginalColourBlock();
-  PadSetRepeat(0, 0, kUp, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(0, 0, kDown, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(1, 0, kUp, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(1, 0, kDown, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuUp, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuDown, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(1, 0, kMenuUp, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(1, 0, kMenuDown, kRepeatDelay, kRepeatInterval);
 }
 
 }  // namespace lifted

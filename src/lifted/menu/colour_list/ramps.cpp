@@ -50,7 +50,7 @@ void RampColourOf(Ptr<Vec4> colour, Ptr<ColourValues> set, i32 group, i32 slot) 
   colour->z = ToFloat(*set->At(group, slot, 2)) + 30.0f;
 }
 
-// The five ramps of one group of a set into a group of ramps: step 1 of every set routine.
+// The five ramps of one group of a set into a group of ramps: the first step of every set routine.
 void BuildGroupRamps(Ptr<ColourValues> set, i32 group, Ptr<ColourRampGroup> ramps) {
   const Local<Vec4> colour;
   for (i32 k = 0; k < kColourSlots; ++k) {

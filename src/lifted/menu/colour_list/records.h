@@ -4,10 +4,10 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/element_screens/records.h"
+#include "lifted/menu/colour_screens/records.h"
 #include "lifted/menu/garage/records.h"
-#include "lifted/menu/screen_d/records.h"
-#include "lifted/menu/screens_e/records.h"
+#include "lifted/menu/machine_models/records.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 

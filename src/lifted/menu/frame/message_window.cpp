@@ -1,8 +1,8 @@
 // The status window of the versus set-ups: a dialog in the middle of the screen that shows one
 // line of a table of status lines.
 #include "lifted/library/strings/routines.h"
-#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 
 namespace lifted {
 namespace {

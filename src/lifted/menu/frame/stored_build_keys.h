@@ -3,7 +3,7 @@
 // parts then load one a frame while the shown record keeps the parts of the build shown before.
 #pragma once
 
-#include "lifted/menu/screens_e/records.h"
+#include "lifted/menu/machine_models/records.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/sound/routines.h"
@@ -28,13 +28,24 @@ inline bool StoredBuildSwitchAllowed() {
 // Wraps round the rows: up wraps only below the first row and down only past the last, so a cursor
 // left outside the rows moves one row. The cursor goes to the windows' choice word too.
 inline void MoveRowCursor(i32 step, i32 rows) {
-  constexpr i32 kMoveSound = 1001, kLoudest = 127;
-  PlaySoundEffect(kMoveSound, kLoudest);
+  constexpr i32 kLoudest = 127;
+  PlaySoundEffect(kMenuCursorSound, kLoudest);
   i32 cursor = MenuUnk4685CC + step;
   if (step < 0 && cursor < 0) cursor = rows - 1;
   if (step > 0 && cursor >= rows) cursor = 0;
   MenuUnk4685CC = cursor;
   MenuCursorTable[0] = MenuUnk4685CC;
+}
+
+// After a switch the shown build takes over the new build's part words as far as they have
+// loaded: the first `loaded` of them, in rising order. The load's step count can stand above the
+// fourteen words of the buffer; the copy stops at them rather than run into the next build.
+inline void CopyLoadedParts(Ptr<i32> shown, Ptr<i32> part_buffer, i32 loaded) {
+  const i32 words = loaded < kStoredBuildParts ? loaded : kStoredBuildParts;
+  for (i32 n = 0; n < words; ++n) {
+    LoopHead();
+    shown[n] = part_buffer[n];
+  }
 }
 
 // The pad is off until the new build's parts are in; only R1 starts the set-up's step count again.
@@ -45,7 +56,7 @@ inline void SwitchStoredBuild(i32 step, const StoredBuildSwitch& at) {
   if (step > 0 && next >= PlayerDataRecord::kEntries) next = 0;
   if (step < 0 && next < 0) next = PlayerDataRecord::kEntries - 1;
   StoredBuildOwner()->class_file_row = next;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   at.loading[0] = 1;
   if (step > 0) MenuScreenStep = 0;
   MenuLoadProgress = 0;
@@ -65,18 +76,19 @@ inline void SwitchStoredBuild(i32 step, const StoredBuildSwitch& at) {
 // One key a frame, up first; a new cancel press stops them all, and so does an open dialog. R1 and
 // L1 need the switch allowed.
 inline void TakeStoredBuildKeys(i32 rows, const StoredBuildSwitch& at) {
-  constexpr u64 kUp = 0x10, kDown = 0x40, kL1 = 0x04000000, kR1 = 0x08000000;
-  constexpr u64 kCancel = u64{kMenuCircle} << 16;
   const u64 input = MenuInputBlock[0]->all;
-  if ((input & (kCancel | kUp)) == kUp && MenuDialogOpen == 0) {
+  if ((input & (MenuNewPress(kMenuCircle) | kMenuUp)) == kMenuUp && MenuDialogOpen == 0) {
     MoveRowCursor(-1, rows);
-  } else if ((input & (kCancel | kDown)) == kDown && MenuDialogOpen == 0) {
+  } else if ((input & (MenuNewPress(kMenuCircle) | kMenuDown)) == kMenuDown &&
+             MenuDialogOpen == 0) {
     MoveRowCursor(1, rows);
-  } else if ((input & (kCancel | kR1)) == kR1 && MenuDialogOpen == 0 &&
-             StoredBuildSwitchAllowed()) {
+  } else if ((input & (MenuNewPress(kMenuCircle) | MenuNewPress(kMenuR1))) ==
+                 MenuNewPress(kMenuR1) &&
+             MenuDialogOpen == 0 && StoredBuildSwitchAllowed()) {
     SwitchStoredBuild(1, at);
-  } else if ((input & (kCancel | kL1)) == kL1 && MenuDialogOpen == 0 &&
-             StoredBuildSwitchAllowed()) {
+  } else if ((input & (MenuNewPress(kMenuCircle) | MenuNewPress(kMenuL1))) ==
+                 MenuNewPress(kMenuL1) &&
+             MenuDialogOpen == 0 && StoredBuildSwitchAllowed()) {
     SwitchStoredBuild(-1, at);
   }
 }

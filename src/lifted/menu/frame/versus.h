@@ -5,6 +5,9 @@
 
 namespace lifted {
 
+struct MenuListParams;
+struct MenuSpriteParams;
+
 // The copies of the match settings that the link's set-up trades; the peer's replace them on
 // player 1's machine.
 struct MatchSettings : Record {
@@ -28,5 +31,26 @@ bool VersusCancelPressed();
 
 // The status line, shown for kVersusLineFrames menu frames.
 void ShowVersusLine(i32 line);
+
+// What the screens that set a versus battle up (the link's settings, the two-player set-up and
+// the link's picture page) share. All three number the picture's arrows alike: sprites 80 and 81,
+// and the cursors 415 and 416 over them.
+
+// The battle's time as the three-way setting gives it: 0 for 7200 frames, 1 for 18000, 2 for no
+// limit; any other value leaves the time as it was.
+void StoreVersusBattleTime(u8 setting);
+
+// The picture's arrows and their cursors, shown while the player picks the picture.
+void ShowPictureArrows(bool shown);
+
+// Creates the arrows and their cursors, muted; only a picture of the player's choice (the kept
+// setting 0) has them, so for any other they are closed at once.
+void CreatePictureArrows(Ptr<MenuSpriteParams> arrows, Ptr<MenuSpriteParams> cursors);
+
+// A three-way setting's list below its row: three boxes from x 224, 84 apart, 32 high.
+void FillSettingList(Ptr<MenuListParams> list, F32 top, i32 slot, u8 group);
+
+// The list opens anew; one with its slot that is still closing goes at once.
+void OpenSettingList(Ptr<MenuListParams> list, i32 slot);
 
 }  // namespace lifted

@@ -53,10 +53,10 @@ FailureShown ShownFor(CheckOutcome outcome) {
 }  // namespace
 
 bool VersusCancelPressed() {
-  MenuInputPhase = 2;
+  MenuInputPhase = kMenuInputOpen;
   MenuReadInput();
   const bool cancel = (MenuInputBlock[0]->all & u64{kMenuCircle} << 16) != 0;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   return cancel;
 }
 

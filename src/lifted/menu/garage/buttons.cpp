@@ -4,18 +4,13 @@
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/garage/task_steps.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted::garage {
 namespace {
 
-constexpr i32 kLeaveSound = 1003;
-constexpr i32 kPanelSound = 1004;
-constexpr i32 kPanelCloseSound = 1005;
-constexpr i32 kCursorSound = 1006;
-constexpr i32 kConfirmSound = 1009;
-constexpr i32 kNoticeSound = 1017;
 constexpr i32 kSoundParameter = 127;
 
 constexpr i32 kFirstRowWindow = 27, kLastRowWindow = 46, kTotalsWindow = 78;
@@ -71,7 +66,7 @@ void Confirm() {
     return;
   }
   const i32 noticed = CheckGarageCategoryRules();
-  Sound(noticed != 0 ? kNoticeSound : kConfirmSound);
+  Sound(noticed != 0 ? kMenuWarningSound : kMenuApplySound);
   const i32 slot = GarageCursorSlot;
   GarageWorkPointer.Load()->saved_slot_part = PartSlotTables[0][slot];
   if (slot == 1) {
@@ -125,7 +120,7 @@ void FillRowWindow(Ptr<MenuWindowParams> window, i32 row) {
 void StepInfoPanel() {
   switch (GarageInfoPanelState) {
     case 0:
-      Sound(kPanelSound);
+      Sound(kMenuPanelOpenSound);
       // A quick press waits until the last cycle's windows have gone.
       if (AnyWindowInRangeB(kTotalsWindow, kTotalsWindow) != 0) return;
       if (AnyWindowInRangeB(kFirstRowWindow, kLastRowWindow) != 0) return;
@@ -141,14 +136,14 @@ void StepInfoPanel() {
       GaragePanel3Create();
       return;
     case 1:
-      Sound(kPanelSound);
+      Sound(kMenuPanelOpenSound);
       RequestWindowsClose(kFirstRowWindow, kLastRowWindow, 0);
       GarageInfoPanelState = 2;
       GaragePanel6Create();
       GaragePanel7Create();
       return;
     case 2:
-      Sound(kPanelCloseSound);
+      Sound(kMenuPanelCloseSound);
       RequestWindowsClose(kTotalsWindow, kTotalsWindow, 0);
       GarageInfoPanelState = 0;
       return;
@@ -168,8 +163,8 @@ void PutSlotBack() {
 }
 
 void MoveCursor(i32 step) {
-  Sound(kCursorSound);
-  MenuInputPhase = 0;
+  Sound(kMenuSwitchSound);
+  MenuInputPhase = kMenuInputOff;
   PutSlotBack();
   i32 slot = GarageCursorSlot + step;
   if (slot < 0) slot = kPartSlots - 1;
@@ -197,9 +192,9 @@ bool MayBrowse(i32 slot) {
 i32 SavedPartner(i32 saved) { return saved < kLinkedLimit ? saved : kEmptySlot; }
 
 void BrowseParts(i32 step) {
-  Sound(kCursorSound);
+  Sound(kMenuSwitchSound);
   const i32 slot = GarageCursorSlot;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   if (!MayBrowse(slot)) return;
   PartSlotTables[0][slot] = PartSlotTables[0][slot] + step;
   StepGaragePart(step, 0);
@@ -215,23 +210,24 @@ struct Direction {
   void (*handle)(i32);
   i32 step;
 };
-constexpr Direction kDirections[] = {{kUp, MoveCursor, -1},
-                                     {kDown, MoveCursor, 1},
-                                     {kRight, BrowseParts, 1},
-                                     {kLeft, BrowseParts, -1}};
+constexpr Direction kDirections[] = {{kMenuUp, MoveCursor, -1},
+                                     {kMenuDown, MoveCursor, 1},
+                                     {kMenuRight, BrowseParts, 1},
+                                     {kMenuLeft, BrowseParts, -1}};
 
 // Triangle and back, newly pressed, hold the directions.
-constexpr u64 kDirectionMask = kTriangle | kBack;
+constexpr u64 kDirectionMask = MenuNewPress(kMenuTriangle) | MenuNewPress(kMenuCircle);
 
 }  // namespace
 
 void RunButtonChain() {
-  if ((Input() & kConfirm) != 0) {
+  if ((Input() & MenuNewPress(kMenuCross)) != 0) {
     Confirm();
     return;
   }
-  if ((Input() & (kTriangle | kBack)) == kTriangle && GarageInfoPanelBlock == 0 &&
-      MenuDialogOpen == 0) {
+  if ((Input() & (MenuNewPress(kMenuTriangle) | MenuNewPress(kMenuCircle))) ==
+          MenuNewPress(kMenuTriangle) &&
+      GarageInfoPanelBlock == 0 && MenuDialogOpen == 0) {
     StepInfoPanel();
     return;
   }
@@ -244,9 +240,11 @@ void RunButtonChain() {
 }
 
 void RunLeaveRequest() {
-  if (MenuInputPhase == 0) return;
-  if ((Input() & (kConfirm | kBack)) != kBack) return;
-  Sound(kLeaveSound);
+  if (MenuInputPhase == kMenuInputOff) return;
+  if ((Input() & (MenuNewPress(kMenuCross) | MenuNewPress(kMenuCircle))) !=
+      MenuNewPress(kMenuCircle))
+    return;
+  Sound(kMenuCancelSound);
   if (MenuDialogOpen != 0 && DialogStyle == 0) {
     GarageNoticeByte = 0;
     return;
@@ -260,7 +258,7 @@ void RunLeaveRequest() {
   if (slot == 11) PartSlotTables[0][10] = work->saved_slot10_part;
   MenuLeaveRequest = kLeaving;
   GaragePartIndex = work->saved_list_position;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   GarageCommittedIndex = work->saved_list_position;
   if (GarageInfoPanelState == 1) {
     RequestWindowsClose(kFirstRowWindow, kLastRowWindow, 1);

@@ -1,10 +1,10 @@
 // The garage's line widget: the text of the selected category's part, or of a chosen text, at the
 // foot of the screen, fading from the line on show to the next whenever it is taken again.
-#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/garage/text_widgets.h"
+#include "lifted/menu/list_overlays/records.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

@@ -1,11 +1,12 @@
 // The garage's notices: the warning banners of an overloaded or incomplete machine, the fitting
 // rules checked when a part is committed, and the dialog of the slots that the garage filled.
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/garage/task_steps.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/part_rules/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 
 namespace lifted {
 namespace {

@@ -10,8 +10,8 @@
 namespace lifted {
 namespace {
 
-constexpr u32 kRight = 0x20, kLeft = 0x80, kUp = 0x10, kDown = 0x40;
-constexpr u32 kDirections[] = {kRight, kLeft, kUp, kDown};  // In the order they are switched.
+constexpr u32 kDirections[] = {kMenuRight, kMenuLeft, kMenuUp,
+                               kMenuDown};  // In the order they are switched.
 constexpr u32 kRepeatDelay = 20, kRepeatInterval = 10;
 
 constexpr i64 kMessageKey = 2;    // Of table 3302: the notice about slots the garage filled.

@@ -3,7 +3,7 @@
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
-#include "lifted/menu/screens_e/records.h"
+#include "lifted/menu/machine_models/records.h"
 #include "lifted/menu/widgets/routines.h"
 
 namespace lifted {
@@ -12,8 +12,8 @@ namespace {
 constexpr i32 kPanel1SlotHint = 0x35, kPanel2SlotHint = 0x38, kPanel3SlotHint = 0x36;
 constexpr i32 kPanel5SlotHint = 0x34, kPanel6SlotHint = 0x4F, kPanel7SlotHint = 0x50;
 constexpr i32 kPanel6WindowSlotHint = 0x4E;
-constexpr u64 kDirectionBits = 0xF0;      // up, right, down and left of the first halfword
-constexpr u64 kTriangleBit = 0x10000000;  // of the second halfword
+constexpr u64 kDirectionBits = 0xF0;  // up, right, down and left of the first halfword
+// of the second halfword
 constexpr u8 kCloseRequested = 2;
 constexpr u64 kCloseMask = 0x30000000;   // triangle and circle of the second halfword
 constexpr u64 kCloseInput = 0x10000000;  // triangle alone
@@ -259,7 +259,6 @@ void UpdateCrossFadingPanel(const PanelMember& member) {
 
 // ---- Panels 4 and 5.
 
-constexpr u64 kPanel4Down = 0x40, kPanel4Up = 0x10;
 constexpr u64 kTriangleOrCircle = 0x30000000;
 constexpr u8 kStepForward = 1;
 
@@ -334,7 +333,8 @@ void GaragePanel2Create::Body() {
 void GaragePanel2Update::Body(i32) {
   const Ptr<GaragePanelRecord> panel = GaragePanel2Record;
   const u64 input = MenuInputBlock[0]->all;
-  if ((input & kDirectionBits) != 0 && (input & kTriangleBit) == 0 && MenuDialogOpen == 0) {
+  if ((input & kDirectionBits) != 0 && (input & MenuNewPress(kMenuTriangle)) == 0 &&
+      MenuDialogOpen == 0) {
     panel->refresh_request = 1;
   }
   if (panel->refresh_request != 0 && GaragePreviewLoadStatus == 1) {
@@ -432,9 +432,9 @@ void GaragePanel4Update::Body(i32) {
   if (MenuFadeAllLists != 0) list->closing = 1;
   if (Panel4PageOpen(list) && MenuDialogOpen == 0 && list->unk34 == 0) {
     const u64 input = MenuInputBlock[0]->all;
-    if ((input & (kTriangleOrCircle | kPanel4Down)) == kPanel4Down) {
+    if ((input & (kTriangleOrCircle | kMenuDown)) == kMenuDown) {
       list->step_request = kStepForward;
-    } else if ((input & (kTriangleOrCircle | kPanel4Up)) == kPanel4Up) {
+    } else if ((input & (kTriangleOrCircle | kMenuUp)) == kMenuUp) {
       list->step_request = 2;
     }
   }
@@ -491,7 +491,8 @@ void GaragePanel5Create::Body() {
 void GaragePanel5Update::Body(i32) {
   const Ptr<GaragePartNamePanelRecord> panel = GaragePanel5Record;
   const u64 input = MenuInputBlock[0]->all;
-  if ((input & kDirectionBits) != 0 && (input & kTriangleBit) == 0 && MenuDialogOpen == 0) {
+  if ((input & kDirectionBits) != 0 && (input & MenuNewPress(kMenuTriangle)) == 0 &&
+      MenuDialogOpen == 0) {
     panel->refresh_request = 1;
   }
   if (static_cast<i8>(panel->refresh_request.Load()) != 0 && GaragePreviewLoadStatus == 1) {

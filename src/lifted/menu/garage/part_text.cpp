@@ -17,7 +17,7 @@ constexpr i32 kLines = 6;
 constexpr u32 kTextWordOffset = 0x54;  // of a preview pack: its text's record in the line table
 constexpr i8 kLoadingPhase = 10, kLoadedPhase = 15;
 constexpr u8 kPreviewLoaded = 1;
-constexpr u64 kDirections = 0xF0, kTriangleNew = 0x10000000;
+constexpr u64 kDirections = 0xF0;
 constexpr u32 kTest1 = 0x47;
 constexpr u64 kDepthAlways = 0x30000;  // TEST_1: alpha tests off, depth test on, always passes
 constexpr u32 kCntTag = 1;
@@ -103,7 +103,8 @@ void UpdateGaragePartText::Body(i32) {
   }
 
   const u64 input = MenuInputBlock[0]->all;
-  if ((input & kDirections) != 0 && (input & kTriangleNew) == 0 && MenuDialogOpen == 0) {
+  if ((input & kDirections) != 0 && (input & MenuNewPress(kMenuTriangle)) == 0 &&
+      MenuDialogOpen == 0) {
     Text()->refresh_request = 1;
   }
 

@@ -6,8 +6,8 @@
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screens_e/routines.h"
-#include "lifted/menu/screens_e/tree_fit.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/machine_models/tree_fit.h"
 #include "lifted/sdk/vu0/routines.h"
 #include "lifted/system/files/routines.h"
 
@@ -22,7 +22,6 @@ constexpr u8 kLoaderBusy = 2, kLoadStarted = 3, kLoadReady = 1;
 constexpr u8 kStageNewPack = 2;  // the garage's edit phase in which the new pack is taken over
 constexpr u64 kNotWithDirection = 0x30002000;
 constexpr u64 kTextureRefresh = 0x20000000;
-constexpr i32 kReadyPhase = 2;
 constexpr u32 kFrameLimit = 10000;
 constexpr u8 kModelEntry = 0, kImageEntry = 1, kCategoryEntry = 2;
 constexpr i32 kTexturesFromSlot = 7;  // texture slot s of the menu's banks is entry s + 7
@@ -62,7 +61,7 @@ void SlideIn(Ptr<GaragePartsPanelWork> work) {
     return;
   }
   // The first slide-in, the panel's opening, leaves the input level alone.
-  if (work->slid_in != 0) MenuInputPhase = kReadyPhase;
+  if (work->slid_in != 0) MenuInputPhase = kMenuInputOpen;
   work->slid_in = 1;
   work->slide_state = kAtRest;
 }

@@ -1,14 +1,14 @@
 // The parts panel's small 3D model of the chosen part: drawn in its window with a projection of
 // its own, node by node for a part with a node tree; and, when the panel closes, its images sent
 // to GS memory before its slot is emptied.
-#include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/preview_steps.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/class_text.h"
-#include "lifted/menu/screens_e/tree_fit.h"
+#include "lifted/menu/machine_models/tree_fit.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/system/vectors/routines.h"
 

@@ -5,6 +5,7 @@
 #include "lifted/menu/garage/preview_steps.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 

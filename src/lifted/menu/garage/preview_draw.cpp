@@ -2,13 +2,13 @@
 // fitted parts, the separate parts and the chosen slot's own mesh, into the menu's chains. It is
 // drawn twice a frame: from its own slot, and from a second slot whose pass shows what the
 // list's cursor is on.
-#include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/preview_steps.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
-#include "lifted/menu/screens_e/tree_fit.h"
+#include "lifted/menu/machine_models/tree_fit.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/sdk/vu0/routines.h"
 #include "lifted/system/vectors/routines.h"

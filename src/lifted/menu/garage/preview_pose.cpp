@@ -1,13 +1,13 @@
 // The pose of the garage's 3D preview: the machine's node tree from the first key of each node,
 // and the separately modelled parts hung on its nodes.
-#include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/preview_steps.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
-#include "lifted/menu/screens_e/routines.h"
-#include "lifted/menu/screens_e/tree_fit.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/machine_models/tree_fit.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/render/objects/routines.h"

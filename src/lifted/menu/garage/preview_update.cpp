@@ -29,7 +29,7 @@ constexpr u8 kPreviewReady = 2;
 constexpr i32 kAskLoading = 1, kStartLoading = 2;
 constexpr u8 kLoadingAsked = 1, kLoadingRuns = 2;
 constexpr u32 kLoadingFrames = 10;
-constexpr u64 kConfirmHeld = 0x20000000;  // bit 29 of the menu's input
+// bit 29 of the menu's input
 constexpr u32 kFrameLimit = 100000;
 constexpr u32 kModelPackRoom = 0x2A800;
 
@@ -41,7 +41,7 @@ struct GaragePartPack : Record {
 
 Ptr<u8> Pack() { return GaragePreviewFiles->pack; }
 i32 Fitted(i32 slot) { return PartSlotTables[0][slot]; }
-bool ConfirmHeld() { return (MenuInputBlock[0]->all & kConfirmHeld) != 0; }
+bool ConfirmHeld() { return (MenuInputBlock[0]->all & MenuNewPress(kMenuCross)) != 0; }
 bool SeparateSlot(i32 slot) { return static_cast<u32>(slot - 9) < 5; }
 
 Ptr<u8> PackEntry(i32 entry) {

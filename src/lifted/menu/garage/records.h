@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/dialogs_b/records.h"
+#include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"

@@ -203,7 +203,7 @@ void BuildStatChangeMarks::Body(i32 category, i32 expected, Ptr<i8> marks) {
     case kFirstSite + 12 * k:
       return ComparePartsByOwnFields.From(site + 8, fitted, trial, marks, absent);
     case kDispatchReturn: return;
-    // A word that leads out: a0 and a1 then hold the two records and a2 the marks, as for a site.
+    // A word that leads out gets the two records and the marks, as a site does.
     default:
       return Self.JumpTo(site, static_cast<i32>(fitted.address), static_cast<i32>(trial.address),
                          marks);

@@ -6,6 +6,7 @@
 #include "lifted/menu/garage/marks.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/text/part_records.h"
 #include "lifted/menu/text/stat_line_rows.h"
 

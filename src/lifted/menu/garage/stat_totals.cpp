@@ -1,6 +1,7 @@
 // The eleven totals of the machine being assembled that the stats panel shows.
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 
 namespace lifted {
 namespace {

@@ -1,16 +1,17 @@
 // The garage's task: three states that prepare its data, then the running screen, which builds its
 // widgets on a schedule of frames, answers the buttons and, 20 frames after the player leaves,
 // hands the menu back to the screen that opened the garage.
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/garage/task_steps.h"
-#include "lifted/menu/screen_d/routines.h"
-#include "lifted/menu/screen_i/routines.h"
-#include "lifted/menu/screens_e/routines.h"
-#include "lifted/menu/screens_g/routines.h"
-#include "lifted/menu/screens_h/routines.h"
+#include "lifted/menu/link_settings/routines.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/part_rules/routines.h"
+#include "lifted/menu/two_player_battle/routines.h"
+#include "lifted/menu/two_player_builds/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/system/files/routines.h"
 #include "lifted/system/sound/routines.h"
@@ -24,7 +25,6 @@ constexpr i32 kFilledSlots = 8;                  // The slot fill looks at slots
 constexpr i32 kSlot4TypeA = 3, kSlot4TypeB = 4;  // Record 3's types that leave slot 4 empty.
 constexpr i32 kNoPartFile = 3790;
 
-constexpr i32 kNoticeSound = 1017;
 constexpr i32 kSoundParameter = 127;
 
 constexpr i32 kFrameCap = 999999;  // The frame counter stops one above.
@@ -152,7 +152,7 @@ void SetUpSelection(Ptr<GarageWork> work) {
   UpdateGarageWarningSprites();
 }
 
-// ---- State 3, step 1: the widgets on their frames, the warnings, and the input level.
+// ---- State 3, the screen's build: the widgets on their frames, the warnings, and the input level.
 
 struct ScheduledWindow {
   i32 frame;
@@ -213,18 +213,18 @@ void BuildScreen() {
   if (Frame() == 20) {
     const u8 flags = GarageWorkPointer.Load()->notice_flags;
     if (flags != 0) {
-      PlaySoundEffect(kNoticeSound, kSoundParameter);
+      PlaySoundEffect(kMenuWarningSound, kSoundParameter);
       ShowGarageMessageDialog(static_cast<i8>(GarageWorkPointer.Load()->notice_flags));
       MenuDialogOpen = 1;
       GarageWorkPointer.Load()->notice_flags = 0;
     }
-    MenuInputPhase = 1;
+    MenuInputPhase = kMenuInputCrossOnly;
   } else if (Frame() == 40 && MenuLeaveRequest == 0) {
-    MenuInputPhase = kReady;
+    MenuInputPhase = kMenuInputOpen;
   }
 }
 
-// ---- State 3, steps 5 and 6: the countdown, the hand-over and the frame's counters.
+// ---- State 3, after the buttons: the countdown, the hand-over and the frame's counters.
 
 // Where the hand-over table's words continue, one block for each mode.
 constexpr u32 kHandOverToScreenD = 0x1D8F78;
@@ -304,7 +304,7 @@ void EndFrame() {
 
 void RunScreen(Ptr<GarageWork> work, i32 entry) {
   if (work->skip_opening == 0) BuildScreen();
-  if (MenuInputPhase == kReady) RunButtonChain();
+  if (MenuInputPhase == kMenuInputOpen) RunButtonChain();
   RunLeaveRequest();
   // The junction: a refresh waits while a notice is up; a finished one is cleared a frame later.
   const u8 phase = GarageEditPhase;

@@ -7,10 +7,7 @@ namespace lifted::garage {
 
 // The menu input word's bits as the task tests them: the pressed-or-repeated halfword, then the
 // newly pressed one.
-inline constexpr u64 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
-inline constexpr u64 kTriangle = 0x10000000, kConfirm = 0x20000000, kBack = 0x40000000;
 
-inline constexpr i32 kReady = 2;  // The input level at which the garage's buttons act.
 inline constexpr i32 kLeaving = 5;
 
 // The block of the garage's notice dialog, the one that closes itself, showing `text` at `text_x`.

@@ -4,6 +4,7 @@
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/garage/text_widgets.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

@@ -1,9 +1,9 @@
 // The loaders that put whole image packs, and the images of a machine's parts with its palettes,
 // into GS memory through the menu texture uploads.
 #include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_d/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/profile.h"
 #include "lifted/records/work_buffers.h"

@@ -5,6 +5,7 @@
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/widgets/routines.h"
 
 namespace lifted {

@@ -1,11 +1,11 @@
 // The menu's data, loaded one step a frame behind the loading screen: the text tables, the image
 // files of the menu heap, and then the text records of each class.
 #include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/class_text.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/modes/routines.h"
-#include "lifted/menu/screen_d/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

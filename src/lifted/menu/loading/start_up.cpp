@@ -2,7 +2,7 @@
 // their row images and category grids, and the state flags of a new menu.
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_h/routines.h"
+#include "lifted/menu/result_tallies/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 

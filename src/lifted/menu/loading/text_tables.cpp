@@ -5,6 +5,7 @@
 // it, at the end of the file's own sectors; a table takes no more entries than it has.
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/work_buffers.h"

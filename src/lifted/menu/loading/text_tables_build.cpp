@@ -1,9 +1,9 @@
 // Every class's data in one call, with the class files read as they are needed: the first
 // player's, then, in the modes of two players, the second's text records.
 #include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/loading/class_text.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_d/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/work_buffers.h"

@@ -3,7 +3,8 @@
 
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_f1/routines.h"
+#include "lifted/menu/map_views/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/submenus/records.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
@@ -36,8 +37,7 @@ constexpr F32 kTopRow = 46.0f, kBottomRow = 370.0f, kRowPitch = 40.5f;
 
 constexpr i32 kFirstWindowFrame = 5, kSecondWindowFrame = 11;
 
-constexpr u64 kUp = 0x10, kDown = 0x40, kConfirm = 0x20000000, kCancel = 0x40000000;
-constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kCancelSound = 1003, kVolume = 127;
+constexpr i32 kVolume = 127;
 constexpr u32 kCancelAfterFrames = 15;
 constexpr u8 kCloseFrames = 16;
 
@@ -108,8 +108,8 @@ i32 StepClosing(u8 countdown) {
 bool MoveCursor(u64 buttons, bool jump) {
   const Ptr<MachineViewWork> work = Work();
   const i32 count = EntryListCount;
-  if ((buttons & kUp) != 0) {
-    PlaySoundEffect(kMoveSound, kVolume);
+  if ((buttons & kMenuUp) != 0) {
+    PlaySoundEffect(kMenuCursorSound, kVolume);
     const i32 c = work->cursor_entry;
     if (InUse(c - 1)) {
       work->cursor_entry = static_cast<i16>(c - 1);
@@ -125,8 +125,8 @@ bool MoveCursor(u64 buttons, bool jump) {
       jump = true;
     }
   }
-  if ((buttons & kDown) != 0) {
-    PlaySoundEffect(kMoveSound, kVolume);
+  if ((buttons & kMenuDown) != 0) {
+    PlaySoundEffect(kMenuCursorSound, kVolume);
     const i32 c = work->cursor_entry;
     if (InUse(c + 1)) {
       work->cursor_entry = static_cast<i16>(c + 1);
@@ -295,8 +295,8 @@ i32 EntryListUpdate::Body() {
   if (Work()->first_update == 0) {
     jump = MoveCursor(buttons, jump);
     // With an empty list there is no entry under the cursor to confirm.
-    if ((buttons & kConfirm) != 0 && InUse(Work()->cursor_entry)) {
-      PlaySoundEffect(kConfirmSound, kVolume);
+    if ((buttons & MenuNewPress(kMenuCross)) != 0 && InUse(Work()->cursor_entry)) {
+      PlaySoundEffect(kMenuConfirmSound, kVolume);
       CloseAllWindows();
       const Ptr<MachineViewWork> work = Work();
       work->close_countdown = 1;
@@ -310,8 +310,9 @@ i32 EntryListUpdate::Body() {
       return Work()->current_screen;
     }
   }
-  if (static_cast<u32>(Work()->frame_count) > kCancelAfterFrames && (buttons & kCancel) != 0) {
-    PlaySoundEffect(kCancelSound, kVolume);
+  if (static_cast<u32>(Work()->frame_count) > kCancelAfterFrames &&
+      (buttons & MenuNewPress(kMenuCircle)) != 0) {
+    PlaySoundEffect(kMenuCancelSound, kVolume);
     CloseAllWindows();
     const Ptr<MachineViewWork> work = Work();
     work->close_countdown = 1;

@@ -3,6 +3,7 @@
 
 #include "lifted/library/strings/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
@@ -39,7 +40,7 @@ struct LayerSprite {
   i32 depth, second;  // of the floats from 0x4D8F14; -1: 1.0
 };
 constexpr LayerSprite kLayers[4] = {
-    {0x8007910625323240, kNearest, kOpaqueUvSprite, 1004, 0, 1},
+    {0x8007910625323240, kNearest, kOpaqueUvSprite, kMenuPanelOpenSound, 0, 1},
     {0x8007910625323440, kBilinear, kBlendedUvSprite, kNoSound, 2, -1},
     {0x8007910625323640, kBilinear, kBlendedUvSprite, kNoSound, 3, -1},
     {0x8007910625323040, kNearest, kBlendedUvSprite, kNoSound, 4, -1}};
@@ -53,7 +54,6 @@ constexpr PanelSprite kPanels[4] = {{0x8007A405DD30B840, 40.0f, 72.0f, 7, 8},
                                     {0x8007A485DD30B880, 472.0f, 72.0f, 5, 6},
                                     {0x8007A505DD30B8C0, 40.0f, 184.0f, 7, 8},
                                     {0x8007A585DD30B900, 472.0f, 184.0f, 9, 10}};
-constexpr u32 kPanelSound = 1015;
 constexpr i32 kMarkDepth = 11;
 constexpr u64 kMarkTex0 = 0x8007910621312B40;
 
@@ -100,7 +100,7 @@ i32 ItemScreenSetup::Body() {
                          kWarm[0], kWarm[1], kWarm[2], kSpriteTest, panel.x, panel.y, 128.0f, 96.0f,
                          SpriteFloat(panel.depth), SpriteFloat(panel.second), kSpriteBlend,
                          panel.tex0, kBilinear, kOpaqueUvSprite, ItemPanelCoordinates, 1,
-                         kPanelSound, 0);
+                         kMenuPanelZoomSound, 0);
   }
   for (i32 i = 0; i < 8; ++i) {
     const Ptr<ItemCaption> caption =
@@ -176,7 +176,7 @@ constexpr u8 kRevealMost = 255;
 constexpr u32 kFramesPerLetter = 3;
 constexpr F32 kFadeFrames = 6.0f;
 constexpr i32 kCaptionColour[3] = {180, 112, 64};
-constexpr i32 kTypingSound = 1014, kVolume = 127;
+constexpr i32 kVolume = 127;
 constexpr F32 kTextInsetX = 8.0f, kTextInsetY = 4.0f;
 
 // The two colours of a letter while it is revealed, in the frame of the draw.
@@ -252,7 +252,7 @@ void DrawCaptions(Ptr<CaptionColours> colours) {
     if ((revealed + 1) % kFramesPerLetter == 1 &&
         revealed / kFramesPerLetter <= static_cast<u32>(StringLength(caption->name)) &&
         i == longest) {
-      PlaySoundEffect(kTypingSound, kVolume);
+      PlaySoundEffect(kMenuTypingSound, kVolume);
     }
     if (revealed < kRevealMost) {
       MachineViewWorkPointer->caption_reveal[i] = static_cast<u8>(revealed + 1);

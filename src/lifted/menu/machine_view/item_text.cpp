@@ -1,6 +1,7 @@
 // The numbers that the item texts show, written as decimal text.
 
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/work_buffers.h"

@@ -5,6 +5,7 @@
 #include "lifted/library/math/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
@@ -14,8 +15,7 @@
 namespace lifted {
 namespace {
 
-constexpr u64 kConfirm = 0x20000000, kCancel = 0x40000000;
-constexpr i32 kConfirmSound = 1002, kCancelSound = 1003, kVolume = 127;
+constexpr i32 kVolume = 127;
 constexpr u32 kCancelAfterFrames = 16;
 constexpr u8 kCloseFrames = 16;
 constexpr i32 kNoItem = -1;
@@ -142,15 +142,15 @@ i32 CloseScreen() {
 
 After IntroButtons() {
   if (Work()->intro_started == 0) return After::kGoOn;
-  if ((MenuInputBlock[0]->all & kConfirm) != 0 && Work()->item_text->finished != 0 &&
-      MenuMachineViewState != 0) {
+  if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCross)) != 0 &&
+      Work()->item_text->finished != 0 && MenuMachineViewState != 0) {
     ItemScreenLeftByConfirm = 1;
-    PlaySoundEffect(kCancelSound, kVolume);
+    PlaySoundEffect(kMenuCancelSound, kVolume);
     return After::kClose;
   }
   if (static_cast<u32>(Work()->frame_count) >= kCancelAfterFrames &&
-      (MenuInputBlock[0]->all & kCancel) != 0) {
-    PlaySoundEffect(kCancelSound, kVolume);
+      (MenuInputBlock[0]->all & MenuNewPress(kMenuCircle)) != 0) {
+    PlaySoundEffect(kMenuCancelSound, kVolume);
     return After::kClose;
   }
   return After::kGoOn;
@@ -316,7 +316,7 @@ void StepText() {
     const u8 acknowledged = Work()->item_text->acknowledged;
     SubmenuUpdateMessage(&Work()->item_text, Work()->text_box);
     if (acknowledged == 0 && Work()->item_text->acknowledged != 0 && MenuMachineViewState == 0) {
-      PlaySoundEffect(kConfirmSound, kVolume);
+      PlaySoundEffect(kMenuConfirmSound, kVolume);
     }
   }
   for (i32 i = 0; i < 4; ++i) {

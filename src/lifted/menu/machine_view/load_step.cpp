@@ -2,8 +2,9 @@
 // its work area laid out on the first step, and the disc loads and blocks that its routines use.
 
 #include "lifted/flow/boot/main_data.h"
-#include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
+#include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

@@ -1,12 +1,12 @@
 // The matrix of one node of one part of the machine in the view: stored in the view's record, or,
 // for the kinds that hang on another part, built for all the part's nodes from a marker point.
 
-#include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/machine_models/tree_fit.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/machine_view/view_math.h"
-#include "lifted/menu/screens_e/routines.h"
-#include "lifted/menu/screens_e/tree_fit.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "lifted/records/common_data.h"
 #include "lifted/records/menu.h"
 #include "lifted/render/objects/routines.h"
@@ -195,7 +195,6 @@ i32 MachinePartMatrix::Body(Ptr<MachineViewRecord> record, i32 kind, i32 variant
         computed =
             MarkerKeyCase(record, kind, variant, work, kFixedMarkerKey, record->marker_matrix_c5);
         break;
-      // The jump goes through a0, which then holds the table's word.
       default:
         return Self.JumpTo(target, Ptr<MachineViewRecord>(target), kind, variant, index, output);
     }

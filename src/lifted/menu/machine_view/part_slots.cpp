@@ -2,8 +2,9 @@
 // part's block as it was loaded, with a draw record for each group of each model.
 
 #include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_d/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/records/profile.h"
 #include "lifted/sdk/kernel/routines.h"
 
@@ -95,7 +96,6 @@ i32 SetUpPartSlot::Body(Ptr<PartSelectionRecord> selection, Ptr<PartSlot> slot, 
     cursor = records + static_cast<i32>(static_cast<u32>(groups) << 5);
   }
 
-  // Both switches jump through a0, which then holds the table's word.
   const auto leave_for = [&](u32 entry) {
     return Self.JumpTo(entry, Ptr<PartSelectionRecord>(entry), slot, kind, unused, cursor_word);
   };

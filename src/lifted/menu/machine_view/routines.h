@@ -1,5 +1,5 @@
-// The menus' machine view and their graphics helpers: values that glide toward a target, angle
-// folding, and the small memory routines of the menu screens.
+// The menus' machine view and their graphics helpers: values that glide toward a target and angle
+// folding.
 #pragma once
 
 #include "lifted/kit/kit.h"
@@ -267,13 +267,6 @@ GLOBAL(0x01D09BA0, PartPaletteArea, u8[0x1400]);     // the ramps built from the
 
 GLOBAL(0x4D0030, DigitStrings, Ptr<char>[10]);  // the first byte of each is its digit
 
-// ---- The submenus' text renderer: glyphs staged one at a time and drawn as sprites.
-
-GLOBAL(0x497E50, SubmenuTextIconUv, SubmenuSpriteDef[4]);
-GLOBAL(0x4D0060, SubmenuGlyphShiftCases, u32[44]);    // by character from 'I': its pre-shift
-GLOBAL(0x4D0110, SubmenuGlyphAdvanceCases, u32[44]);  // and its advance
-GLOBAL(0x4D9B80, SubmenuGlyphStaging, Ptr<u8>[2]);    // two 32 x 32 images of 4 bits
-
 // ---- The fixed descriptors of the submenus' image transfers.
 
 GLOBAL(0x01D0AFA0, SubmenuImageUpload, ImageUploadPacket);
@@ -281,7 +274,7 @@ GLOBAL(0x01D0B000, SubmenuImageUploadAt, ImageUploadPacket);
 GLOBAL(0x01D0B060, SubmenuRectUpload, ImageUploadPacket);
 GLOBAL(0x01D0B0C0, SubmenuRectReadback, ImageReadbackPacket);
 
-// ---- The submenus' bitmap fonts.
+// ---- Item entries.
 
 // The entries of the item table, two to a row of its file.
 struct ItemEntry : Record {
@@ -289,24 +282,6 @@ struct ItemEntry : Record {
   FIELD(0x24, numbers, i32[2]);  // what the item text's number codes 0 and 1 show; 0 is credited
   FIELD(0x2C, flag_code, i16);   // the item flag its credit sets: group * 100 + flag; -1 none
 };
-
-// One character of a font; the code 0x20 ends a table, and entry 0's width is a space's advance.
-struct SubmenuGlyph : Record {
-  SIZE(5);
-  FIELD(0x0, code, u8);
-  FIELD(0x1, u, u8);  // texels of the top-left corner in the font texture
-  FIELD(0x2, v, u8);
-  FIELD(0x3, width, u8);  // also the advance before spacing
-  FIELD(0x4, height, u8);
-};
-
-GLOBAL(0x497F00, SubmenuGlyphsAlt, SubmenuGlyph[48]);
-GLOBAL(0x497FF0, SubmenuGlyphs, SubmenuGlyph[]);
-GLOBAL(0x4980D8, SubmenuGlyphsShadowed, SubmenuGlyph[]);
-GLOBAL(0x4D01C0, SubmenuWidthCaseTable, u32[44]);  // by character from 'I'
-GLOBAL(0x4D8F4C, SubmenuGlyphShrinkAlt, F32);      // taken from a glyph's size on screen
-GLOBAL(0x4D8F50, SubmenuGlyphShrink, F32);
-GLOBAL(0x4D9B78, SubmenuTextSpacing, i32);  // extra advance for the next string only
 
 // ---- The angle words of the approach routines. The thresholds are half a turn, the shifts a
 // whole turn, in the unit that MenuWrapAngle folds into.

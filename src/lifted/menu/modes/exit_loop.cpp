@@ -1,6 +1,7 @@
 // The menus' last frames: they run until the menus say they are done, then the choices are
 // committed, the sound is shut down and a link mode runs its finish with the peer.
 #include "lifted/flow/boot/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/modes/frame_steps.h"

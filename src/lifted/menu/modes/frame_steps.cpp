@@ -1,6 +1,7 @@
 #include "lifted/menu/modes/frame_steps.h"
 
 #include "lifted/flow/boot/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

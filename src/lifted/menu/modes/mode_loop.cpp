@@ -1,28 +1,31 @@
 // The menus' entry: the work area laid out for a mode, its data loaded, then the mode's screen
 // block, which starts a screen module or runs a submenu or the 2D element screens to their end.
 #include "lifted/flow/boot/main_data.h"
+#include "lifted/hud/loading_screens/routines.h"
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/library/support/routines.h"
-#include "lifted/menu/dialogs/routines.h"
-#include "lifted/menu/element_screens/routines.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/link_check/routines.h"
+#include "lifted/menu/link_pictures/routines.h"
+#include "lifted/menu/link_settings/routines.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/map_screen/routines.h"
+#include "lifted/menu/map_views/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/modes/frame_steps.h"
 #include "lifted/menu/modes/records.h"
 #include "lifted/menu/modes/routines.h"
-#include "lifted/menu/screen_f1/routines.h"
-#include "lifted/menu/screen_f2/routines.h"
-#include "lifted/menu/screen_i/routines.h"
-#include "lifted/menu/screen_k/routines.h"
-#include "lifted/menu/screen_l/routines.h"
-#include "lifted/menu/screen_t/routines.h"
-#include "lifted/menu/screens_e/routines.h"
-#include "lifted/menu/screens_g/routines.h"
-#include "lifted/menu/screens_h/routines.h"
+#include "lifted/menu/page_menus/routines.h"
+#include "lifted/menu/prompt_screens/routines.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/menu/two_player_battle/routines.h"
+#include "lifted/menu/two_player_builds/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
@@ -367,7 +370,7 @@ void RunElementScreens() {
   const Ptr<u8> records = PlayerData[0]->tails[0];
   Menu2DScreenLoop(1, PlayerProfiles[0].As<void>(0x10), records + kSelectionRecordBytes * selected,
                    kSelectionRecordBytes);
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   MenuInputLock = 1;
   RequestMenuModelFade();
   for (i32 left = kElementScreenFrames - 1; left >= 0; --left) {
@@ -417,7 +420,7 @@ i32 MenuModeLoop::Body(i32 mode, Ptr<u8> work) {
   LoadBaseData();
   SendStartupChain();
 
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   MenuDisplayIndex = 0;
   if (LoadsBehindScreen(MenuMode)) LoadBehindLoadingScreen();
 

@@ -2,8 +2,8 @@
 // GS.
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/modes/routines.h"
-#include "lifted/menu/screens_e/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

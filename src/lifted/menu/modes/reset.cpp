@@ -70,7 +70,7 @@ void ResetStateWords() {
   MenuChain1Ptr = MenuChain1Base.Load();
   MenuSubChain1Ptr = MenuSubChain1Base.Load();
   screens->unk00 = 0;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   DialogStyle = kNoDialogStyle;
   DialogUnk48F134 = 0;
   for (i32 k = 1; k < kMenuPaletteSlots - 1; ++k) {

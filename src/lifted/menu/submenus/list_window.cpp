@@ -89,10 +89,8 @@ void SubmenuInitListWindow::Body(Ptr<ListWindow> window, i64 kind, Ptr<char> tit
 
 namespace {
 
-constexpr i32 kOpeningSound = 1017, kChoiceSound = 1001, kYesSound = 1002, kNoSound = 1003;
 constexpr i32 kSoundVolume = 127;
 constexpr u64 kChoiceButtons = 0xA0;
-constexpr u64 kConfirm = u64{kMenuCross} << 16, kCancel = u64{kMenuCircle} << 16;
 constexpr i8 kPulseAfterChoice = 49;
 constexpr i32 kPulsePeriod = 100;
 constexpr F32 kGlideStep = 4.0f;
@@ -131,24 +129,24 @@ void Close(Ptr<ListWindow> window, u8 answer) {
 // A two-way choice: a change of choice first, then confirm, then cancel, all in one frame.
 void TakeChoice(Ptr<ListWindow> window) {
   if ((MenuInput() & kChoiceButtons) != 0) {
-    PlaySoundEffect.From(0x290180, kChoiceSound, kSoundVolume);
+    PlaySoundEffect.From(0x290180, kMenuCursorSound, kSoundVolume);
     window->pulse = kPulseAfterChoice;
     window->choice = window->choice == 0 ? 1 : 0;
   }
-  if ((MenuInput() & kConfirm) != 0) {
+  if ((MenuInput() & MenuNewPress(kMenuCross)) != 0) {
     if (window->choice != 0) {
       window->answer = kSecondAnswer;
-      PlaySoundEffect.From(0x2901DC, kNoSound, kSoundVolume);
+      PlaySoundEffect.From(0x2901DC, kMenuCancelSound, kSoundVolume);
     } else {
       window->answer = kFirstAnswer;
-      PlaySoundEffect.From(0x2901C4, kYesSound, kSoundVolume);
+      PlaySoundEffect.From(0x2901C4, kMenuConfirmSound, kSoundVolume);
     }
     window->settled = 0;
     window->state = kSubmenuClosing;
   }
-  if ((MenuInput() & kCancel) != 0) {
+  if ((MenuInput() & MenuNewPress(kMenuCircle)) != 0) {
     window->answer = kSecondAnswer;
-    PlaySoundEffect.From(0x29020C, kNoSound, kSoundVolume);
+    PlaySoundEffect.From(0x29020C, kMenuCancelSound, kSoundVolume);
     window->state = kSubmenuClosing;
     window->settled = 0;
   }
@@ -161,8 +159,8 @@ void TakeInput(Ptr<ListWindow> window) {
   if (kind == kListWindowChoice) {
     TakeChoice(window);
   } else if (static_cast<u8>(kind - 3) < 3) {
-    if ((MenuInput() & kConfirm) != 0) Close(window, kFirstAnswer);
-    if ((MenuInput() & kCancel) != 0) Close(window, kSecondAnswer);
+    if ((MenuInput() & MenuNewPress(kMenuCross)) != 0) Close(window, kFirstAnswer);
+    if ((MenuInput() & MenuNewPress(kMenuCircle)) != 0) Close(window, kSecondAnswer);
   }
 }
 
@@ -170,7 +168,7 @@ void TakeInput(Ptr<ListWindow> window) {
 void Open(Ptr<ListWindow> window) {
   if (WaitOutDelay(window)) return;
   if (window->opening_sound != 0) {
-    PlaySoundEffect.From(0x28FEF0, kOpeningSound, kSoundVolume);
+    PlaySoundEffect.From(0x28FEF0, kMenuWarningSound, kSoundVolume);
     window->opening_sound = 0;
   }
   if (window->settled == 0) OpeningStep(window, 0x290094);

@@ -1,6 +1,7 @@
 // Paged messages: texts of one- and two-byte characters, '@' codes and '*' page breaks, revealed
 // a character at a time and turned page by page.
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"
@@ -18,9 +19,7 @@ constexpr u8 kLastControlByte = 0x1F;
 // and the confirm button (bit 13 of the new presses, as every menu takes it) in the second word.
 constexpr u64 kPageBack = 0x10;
 constexpr u64 kPageForward = 0x40;
-constexpr u64 kConfirm = u64{kMenuCross} << 16;
 
-constexpr i32 kPageSound = 1001;
 constexpr i32 kSoundVolume = 127;
 constexpr i32 kWholePage = 9999;  // a reveal count that shows a page at once
 constexpr i32 kUnlimited = -1;    // a reveal budget that never runs out
@@ -66,7 +65,7 @@ namespace lifted {
 namespace {
 
 void PlayPageSound(u32 return_address) {
-  PlaySoundEffect.From(return_address, kPageSound, kSoundVolume);
+  PlaySoundEffect.From(return_address, kMenuCursorSound, kSoundVolume);
 }
 
 // Back to the page before: behind the page break that ends the page before it, or the text's
@@ -293,7 +292,7 @@ void SubmenuUpdateMessage::Body(Ptr<SubmenuMessageRecord> message, Ptr<SubmenuTe
   i32 budget = 1;
   const u64 input = MenuInputBlock[0]->all;
   if (message->finished != 0) {
-    if (input & kConfirm) message->acknowledged = 1;
+    if (input & MenuNewPress(kMenuCross)) message->acknowledged = 1;
     if ((input & kPageBack) && message->pages_before != 0 &&
         message->text.Load().address < message->page_start.Load().address) {
       PageBack(message);
@@ -302,7 +301,7 @@ void SubmenuUpdateMessage::Body(Ptr<SubmenuMessageRecord> message, Ptr<SubmenuTe
         *message->reveal_end.Load() != kEndOfText) {
       PageForward(message);
     }
-  } else if (input & kConfirm) {
+  } else if (input & MenuNewPress(kMenuCross)) {
     if (message->at_page_break != 0) {
       PlayPageSound(0x29408C);
       message->page_turn = kContinued;

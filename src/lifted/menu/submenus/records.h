@@ -443,4 +443,31 @@ GLOBAL(0x4D9080, MessageDepths, MessageDepthWords);
 GLOBAL(0x4D9B90, TextBoxCaptionFormat, char[]);
 GLOBAL(0x4D9B98, NumberWindowFormat, char[]);
 
+// ---- The submenus' text renderer: glyphs staged one at a time and drawn as sprites.
+
+GLOBAL(0x497E50, SubmenuTextIconUv, SubmenuSpriteDef[4]);
+GLOBAL(0x4D0060, SubmenuGlyphShiftCases, u32[44]);    // by character from 'I': its pre-shift
+GLOBAL(0x4D0110, SubmenuGlyphAdvanceCases, u32[44]);  // and its advance
+GLOBAL(0x4D9B80, SubmenuGlyphStaging, Ptr<u8>[2]);    // two 32 x 32 images of 4 bits
+
+// ---- The submenus' bitmap fonts.
+
+// One character of a font; the code 0x20 ends a table, and entry 0's width is a space's advance.
+struct SubmenuGlyph : Record {
+  SIZE(5);
+  FIELD(0x0, code, u8);
+  FIELD(0x1, u, u8);  // texels of the top-left corner in the font texture
+  FIELD(0x2, v, u8);
+  FIELD(0x3, width, u8);  // also the advance before spacing
+  FIELD(0x4, height, u8);
+};
+
+GLOBAL(0x497F00, SubmenuGlyphsAlt, SubmenuGlyph[48]);
+GLOBAL(0x497FF0, SubmenuGlyphs, SubmenuGlyph[]);
+GLOBAL(0x4980D8, SubmenuGlyphsShadowed, SubmenuGlyph[]);
+GLOBAL(0x4D01C0, SubmenuWidthCaseTable, u32[44]);  // by character from 'I'
+GLOBAL(0x4D8F4C, SubmenuGlyphShrinkAlt, F32);      // taken from a glyph's size on screen
+GLOBAL(0x4D8F50, SubmenuGlyphShrink, F32);
+GLOBAL(0x4D9B78, SubmenuTextSpacing, i32);  // extra advance for the next string only
+
 }  // namespace lifted

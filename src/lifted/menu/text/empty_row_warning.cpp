@@ -1,9 +1,9 @@
 // Whether a selection row holds a machine, with the warning that it does not: a sound and a
 // dialog with the warning text of the menus' text table.
-#include "lifted/menu/dialogs/choice_layout.h"
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/shared_dialogs/choice_layout.h"
+#include "lifted/menu/shared_dialogs/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"
@@ -14,7 +14,6 @@ namespace {
 GLOBAL(0x46863C, Unk46863C, u8);
 GLOBAL(0x4D9A08, EmptyRowDialogStyle, char[]);
 
-constexpr i32 kWarningSound = 1017;
 constexpr i32 kWarningSoundLevel = 127;
 constexpr i64 kEmptyRowText = 8;  // the key of the warning's text
 
@@ -24,7 +23,7 @@ constexpr i64 kEmptyRowText = 8;  // the key of the warning's text
 i32 Table3302PanelD::Body(i64 row_word, i32 warn) {
   if (row_word != kNoPart) return 1;
   if (static_cast<u8>(warn) == 0) return 0;
-  PlaySoundEffect(kWarningSound, kWarningSoundLevel);
+  PlaySoundEffect(kMenuWarningSound, kWarningSoundLevel);
   Unk46863C = 0;
   const i32 index = FindTable3302Record(kEmptyRowText);
   const Ptr<char> text = MenuTexts3302[index]->text;

@@ -15,11 +15,6 @@ constexpr F32 kOpaque = 128.0f;
 constexpr u32 kOldest = 999999;
 constexpr u8 kShadowBlend = 0x42;  // the destination less the source times alpha
 constexpr u8 kMainBlend = 0x48;    // the destination plus the source times alpha
-constexpr u32 kRight = 0x0020;
-constexpr u32 kLeft = 0x0080;
-constexpr u16 kUp = 0x0010;
-constexpr u16 kDown = 0x0040;
-constexpr u16 kTriangle = 0x1000;
 constexpr u16 kCircle = 0x2000;
 constexpr u32 kRepeatDelay = 20;
 constexpr u32 kRepeatInterval = 10;
@@ -27,24 +22,24 @@ constexpr u32 kStringParamsBytes = 0x40;
 
 // Right and left repeat on both pads while a selector lives.
 void SetRepeats() {
-  PadSetRepeat(0, 0, kRight, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(0, 0, kLeft, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(1, 0, kRight, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(1, 0, kLeft, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuRight, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuLeft, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(1, 0, kMenuRight, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(1, 0, kMenuLeft, kRepeatDelay, kRepeatInterval);
 }
 
 void ClearRepeats() {
-  PadClearRepeat(0, 0, kRight);
-  PadClearRepeat(0, 0, kLeft);
-  PadClearRepeat(1, 0, kRight);
-  PadClearRepeat(1, 0, kLeft);
+  PadClearRepeat(0, 0, kMenuRight);
+  PadClearRepeat(0, 0, kMenuLeft);
+  PadClearRepeat(1, 0, kMenuRight);
+  PadClearRepeat(1, 0, kMenuLeft);
 }
 
 bool WantsNext(Ptr<MenuSelectorRecord> selector, u16 pressed) {
   switch (selector->input_mode) {
-    case 0: return (pressed & kDown) && !(pressed & (kTriangle | kCircle));
-    case 1: return pressed & kRight;
-    case 2: return pressed & kTriangle;
+    case 0: return (pressed & kMenuDown) && !(pressed & (kMenuTriangle | kCircle));
+    case 1: return pressed & kMenuRight;
+    case 2: return pressed & kMenuTriangle;
     case 3: return selector->step_request > 0;
     default: return false;
   }
@@ -52,8 +47,8 @@ bool WantsNext(Ptr<MenuSelectorRecord> selector, u16 pressed) {
 
 bool WantsPrevious(Ptr<MenuSelectorRecord> selector, u16 pressed) {
   switch (selector->input_mode) {
-    case 0: return (pressed & kUp) && !(pressed & (kTriangle | kCircle));
-    case 1: return pressed & kLeft;
+    case 0: return (pressed & kMenuUp) && !(pressed & (kMenuTriangle | kCircle));
+    case 1: return pressed & kMenuLeft;
     case 3: return selector->step_request < 0;
     default: return false;
   }

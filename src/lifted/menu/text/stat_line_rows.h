@@ -97,6 +97,55 @@ inline Ptr<PartRecord> PairItem(Ptr<u8> pair, i32 slot) {
   return Ptr<PartRecord>(pair.address + static_cast<u32>(slot) * kPairRecordBytes);
 }
 
+// What the step of a row reads: the formatter's slot, subject, row buffer and, for lists 16 to 23,
+// the pair that the panel passes.
+struct StatRow {
+  i32 slot;
+  Ptr<PartRecord> record;
+  Ptr<char> text;
+  Ptr<u8> pair;
+};
+
+// A case of a formatter's jump table: its entry in the game's code and the step that writes its
+// row. The end of a list has no step.
+using StatStep = void (*)(const StatRow& row);
+struct StatCase {
+  u32 entry;
+  StatStep step;
+};
+inline constexpr StatStep kEndOfList = nullptr;
+
+// The rows of the subject's own halfwords and its name, which most lists show.
+inline void PrintSubject114(const StatRow& row) { PrintStat(row.text, row.record->stat114); }
+inline void PrintSubject116(const StatRow& row) { PrintStat(row.text, row.record->stat116); }
+inline void PrintSubject128(const StatRow& row) { PrintStat(row.text, row.record->stat128); }
+inline void PrintSubject130(const StatRow& row) { PrintStat(row.text, row.record->stat130); }
+inline void PrintSubject132(const StatRow& row) { PrintStat(row.text, row.record->stat132); }
+inline void PrintSubject134(const StatRow& row) { PrintStat(row.text, row.record->stat134); }
+inline void CopySubjectName(const StatRow& row) {
+  constexpr i32 kNameGroup = 9;
+  CopyGroupText(row.text, kNameGroup, row.record->name_offset);
+}
+
+// Every formatter with a table takes the same steps, and only its table and cases differ: a row
+// at or past the table's words writes nothing and gives 1; otherwise the table's word is the case,
+// whose step writes the row and gives 1, or the end, which gives 0. A word that is no case goes on
+// at that address with the formatter's own arguments, the row index among them.
+template <class Formatter, class T, Location kWhere, size_t kCases, class... Pair>
+i32 FormatTableRow(const Formatter& self, const Place<T, kWhere>& table,
+                   const StatCase (&cases)[kCases], i64 row, i32 slot, Ptr<PartRecord> record,
+                   Ptr<char> text, Pair... pair) {
+  if (static_cast<u64>(row) >= static_cast<u64>(Place<T, kWhere>::kCount)) return 1;
+  const u32 line = table[static_cast<i32>(row)];
+  for (const StatCase& known : cases) {
+    if (known.entry != line) continue;
+    if (known.step == kEndOfList) return 0;
+    known.step(StatRow{slot, record, text, pair...});
+    return 1;
+  }
+  return self.JumpTo(line, row, slot, record, text, pair...);
+}
+
 // A rate over a part's divisor. A divisor of 0 would stop the game; its row shows 0 instead.
 inline i32 QuotientOrZero(i32 dividend, u16 divisor) {
   return divisor == 0 ? 0 : Div(dividend, divisor);

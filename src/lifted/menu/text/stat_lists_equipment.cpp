@@ -7,7 +7,7 @@
 namespace lifted {
 namespace {
 
-constexpr i32 kNameGroup = 9, kItemGroup = 7, kSpecGroup = 15;
+constexpr i32 kItemGroup = 7, kSpecGroup = 15;
 
 struct StatKind6Record : Record {
   SIZE(144);
@@ -57,207 +57,175 @@ Ptr<StatKind9Record> Kind9(i32 slot) { return SlotRecord<StatKind9Record>(kKind9
 Ptr<StatSpecRecord> Kind8Spec(i32 slot) { return SpecEntry(Kind8(slot)->spec); }
 Ptr<StatSpecRecord> Kind9Spec(i32 slot) { return SpecEntry(Kind9(slot)->spec); }
 
+Ptr<StatKind6Record> Kind6(i32 slot) { return SlotRecord<StatKind6Record>(kKind6Pair, slot); }
+Ptr<StatKind7Record> Kind7(i32 slot) { return SlotRecord<StatKind7Record>(kKind7Pair, slot); }
+
+// The rows that several of these lists share.
+void PrintKind6At128(const StatRow& row) { PrintStat(row.text, Kind6(row.slot)->stat128); }
+void PrintKind6At130(const StatRow& row) { PrintStat(row.text, Kind6(row.slot)->stat130); }
+void PrintKind6At132(const StatRow& row) { PrintStat(row.text, Kind6(row.slot)->stat132); }
+void PrintKind6At134(const StatRow& row) { PrintStat(row.text, Kind6(row.slot)->stat134); }
+void PrintKind7At128(const StatRow& row) { PrintStat(row.text, Kind7(row.slot)->stat128); }
+void PrintKind7At130(const StatRow& row) { PrintStat(row.text, Kind7(row.slot)->stat130); }
+void PrintKind8Spec26(const StatRow& row) {
+  PrintUnlessZero(row.text, Kind8Spec(row.slot)->stat26);
+}
+void PrintKind8Spec4(const StatRow& row) { PrintStat(row.text, Kind8Spec(row.slot)->stat4); }
+void CopyKind8SpecFlag(const StatRow& row) { CopySpecFlagText(row.text, Kind8Spec(row.slot)); }
+void PrintKind8Definition(const StatRow& row) {
+  PrintDefinitionNumber(row.text, Kind8Spec(row.slot));
+}
+void CopyKind9Item(const StatRow& row) {
+  CopyGroupText(row.text, kItemGroup, Kind9(row.slot)->item);
+}
+void PrintKind9Spec26(const StatRow& row) { PrintStat(row.text, Kind9Spec(row.slot)->stat26); }
+void PrintKind9Spec4(const StatRow& row) { PrintStat(row.text, Kind9Spec(row.slot)->stat4); }
+void CopyKind9SpecFlag(const StatRow& row) { CopySpecFlagText(row.text, Kind9Spec(row.slot)); }
+void PrintKind9Definition(const StatRow& row) {
+  PrintDefinitionNumber(row.text, Kind9Spec(row.slot));
+}
+void PrintKind9FlaggedSpec6(const StatRow& row) {
+  PrintSpec6IfFlag(row.text, Kind9Spec(row.slot), true);
+}
+void PrintKind9UnflaggedSpec6(const StatRow& row) {
+  PrintSpec6IfFlag(row.text, Kind9Spec(row.slot), false);
+}
+void PrintKind9Spec28(const StatRow& row) { PrintStat(row.text, Kind9Spec(row.slot)->stat28); }
+void PrintKind9Spec16(const StatRow& row) { PrintStat(row.text, Kind9Spec(row.slot)->stat16); }
+void PrintKind9Spec17(const StatRow& row) {
+  PrintUnlessZero(row.text, Kind9Spec(row.slot)->stat17);
+}
+void PrintKind9At144(const StatRow& row) { PrintStat(row.text, Kind9(row.slot)->stat144); }
+void PrintKind9At140(const StatRow& row) { PrintStat(row.text, Kind9(row.slot)->stat140); }
+
+constexpr StatCase kLine09[] = {
+    {0x24B6D4, PrintSubject114}, {0x24B6F0, PrintKind6At128}, {0x24B720, PrintKind6At130},
+    {0x24B750, PrintKind6At132}, {0x24B780, PrintKind6At134}, {0x24B7B0, kEndOfList},
+};
+
+constexpr StatCase kLineB09[] = {
+    {0x24E47C, CopySubjectName}, {0x24E4B0, PrintSubject114}, {0x24E4CC, PrintKind6At128},
+    {0x24E4FC, PrintKind6At130}, {0x24E52C, PrintKind6At132}, {0x24E55C, PrintKind6At134},
+    {0x24E58C, kEndOfList},
+};
+
+constexpr StatCase kLine10[] = {
+    {0x24B604, PrintSubject114}, {0x24B610, PrintSubject116}, {0x24B62C, PrintKind7At128},
+    {0x24B65C, PrintKind7At130}, {0x24B68C, kEndOfList},
+};
+
+constexpr StatCase kLineB10[] = {
+    {0x24E364, CopySubjectName}, {0x24E398, PrintSubject114}, {0x24E3A4, PrintSubject116},
+    {0x24E3C0, PrintKind7At128}, {0x24E3F0, PrintKind7At130}, {0x24E420, kEndOfList},
+};
+
+constexpr StatCase kLine11[] = {
+    {0x24B428, PrintSubject114}, {0x24B434, PrintSubject116},   {0x24B440, PrintKind8Spec26},
+    {0x24B4A4, PrintKind8Spec4}, {0x24B4E4, CopyKind8SpecFlag}, {0x24B56C, PrintKind8Definition},
+    {0x24B5B8, kEndOfList},
+};
+
+constexpr StatCase kLineB11[] = {
+    {0x24DEFC, CopySubjectName},
+    {0x24DF24,
+     [](const StatRow& row) { CopyGroupText(row.text, kItemGroup, Kind8(row.slot)->item); }},
+    {0x24DF60, PrintSubject114},
+    {0x24DF6C, PrintSubject116},
+    {0x24DF78,
+     [](const StatRow& row) { CopyGroupText(row.text, kSpecGroup, Kind8Spec(row.slot)->text8); }},
+    {0x24DFC0, PrintKind8Spec26},
+    {0x24DFF8, PrintKind8Spec4},
+    {0x24E038, CopyKind8SpecFlag},
+    {0x24E0C0, [](const StatRow& row) { PrintSpec6IfFlag(row.text, Kind8Spec(row.slot), true); }},
+    {0x24E114, [](const StatRow& row) { PrintStat(row.text, Kind8Spec(row.slot)->stat28); }},
+    {0x24E154, PrintKind8Definition},
+    {0x24E1A0, [](const StatRow& row) { PrintStat(row.text, Kind8Spec(row.slot)->stat10); }},
+    {0x24E1E0, [](const StatRow& row) { PrintSpec6IfFlag(row.text, Kind8Spec(row.slot), false); }},
+    {0x24E25C, [](const StatRow& row) { PrintStat(row.text, Kind8Spec(row.slot)->stat16); }},
+    {0x24E29C, [](const StatRow& row) { PrintUnlessZero(row.text, Kind8Spec(row.slot)->stat17); }},
+    {0x24E304, kEndOfList},
+};
+
+constexpr StatCase kLine12[] = {
+    {0x24B198, PrintSubject114}, {0x24B1A4, PrintSubject116},   {0x24B1C0, PrintKind9Spec26},
+    {0x24B200, PrintKind9Spec4}, {0x24B240, CopyKind9SpecFlag}, {0x24B2C8, PrintKind9Definition},
+    {0x24B314, kEndOfList},
+};
+
+constexpr StatCase kLineB12[] = {
+    {0x24DADC, CopySubjectName},
+    {0x24DB04, CopyKind9Item},
+    {0x24DB40, PrintSubject114},
+    {0x24DB4C, PrintSubject116},
+    {0x24DB58, PrintKind9Spec26},
+    {0x24DB98, PrintKind9Spec4},
+    {0x24DBD8, CopyKind9SpecFlag},
+    {0x24DC60, PrintKind9FlaggedSpec6},
+    {0x24DCA4, PrintKind9Spec28},
+    {0x24DCE4, PrintKind9Definition},
+    {0x24DD30, PrintKind9UnflaggedSpec6},
+    {0x24DDAC, [](const StatRow& row) { PrintStat(row.text, Kind9Spec(row.slot)->stat12); }},
+    {0x24DDEC, PrintKind9Spec16},
+    {0x24DE2C, PrintKind9Spec17},
+    {0x24DE90, kEndOfList},
+};
+
+constexpr StatCase kLine13[] = {
+    {0x24AFF4, PrintSubject114},   {0x24B000, PrintSubject116}, {0x24B01C, PrintKind9Spec4},
+    {0x24B05C, CopyKind9SpecFlag}, {0x24B0E4, PrintKind9At144}, {0x24B114, PrintKind9At140},
+    {0x24B144, kEndOfList},
+};
+
+constexpr StatCase kLineB13[] = {
+    {0x24D72C, CopySubjectName},          {0x24D754, CopyKind9Item},
+    {0x24D790, PrintSubject114},          {0x24D79C, PrintSubject116},
+    {0x24D7A8, PrintKind9Spec4},          {0x24D7E8, CopyKind9SpecFlag},
+    {0x24D870, PrintKind9FlaggedSpec6},   {0x24D8B4, PrintKind9Spec28},
+    {0x24D8F4, PrintKind9At144},          {0x24D924, PrintKind9At140},
+    {0x24D954, PrintKind9UnflaggedSpec6}, {0x24D9D0, PrintKind9Spec16},
+    {0x24DA10, PrintKind9Spec17},         {0x24DA74, kEndOfList},
+};
+
 }  // namespace
 
 i32 FormatStatLine09::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 k114 = 0x24B6D4, k128 = 0x24B6F0, k130 = 0x24B720, k132 = 0x24B750, k134 = 0x24B780,
-                kEnd = 0x24B7B0;
-  if (static_cast<u64>(row) >= 6) return 1;
-  const u32 line = StatLine09Rows[static_cast<i32>(row)];
-  const Ptr<StatKind6Record> part = SlotRecord<StatKind6Record>(kKind6Pair, slot);
-  switch (line) {
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k128: PrintStat(text, part->stat128); return 1;
-    case k130: PrintStat(text, part->stat130); return 1;
-    case k132: PrintStat(text, part->stat132); return 1;
-    case k134: PrintStat(text, part->stat134); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLine09Rows, kLine09, row, slot, record, text);
 }
 
 i32 FormatStatLineB09::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 kName = 0x24E47C, k114 = 0x24E4B0, k128 = 0x24E4CC, k130 = 0x24E4FC,
-                k132 = 0x24E52C, k134 = 0x24E55C, kEnd = 0x24E58C;
-  if (static_cast<u64>(row) >= 7) return 1;
-  const u32 line = StatLineB09Rows[static_cast<i32>(row)];
-  const Ptr<StatKind6Record> part = SlotRecord<StatKind6Record>(kKind6Pair, slot);
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k128: PrintStat(text, part->stat128); return 1;
-    case k130: PrintStat(text, part->stat130); return 1;
-    case k132: PrintStat(text, part->stat132); return 1;
-    case k134: PrintStat(text, part->stat134); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLineB09Rows, kLineB09, row, slot, record, text);
 }
 
 i32 FormatStatLine10::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 k114 = 0x24B604, k116 = 0x24B610, k128 = 0x24B62C, k130 = 0x24B65C, kEnd = 0x24B68C;
-  if (static_cast<u64>(row) >= 5) return 1;
-  const u32 line = StatLine10Rows[static_cast<i32>(row)];
-  const Ptr<StatKind7Record> part = SlotRecord<StatKind7Record>(kKind7Pair, slot);
-  switch (line) {
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k128: PrintStat(text, part->stat128); return 1;
-    case k130: PrintStat(text, part->stat130); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLine10Rows, kLine10, row, slot, record, text);
 }
 
 i32 FormatStatLineB10::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 kName = 0x24E364, k114 = 0x24E398, k116 = 0x24E3A4, k128 = 0x24E3C0,
-                k130 = 0x24E3F0, kEnd = 0x24E420;
-  if (static_cast<u64>(row) >= 6) return 1;
-  const u32 line = StatLineB10Rows[static_cast<i32>(row)];
-  const Ptr<StatKind7Record> part = SlotRecord<StatKind7Record>(kKind7Pair, slot);
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k128: PrintStat(text, part->stat128); return 1;
-    case k130: PrintStat(text, part->stat130); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLineB10Rows, kLineB10, row, slot, record, text);
 }
 
 i32 FormatStatLine11::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 k114 = 0x24B428, k116 = 0x24B434, kSpec26 = 0x24B440, kSpec4 = 0x24B4A4,
-                kSpecFlag = 0x24B4E4, kDefinition = 0x24B56C, kEnd = 0x24B5B8;
-  if (static_cast<u64>(row) >= 7) return 1;
-  const u32 line = StatLine11Rows[static_cast<i32>(row)];
-  switch (line) {
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case kSpec26: PrintUnlessZero(text, Kind8Spec(slot)->stat26); return 1;
-    case kSpec4: PrintStat(text, Kind8Spec(slot)->stat4); return 1;
-    case kSpecFlag: CopySpecFlagText(text, Kind8Spec(slot)); return 1;
-    case kDefinition: PrintDefinitionNumber(text, Kind8Spec(slot)); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLine11Rows, kLine11, row, slot, record, text);
 }
 
 i32 FormatStatLineB11::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 kName = 0x24DEFC, kItem = 0x24DF24, k114 = 0x24DF60, k116 = 0x24DF6C,
-                kSpecText = 0x24DF78, kSpec26 = 0x24DFC0, kSpec4 = 0x24DFF8, kSpecFlag = 0x24E038,
-                kFlaggedSpec6 = 0x24E0C0, kSpec28 = 0x24E114, kDefinition = 0x24E154,
-                kSpec10 = 0x24E1A0, kUnflaggedSpec6 = 0x24E1E0, kSpec16 = 0x24E25C,
-                kSpec17 = 0x24E29C, kEnd = 0x24E304;
-  if (static_cast<u64>(row) >= 16) return 1;
-  const u32 line = StatLineB11Rows[static_cast<i32>(row)];
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case kItem: CopyGroupText(text, kItemGroup, Kind8(slot)->item); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case kSpecText: CopyGroupText(text, kSpecGroup, Kind8Spec(slot)->text8); return 1;
-    case kSpec26: PrintUnlessZero(text, Kind8Spec(slot)->stat26); return 1;
-    case kSpec4: PrintStat(text, Kind8Spec(slot)->stat4); return 1;
-    case kSpecFlag: CopySpecFlagText(text, Kind8Spec(slot)); return 1;
-    case kFlaggedSpec6: PrintSpec6IfFlag(text, Kind8Spec(slot), true); return 1;
-    case kSpec28: PrintStat(text, Kind8Spec(slot)->stat28); return 1;
-    case kDefinition: PrintDefinitionNumber(text, Kind8Spec(slot)); return 1;
-    case kSpec10: PrintStat(text, Kind8Spec(slot)->stat10); return 1;
-    case kUnflaggedSpec6: PrintSpec6IfFlag(text, Kind8Spec(slot), false); return 1;
-    case kSpec16: PrintStat(text, Kind8Spec(slot)->stat16); return 1;
-    case kSpec17: PrintUnlessZero(text, Kind8Spec(slot)->stat17); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLineB11Rows, kLineB11, row, slot, record, text);
 }
 
 i32 FormatStatLine12::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 k114 = 0x24B198, k116 = 0x24B1A4, kSpec26 = 0x24B1C0, kSpec4 = 0x24B200,
-                kSpecFlag = 0x24B240, kDefinition = 0x24B2C8, kEnd = 0x24B314;
-  if (static_cast<u64>(row) >= 7) return 1;
-  const u32 line = StatLine12Rows[static_cast<i32>(row)];
-  switch (line) {
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case kSpec26: PrintStat(text, Kind9Spec(slot)->stat26); return 1;
-    case kSpec4: PrintStat(text, Kind9Spec(slot)->stat4); return 1;
-    case kSpecFlag: CopySpecFlagText(text, Kind9Spec(slot)); return 1;
-    case kDefinition: PrintDefinitionNumber(text, Kind9Spec(slot)); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLine12Rows, kLine12, row, slot, record, text);
 }
 
 i32 FormatStatLineB12::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 kName = 0x24DADC, kItem = 0x24DB04, k114 = 0x24DB40, k116 = 0x24DB4C,
-                kSpec26 = 0x24DB58, kSpec4 = 0x24DB98, kSpecFlag = 0x24DBD8,
-                kFlaggedSpec6 = 0x24DC60, kSpec28 = 0x24DCA4, kDefinition = 0x24DCE4,
-                kUnflaggedSpec6 = 0x24DD30, kSpec12 = 0x24DDAC, kSpec16 = 0x24DDEC,
-                kSpec17 = 0x24DE2C, kEnd = 0x24DE90;
-  if (static_cast<u64>(row) >= 15) return 1;
-  const u32 line = StatLineB12Rows[static_cast<i32>(row)];
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case kItem: CopyGroupText(text, kItemGroup, Kind9(slot)->item); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case kSpec26: PrintStat(text, Kind9Spec(slot)->stat26); return 1;
-    case kSpec4: PrintStat(text, Kind9Spec(slot)->stat4); return 1;
-    case kSpecFlag: CopySpecFlagText(text, Kind9Spec(slot)); return 1;
-    case kFlaggedSpec6: PrintSpec6IfFlag(text, Kind9Spec(slot), true); return 1;
-    case kSpec28: PrintStat(text, Kind9Spec(slot)->stat28); return 1;
-    case kDefinition: PrintDefinitionNumber(text, Kind9Spec(slot)); return 1;
-    case kUnflaggedSpec6: PrintSpec6IfFlag(text, Kind9Spec(slot), false); return 1;
-    case kSpec12: PrintStat(text, Kind9Spec(slot)->stat12); return 1;
-    case kSpec16: PrintStat(text, Kind9Spec(slot)->stat16); return 1;
-    case kSpec17: PrintUnlessZero(text, Kind9Spec(slot)->stat17); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLineB12Rows, kLineB12, row, slot, record, text);
 }
 
 i32 FormatStatLine13::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 k114 = 0x24AFF4, k116 = 0x24B000, kSpec4 = 0x24B01C, kSpecFlag = 0x24B05C,
-                k144 = 0x24B0E4, k140 = 0x24B114, kEnd = 0x24B144;
-  if (static_cast<u64>(row) >= 7) return 1;
-  const u32 line = StatLine13Rows[static_cast<i32>(row)];
-  switch (line) {
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case kSpec4: PrintStat(text, Kind9Spec(slot)->stat4); return 1;
-    case kSpecFlag: CopySpecFlagText(text, Kind9Spec(slot)); return 1;
-    case k144: PrintStat(text, Kind9(slot)->stat144); return 1;
-    case k140: PrintStat(text, Kind9(slot)->stat140); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLine13Rows, kLine13, row, slot, record, text);
 }
 
 i32 FormatStatLineB13::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 kName = 0x24D72C, kItem = 0x24D754, k114 = 0x24D790, k116 = 0x24D79C,
-                kSpec4 = 0x24D7A8, kSpecFlag = 0x24D7E8, kFlaggedSpec6 = 0x24D870,
-                kSpec28 = 0x24D8B4, k144 = 0x24D8F4, k140 = 0x24D924, kUnflaggedSpec6 = 0x24D954,
-                kSpec16 = 0x24D9D0, kSpec17 = 0x24DA10, kEnd = 0x24DA74;
-  if (static_cast<u64>(row) >= 14) return 1;
-  const u32 line = StatLineB13Rows[static_cast<i32>(row)];
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case kItem: CopyGroupText(text, kItemGroup, Kind9(slot)->item); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case kSpec4: PrintStat(text, Kind9Spec(slot)->stat4); return 1;
-    case kSpecFlag: CopySpecFlagText(text, Kind9Spec(slot)); return 1;
-    case kFlaggedSpec6: PrintSpec6IfFlag(text, Kind9Spec(slot), true); return 1;
-    case kSpec28: PrintStat(text, Kind9Spec(slot)->stat28); return 1;
-    case k144: PrintStat(text, Kind9(slot)->stat144); return 1;
-    case k140: PrintStat(text, Kind9(slot)->stat140); return 1;
-    case kUnflaggedSpec6: PrintSpec6IfFlag(text, Kind9Spec(slot), false); return 1;
-    case kSpec16: PrintStat(text, Kind9Spec(slot)->stat16); return 1;
-    case kSpec17: PrintUnlessZero(text, Kind9Spec(slot)->stat17); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLineB13Rows, kLineB13, row, slot, record, text);
 }
 
 }  // namespace lifted

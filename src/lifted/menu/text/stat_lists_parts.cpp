@@ -7,8 +7,7 @@
 namespace lifted {
 namespace {
 
-constexpr i32 kNameGroup = 9, kFlagGroup = 13, kSpecGroup = 15, kKind5GroupA = 23,
-              kKind5GroupB = 17;
+constexpr i32 kFlagGroup = 13, kSpecGroup = 15, kKind5GroupA = 23, kKind5GroupB = 17;
 
 struct StatKind1Record : Record {
   SIZE(176);
@@ -125,326 +124,301 @@ i32 FloatMean(Ptr<StatKind5Record> part) {
   return Trunc(sum * 0.25f);
 }
 
+Ptr<StatKind1Record> Kind1(i32 slot) { return SlotRecord<StatKind1Record>(kKind1Pair, slot); }
+Ptr<StatKind2Record> Kind2(i32 slot) { return SlotRecord<StatKind2Record>(kKind2Pair, slot); }
+Ptr<StatKind3Record> Kind3(i32 slot) { return SlotRecord<StatKind3Record>(kKind3Pair, slot); }
+Ptr<StatKind4Record> Kind4(i32 slot) { return SlotRecord<StatKind4Record>(kKind4Pair, slot); }
+Ptr<StatKind5Record> Kind5(i32 slot) { return SlotRecord<StatKind5Record>(kKind5Pair, slot); }
+
+// The rows that several of these lists share.
+void PrintSubjectSum(const StatRow& row) {
+  PrintStat(row.text, row.record->stat132 + row.record->stat130);
+}
+void PrintKind1At136(const StatRow& row) { PrintStat(row.text, Kind1(row.slot)->stat136); }
+void PrintKind2At138(const StatRow& row) { PrintStat(row.text, Kind2(row.slot)->stat138); }
+void PrintKind2At142(const StatRow& row) { PrintStat(row.text, Kind2(row.slot)->stat142); }
+void PrintKind2At166(const StatRow& row) { PrintStat(row.text, Kind2(row.slot)->stat166); }
+void PrintKind2Float(const StatRow& row) { PrintStat(row.text, Trunc(Kind2(row.slot)->stat188)); }
+void CopyKind2Flag(const StatRow& row) {
+  CopyGroupText(row.text, kFlagGroup, Kind2(row.slot)->flags137 & 1);
+}
+void PrintKind2Spec26(const StatRow& row) { PrintStat(row.text, Kind2Spec(row.slot)->stat26); }
+void PrintKind2Spec4(const StatRow& row) { PrintStat(row.text, Kind2Spec(row.slot)->stat4); }
+void CopyKind2SpecFlag(const StatRow& row) { CopySpecFlagText(row.text, Kind2Spec(row.slot)); }
+void PrintKind3At138(const StatRow& row) { PrintStat(row.text, Kind3(row.slot)->stat138); }
+void PrintKind4At128(const StatRow& row) { PrintStat(row.text, Kind4(row.slot)->stat128); }
+void PrintKind4At130(const StatRow& row) { PrintStat(row.text, Kind4(row.slot)->stat130); }
+void PrintKind5At130(const StatRow& row) { PrintStat(row.text, Kind5(row.slot)->stat130); }
+void PrintKind5Mean(const StatRow& row) { PrintStat(row.text, HalfwordMean(Kind5(row.slot))); }
+void PrintKind5Weighted(const StatRow& row) { PrintStat(row.text, WeightedSum(Kind5(row.slot))); }
+
+constexpr StatCase kLine02[] = {
+    {0x24BD88, PrintSubject114},
+    {0x24BD94, PrintSubject116},
+    {0x24BDA0, PrintSubject128},
+    {0x24BDBC, PrintSubjectSum},
+    {0x24BDE0, PrintKind1At136},
+    {0x24BE10,
+     [](const StatRow& row) {
+       const Ptr<StatKind1Record> part = Kind1(row.slot);
+       const i32 sum = part->stat146 + part->stat142;
+       PrintStat(row.text, Trunc(ToFloat(sum) * StatLine02Factor));
+     }},
+    {0x24BE60, kEndOfList},
+};
+
+constexpr StatCase kLineB02[] = {
+    {0x24F160, CopySubjectName},
+    {0x24F194, PrintSubject114},
+    {0x24F1A0, PrintSubject116},
+    {0x24F1AC, PrintSubject128},
+    {0x24F1B8, PrintSubject130},
+    {0x24F1C4, PrintSubject132},
+    {0x24F1D0, PrintKind1At136},
+    {0x24F200, [](const StatRow& row) { PrintStat(row.text, Kind1(row.slot)->stat161); }},
+    {0x24F230, [](const StatRow& row) { PrintStat(row.text, Kind1(row.slot)->stat162); }},
+    {0x24F260, [](const StatRow& row) { PrintStat(row.text, Kind1(row.slot)->stat140); }},
+    {0x24F290, [](const StatRow& row) { PrintStat(row.text, Kind1(row.slot)->stat142); }},
+    {0x24F2C0, [](const StatRow& row) { PrintStat(row.text, Kind1(row.slot)->stat144); }},
+    {0x24F2F0, [](const StatRow& row) { PrintStat(row.text, Kind1(row.slot)->stat174); }},
+    {0x24F320, [](const StatRow& row) { PrintStat(row.text, Kind1(row.slot)->stat156); }},
+    {0x24F350, PrintSubject134},
+    {0x24F36C, kEndOfList},
+};
+
+constexpr StatCase kLine03[] = {
+    {0x24BEA8, PrintSubject114},
+    {0x24BEB4, PrintSubject116},
+    {0x24BEC0, PrintSubject128},
+    {0x24BEDC, PrintSubjectSum},
+    {0x24BF00, PrintKind2At138},
+    {0x24BF30,
+     [](const StatRow& row) {
+       const Ptr<StatKind2Record> part = Kind2(row.slot);
+       PrintStat(row.text, (part->stat144 << 2) + part->stat142);
+     }},
+    {0x24BF6C, kEndOfList},
+};
+
+constexpr StatCase kLineB03[] = {
+    {0x24F3D0, CopySubjectName},
+    {0x24F3F8, PrintSubject114},
+    {0x24F404, PrintSubject116},
+    {0x24F410, PrintSubject128},
+    {0x24F41C, PrintSubject130},
+    {0x24F428, PrintSubject132},
+    {0x24F434, CopyKind2Flag},
+    {0x24F480, PrintKind2At138},
+    {0x24F4B0, PrintKind2At142},
+    {0x24F4E0, [](const StatRow& row) { PrintStat(row.text, Kind2(row.slot)->stat144); }},
+    {0x24F510, PrintSubject134},
+    {0x24F52C, kEndOfList},
+};
+
+constexpr StatCase kLine04[] = {
+    {0x24BFC0, PrintSubject114},  {0x24BFCC, PrintSubject116}, {0x24BFD8, PrintSubject128},
+    {0x24BFF4, PrintKind2Spec26}, {0x24C034, PrintKind2Spec4}, {0x24C074, CopyKind2SpecFlag},
+    {0x24C0FC, kEndOfList},
+};
+
+constexpr StatCase kLineB04[] = {
+    {0x24F594, CopySubjectName},
+    {0x24F5BC, PrintSubject114},
+    {0x24F5C8, PrintSubject116},
+    {0x24F5D4, PrintSubject128},
+    {0x24F5E0,
+     [](const StatRow& row) { CopyGroupText(row.text, kSpecGroup, Kind2Spec(row.slot)->text8); }},
+    {0x24F610, PrintKind2Spec26},
+    {0x24F650, PrintKind2Spec4},
+    {0x24F690, CopyKind2SpecFlag},
+    {0x24F704, [](const StatRow& row) { PrintSpec6IfFlag(row.text, Kind2Spec(row.slot), true); }},
+    {0x24F748, [](const StatRow& row) { PrintStat(row.text, Kind2Spec(row.slot)->stat28); }},
+    {0x24F788, [](const StatRow& row) { PrintDefinitionNumber(row.text, Kind2Spec(row.slot)); }},
+    {0x24F7D4, [](const StatRow& row) { PrintStat(row.text, Kind2Spec(row.slot)->stat10); }},
+    {0x24F814, [](const StatRow& row) { PrintStat(row.text, Kind2Spec(row.slot)->stat16); }},
+    {0x24F854, [](const StatRow& row) { PrintSpec6IfFlag(row.text, Kind2Spec(row.slot), false); }},
+    {0x24F8EC,
+     [](const StatRow& row) {
+       const i32 bit = Kind2(row.slot)->flags137 & 1;
+       CopyGroupText(row.text, kFlagGroup, bit);
+     }},
+    {0x24F93C, PrintSubject134},
+    {0x24F958, kEndOfList},
+};
+
+constexpr StatCase kLine05[] = {
+    {0x24C14C, PrintSubject114},
+    {0x24C158, PrintSubject116},
+    {0x24C164, PrintSubject128},
+    {0x24C180, PrintKind2At166},
+    {0x24C1B0, PrintKind2Float},
+    {0x24C1E8,
+     [](const StatRow& row) {
+       PrintStat(row.text, QuotientOrZero(kKind2RateA, Kind2(row.slot)->stat158));
+     }},
+    {0x24C230, kEndOfList},
+};
+
+// Panel B prints the divisor of panel A's rate itself.
+constexpr StatCase kLineB05[] = {
+    {0x24F9B8, CopySubjectName},
+    {0x24F9E0, PrintSubject114},
+    {0x24F9EC, PrintSubject116},
+    {0x24F9F8, PrintSubject128},
+    {0x24FA04, PrintKind2At166},
+    {0x24FA34, PrintKind2Float},
+    {0x24FA6C, [](const StatRow& row) { PrintStat(row.text, Kind2(row.slot)->stat158); }},
+    {0x24FA9C, [](const StatRow& row) { PrintStat(row.text, Kind2(row.slot)->stat160); }},
+    {0x24FACC, CopyKind2Flag},
+    {0x24FB18, PrintKind2At138},
+    {0x24FB48, PrintKind2At142},
+    {0x24FB78, PrintSubject134},
+    {0x24FB94, kEndOfList},
+};
+
+constexpr StatCase kLine06[] = {
+    {0x24BAB8, PrintSubject114},
+    {0x24BAC4, PrintSubject116},
+    {0x24BAD0, PrintSubject128},
+    {0x24BAEC, PrintSubjectSum},
+    {0x24BB10, PrintKind3At138},
+    {0x24BB40,
+     [](const StatRow& row) {
+       const Ptr<StatKind3Record> part = Kind3(row.slot);
+       PrintStat(row.text, part->stat158 + part->stat140);
+     }},
+    {0x24BB78, kEndOfList},
+};
+
+constexpr StatCase kLineB06[] = {
+    {0x24EAA0, CopySubjectName},
+    {0x24EAC8, PrintSubject114},
+    {0x24EAD4, PrintSubject116},
+    {0x24EAE0, PrintSubject128},
+    {0x24EAEC, PrintSubject130},
+    {0x24EAF8, PrintSubject132},
+    {0x24EB04, PrintKind3At138},
+    {0x24EB34, [](const StatRow& row) { PrintStat(row.text, Kind3(row.slot)->stat140); }},
+    {0x24EB64, [](const StatRow& row) { PrintStat(row.text, Kind3(row.slot)->stat144); }},
+    {0x24EB94, [](const StatRow& row) { PrintStat(row.text, Kind3(row.slot)->stat146); }},
+    {0x24EBC4, [](const StatRow& row) { PrintStat(row.text, Kind3(row.slot)->stat158 << 2); }},
+    {0x24EBF8, [](const StatRow& row) { PrintStat(row.text, Kind3(row.slot)->stat150); }},
+    {0x24EC28,
+     [](const StatRow& row) {
+       // The first text for types 3 and 4, the second for any other.
+       const u8 type = Kind3(row.slot)->type_code;
+       CopyGroupText(row.text, kFlagGroup, static_cast<u64>(type) - 3 < 2 ? 0 : 1);
+     }},
+    {0x24EC7C, [](const StatRow& row) { PrintStat(row.text, Kind3(row.slot)->stat142); }},
+    {0x24ECAC, PrintSubject134},
+    {0x24ECC8, kEndOfList},
+};
+
+constexpr StatCase kLine07[] = {
+    {0x24B9E4, PrintSubject114}, {0x24B9F0, PrintSubject116}, {0x24BA0C, PrintKind4At128},
+    {0x24BA3C, PrintKind4At130}, {0x24BA6C, kEndOfList},
+};
+
+constexpr StatCase kLineB07[] = {
+    {0x24E934, CopySubjectName},
+    {0x24E968, PrintSubject114},
+    {0x24E974, PrintSubject116},
+    {0x24E990, PrintKind4At128},
+    {0x24E9C0, PrintKind4At130},
+    {0x24E9F0,
+     [](const StatRow& row) {
+       PrintStat(row.text, QuotientOrZero(kKind4Rate, Kind4(row.slot)->stat130));
+     }},
+    {0x24EA38, kEndOfList},
+};
+
+constexpr StatCase kLine08[] = {
+    {0x24B804, PrintSubject114},
+    {0x24B810, PrintSubject116},
+    {0x24B82C, PrintKind5At130},
+    {0x24B85C, PrintKind5Mean},
+    {0x24B8B8,
+     [](const StatRow& row) { CopyGroupText(row.text, kKind5GroupA, Kind5(row.slot)->text128); }},
+    {0x24B900, PrintKind5Weighted},
+    {0x24B998, kEndOfList},
+};
+
+constexpr StatCase kLineB08[] = {
+    {0x24E5F4, CopySubjectName},
+    {0x24E61C, PrintSubject114},
+    {0x24E628, PrintSubject116},
+    {0x24E644, PrintKind5At130},
+    {0x24E674, PrintKind5Mean},
+    {0x24E6D0,
+     [](const StatRow& row) {
+       const bool flagged = (Kind5(row.slot)->flags129 & 0xF0) != 0;
+       PrintStatText(row.text, flagged ? Ptr<char>(StatLineFlaggedText) : StatLineUnflaggedText);
+     }},
+    {0x24E72C,
+     [](const StatRow& row) { CopyGroupText(row.text, kKind5GroupB, Kind5(row.slot)->text128); }},
+    {0x24E774, [](const StatRow& row) { PrintStat(row.text, FloatMean(Kind5(row.slot))); }},
+    {0x24E7DC, PrintKind5Weighted},
+    {0x24E874, [](const StatRow& row) { PrintStat(row.text, Kind5(row.slot)->stat132); }},
+    {0x24E8A4, [](const StatRow& row) { PrintStat(row.text, Kind5(row.slot)->stat131); }},
+    {0x24E8D4, kEndOfList},
+};
+
 }  // namespace
 
 i32 FormatStatLine02::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 k114 = 0x24BD88, k116 = 0x24BD94, k128 = 0x24BDA0, k130And132 = 0x24BDBC,
-                k136 = 0x24BDE0, kCombined = 0x24BE10, kEnd = 0x24BE60;
-  if (static_cast<u64>(row) >= 7) return 1;
-  const u32 line = StatLine02Rows[static_cast<i32>(row)];
-  const Ptr<StatKind1Record> part = SlotRecord<StatKind1Record>(kKind1Pair, slot);
-  switch (line) {
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k128: PrintStat(text, record->stat128); return 1;
-    case k130And132: PrintStat(text, record->stat132 + record->stat130); return 1;
-    case k136: PrintStat(text, part->stat136); return 1;
-    case kCombined: {
-      const i32 sum = part->stat146 + part->stat142;
-      PrintStat(text, Trunc(ToFloat(sum) * StatLine02Factor));
-      return 1;
-    }
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLine02Rows, kLine02, row, slot, record, text);
 }
 
 i32 FormatStatLineB02::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 kName = 0x24F160, k114 = 0x24F194, k116 = 0x24F1A0, k128 = 0x24F1AC,
-                k130 = 0x24F1B8, k132 = 0x24F1C4, k136 = 0x24F1D0, k161 = 0x24F200, k162 = 0x24F230,
-                k140 = 0x24F260, k142 = 0x24F290, k144 = 0x24F2C0, k174 = 0x24F2F0, k156 = 0x24F320,
-                k134 = 0x24F350, kEnd = 0x24F36C;
-  if (static_cast<u64>(row) >= 16) return 1;
-  const u32 line = StatLineB02Rows[static_cast<i32>(row)];
-  const Ptr<StatKind1Record> part = SlotRecord<StatKind1Record>(kKind1Pair, slot);
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k128: PrintStat(text, record->stat128); return 1;
-    case k130: PrintStat(text, record->stat130); return 1;
-    case k132: PrintStat(text, record->stat132); return 1;
-    case k136: PrintStat(text, part->stat136); return 1;
-    case k161: PrintStat(text, part->stat161); return 1;
-    case k162: PrintStat(text, part->stat162); return 1;
-    case k140: PrintStat(text, part->stat140); return 1;
-    case k142: PrintStat(text, part->stat142); return 1;
-    case k144: PrintStat(text, part->stat144); return 1;
-    case k174: PrintStat(text, part->stat174); return 1;
-    case k156: PrintStat(text, part->stat156); return 1;
-    case k134: PrintStat(text, record->stat134); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLineB02Rows, kLineB02, row, slot, record, text);
 }
 
 i32 FormatStatLine03::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 k114 = 0x24BEA8, k116 = 0x24BEB4, k128 = 0x24BEC0, k130And132 = 0x24BEDC,
-                k138 = 0x24BF00, kCombined = 0x24BF30, kEnd = 0x24BF6C;
-  if (static_cast<u64>(row) >= 7) return 1;
-  const u32 line = StatLine03Rows[static_cast<i32>(row)];
-  const Ptr<StatKind2Record> part = SlotRecord<StatKind2Record>(kKind2Pair, slot);
-  switch (line) {
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k128: PrintStat(text, record->stat128); return 1;
-    case k130And132: PrintStat(text, record->stat132 + record->stat130); return 1;
-    case k138: PrintStat(text, part->stat138); return 1;
-    case kCombined: PrintStat(text, (part->stat144 << 2) + part->stat142); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLine03Rows, kLine03, row, slot, record, text);
 }
 
 i32 FormatStatLineB03::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 kName = 0x24F3D0, k114 = 0x24F3F8, k116 = 0x24F404, k128 = 0x24F410,
-                k130 = 0x24F41C, k132 = 0x24F428, kFlag = 0x24F434, k138 = 0x24F480,
-                k142 = 0x24F4B0, k144 = 0x24F4E0, k134 = 0x24F510, kEnd = 0x24F52C;
-  if (static_cast<u64>(row) >= 12) return 1;
-  const u32 line = StatLineB03Rows[static_cast<i32>(row)];
-  const Ptr<StatKind2Record> part = SlotRecord<StatKind2Record>(kKind2Pair, slot);
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k128: PrintStat(text, record->stat128); return 1;
-    case k130: PrintStat(text, record->stat130); return 1;
-    case k132: PrintStat(text, record->stat132); return 1;
-    case kFlag: CopyGroupText(text, kFlagGroup, part->flags137 & 1); return 1;
-    case k138: PrintStat(text, part->stat138); return 1;
-    case k142: PrintStat(text, part->stat142); return 1;
-    case k144: PrintStat(text, part->stat144); return 1;
-    case k134: PrintStat(text, record->stat134); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLineB03Rows, kLineB03, row, slot, record, text);
 }
 
 i32 FormatStatLine04::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 k114 = 0x24BFC0, k116 = 0x24BFCC, k128 = 0x24BFD8, kSpec26 = 0x24BFF4,
-                kSpec4 = 0x24C034, kSpecFlag = 0x24C074, kEnd = 0x24C0FC;
-  if (static_cast<u64>(row) >= 7) return 1;
-  const u32 line = StatLine04Rows[static_cast<i32>(row)];
-  switch (line) {
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k128: PrintStat(text, record->stat128); return 1;
-    case kSpec26: PrintStat(text, Kind2Spec(slot)->stat26); return 1;
-    case kSpec4: PrintStat(text, Kind2Spec(slot)->stat4); return 1;
-    case kSpecFlag: CopySpecFlagText(text, Kind2Spec(slot)); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLine04Rows, kLine04, row, slot, record, text);
 }
 
 i32 FormatStatLineB04::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 kName = 0x24F594, k114 = 0x24F5BC, k116 = 0x24F5C8, k128 = 0x24F5D4,
-                kSpecText = 0x24F5E0, kSpec26 = 0x24F610, kSpec4 = 0x24F650, kSpecFlag = 0x24F690,
-                kFlaggedSpec6 = 0x24F704, kSpec28 = 0x24F748, kDefinition = 0x24F788,
-                kSpec10 = 0x24F7D4, kSpec16 = 0x24F814, kUnflaggedSpec6 = 0x24F854,
-                kFlag = 0x24F8EC, k134 = 0x24F93C, kEnd = 0x24F958;
-  if (static_cast<u64>(row) >= 17) return 1;
-  const u32 line = StatLineB04Rows[static_cast<i32>(row)];
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k128: PrintStat(text, record->stat128); return 1;
-    case kSpecText: CopyGroupText(text, kSpecGroup, Kind2Spec(slot)->text8); return 1;
-    case kSpec26: PrintStat(text, Kind2Spec(slot)->stat26); return 1;
-    case kSpec4: PrintStat(text, Kind2Spec(slot)->stat4); return 1;
-    case kSpecFlag: CopySpecFlagText(text, Kind2Spec(slot)); return 1;
-    case kFlaggedSpec6: PrintSpec6IfFlag(text, Kind2Spec(slot), true); return 1;
-    case kSpec28: PrintStat(text, Kind2Spec(slot)->stat28); return 1;
-    case kDefinition: PrintDefinitionNumber(text, Kind2Spec(slot)); return 1;
-    case kSpec10: PrintStat(text, Kind2Spec(slot)->stat10); return 1;
-    case kSpec16: PrintStat(text, Kind2Spec(slot)->stat16); return 1;
-    case kUnflaggedSpec6: PrintSpec6IfFlag(text, Kind2Spec(slot), false); return 1;
-    case kFlag: {
-      const i32 bit = SlotRecord<StatKind2Record>(kKind2Pair, slot)->flags137 & 1;
-      CopyGroupText(text, kFlagGroup, bit);
-      return 1;
-    }
-    case k134: PrintStat(text, record->stat134); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLineB04Rows, kLineB04, row, slot, record, text);
 }
 
 i32 FormatStatLine05::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 k114 = 0x24C14C, k116 = 0x24C158, k128 = 0x24C164, k166 = 0x24C180,
-                kFloat = 0x24C1B0, kRate = 0x24C1E8, kEnd = 0x24C230;
-  if (static_cast<u64>(row) >= 7) return 1;
-  const u32 line = StatLine05Rows[static_cast<i32>(row)];
-  const Ptr<StatKind2Record> part = SlotRecord<StatKind2Record>(kKind2Pair, slot);
-  switch (line) {
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k128: PrintStat(text, record->stat128); return 1;
-    case k166: PrintStat(text, part->stat166); return 1;
-    case kFloat: PrintStat(text, Trunc(part->stat188)); return 1;
-    case kRate: PrintStat(text, QuotientOrZero(kKind2RateA, part->stat158)); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLine05Rows, kLine05, row, slot, record, text);
 }
 
-// Panel B prints the divisor of panel A's rate itself.
 i32 FormatStatLineB05::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 kName = 0x24F9B8, k114 = 0x24F9E0, k116 = 0x24F9EC, k128 = 0x24F9F8,
-                k166 = 0x24FA04, kFloat = 0x24FA34, k158 = 0x24FA6C, k160 = 0x24FA9C,
-                kFlag = 0x24FACC, k138 = 0x24FB18, k142 = 0x24FB48, k134 = 0x24FB78,
-                kEnd = 0x24FB94;
-  if (static_cast<u64>(row) >= 14) return 1;
-  const u32 line = StatLineB05Rows[static_cast<i32>(row)];
-  const Ptr<StatKind2Record> part = SlotRecord<StatKind2Record>(kKind2Pair, slot);
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k128: PrintStat(text, record->stat128); return 1;
-    case k166: PrintStat(text, part->stat166); return 1;
-    case kFloat: PrintStat(text, Trunc(part->stat188)); return 1;
-    case k158: PrintStat(text, part->stat158); return 1;
-    case k160: PrintStat(text, part->stat160); return 1;
-    case kFlag: CopyGroupText(text, kFlagGroup, part->flags137 & 1); return 1;
-    case k138: PrintStat(text, part->stat138); return 1;
-    case k142: PrintStat(text, part->stat142); return 1;
-    case k134: PrintStat(text, record->stat134); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLineB05Rows, kLineB05, row, slot, record, text);
 }
 
 i32 FormatStatLine06::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 k114 = 0x24BAB8, k116 = 0x24BAC4, k128 = 0x24BAD0, k130And132 = 0x24BAEC,
-                k138 = 0x24BB10, k140And158 = 0x24BB40, kEnd = 0x24BB78;
-  if (static_cast<u64>(row) >= 7) return 1;
-  const u32 line = StatLine06Rows[static_cast<i32>(row)];
-  const Ptr<StatKind3Record> part = SlotRecord<StatKind3Record>(kKind3Pair, slot);
-  switch (line) {
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k128: PrintStat(text, record->stat128); return 1;
-    case k130And132: PrintStat(text, record->stat132 + record->stat130); return 1;
-    case k138: PrintStat(text, part->stat138); return 1;
-    case k140And158: PrintStat(text, part->stat158 + part->stat140); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLine06Rows, kLine06, row, slot, record, text);
 }
 
 i32 FormatStatLineB06::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 kName = 0x24EAA0, k114 = 0x24EAC8, k116 = 0x24EAD4, k128 = 0x24EAE0,
-                k130 = 0x24EAEC, k132 = 0x24EAF8, k138 = 0x24EB04, k140 = 0x24EB34, k144 = 0x24EB64,
-                k146 = 0x24EB94, k158 = 0x24EBC4, k150 = 0x24EBF8, kType = 0x24EC28,
-                k142 = 0x24EC7C, k134 = 0x24ECAC, kEnd = 0x24ECC8;
-  if (static_cast<u64>(row) >= 16) return 1;
-  const u32 line = StatLineB06Rows[static_cast<i32>(row)];
-  const Ptr<StatKind3Record> part = SlotRecord<StatKind3Record>(kKind3Pair, slot);
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k128: PrintStat(text, record->stat128); return 1;
-    case k130: PrintStat(text, record->stat130); return 1;
-    case k132: PrintStat(text, record->stat132); return 1;
-    case k138: PrintStat(text, part->stat138); return 1;
-    case k140: PrintStat(text, part->stat140); return 1;
-    case k144: PrintStat(text, part->stat144); return 1;
-    case k146: PrintStat(text, part->stat146); return 1;
-    case k158: PrintStat(text, part->stat158 << 2); return 1;
-    case k150: PrintStat(text, part->stat150); return 1;
-    case kType: {
-      // The first text for types 3 and 4, the second for any other.
-      const u8 type = part->type_code;
-      CopyGroupText(text, kFlagGroup, static_cast<u64>(type) - 3 < 2 ? 0 : 1);
-      return 1;
-    }
-    case k142: PrintStat(text, part->stat142); return 1;
-    case k134: PrintStat(text, record->stat134); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLineB06Rows, kLineB06, row, slot, record, text);
 }
 
 i32 FormatStatLine07::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 k114 = 0x24B9E4, k116 = 0x24B9F0, k128 = 0x24BA0C, k130 = 0x24BA3C, kEnd = 0x24BA6C;
-  if (static_cast<u64>(row) >= 5) return 1;
-  const u32 line = StatLine07Rows[static_cast<i32>(row)];
-  const Ptr<StatKind4Record> part = SlotRecord<StatKind4Record>(kKind4Pair, slot);
-  switch (line) {
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k128: PrintStat(text, part->stat128); return 1;
-    case k130: PrintStat(text, part->stat130); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLine07Rows, kLine07, row, slot, record, text);
 }
 
 i32 FormatStatLineB07::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 kName = 0x24E934, k114 = 0x24E968, k116 = 0x24E974, k128 = 0x24E990,
-                k130 = 0x24E9C0, kRate = 0x24E9F0, kEnd = 0x24EA38;
-  if (static_cast<u64>(row) >= 7) return 1;
-  const u32 line = StatLineB07Rows[static_cast<i32>(row)];
-  const Ptr<StatKind4Record> part = SlotRecord<StatKind4Record>(kKind4Pair, slot);
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k128: PrintStat(text, part->stat128); return 1;
-    case k130: PrintStat(text, part->stat130); return 1;
-    case kRate: PrintStat(text, QuotientOrZero(kKind4Rate, part->stat130)); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLineB07Rows, kLineB07, row, slot, record, text);
 }
 
 i32 FormatStatLine08::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 k114 = 0x24B804, k116 = 0x24B810, k130 = 0x24B82C, kMean = 0x24B85C,
-                kText = 0x24B8B8, kWeighted = 0x24B900, kEnd = 0x24B998;
-  if (static_cast<u64>(row) >= 7) return 1;
-  const u32 line = StatLine08Rows[static_cast<i32>(row)];
-  const Ptr<StatKind5Record> part = SlotRecord<StatKind5Record>(kKind5Pair, slot);
-  switch (line) {
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k130: PrintStat(text, part->stat130); return 1;
-    case kMean: PrintStat(text, HalfwordMean(part)); return 1;
-    case kText: CopyGroupText(text, kKind5GroupA, part->text128); return 1;
-    case kWeighted: PrintStat(text, WeightedSum(part)); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLine08Rows, kLine08, row, slot, record, text);
 }
 
 i32 FormatStatLineB08::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 kName = 0x24E5F4, k114 = 0x24E61C, k116 = 0x24E628, k130 = 0x24E644,
-                kMean = 0x24E674, kFlagText = 0x24E6D0, kText = 0x24E72C, kFloatMean = 0x24E774,
-                kWeighted = 0x24E7DC, k132 = 0x24E874, k131 = 0x24E8A4, kEnd = 0x24E8D4;
-  if (static_cast<u64>(row) >= 12) return 1;
-  const u32 line = StatLineB08Rows[static_cast<i32>(row)];
-  const Ptr<StatKind5Record> part = SlotRecord<StatKind5Record>(kKind5Pair, slot);
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k130: PrintStat(text, part->stat130); return 1;
-    case kMean: PrintStat(text, HalfwordMean(part)); return 1;
-    case kFlagText: {
-      const bool flagged = (part->flags129 & 0xF0) != 0;
-      PrintStatText(text, flagged ? Ptr<char>(StatLineFlaggedText) : StatLineUnflaggedText);
-      return 1;
-    }
-    case kText: CopyGroupText(text, kKind5GroupB, part->text128); return 1;
-    case kFloatMean: PrintStat(text, FloatMean(part)); return 1;
-    case kWeighted: PrintStat(text, WeightedSum(part)); return 1;
-    case k132: PrintStat(text, part->stat132); return 1;
-    case k131: PrintStat(text, part->stat131); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLineB08Rows, kLineB08, row, slot, record, text);
 }
 
 }  // namespace lifted

@@ -8,7 +8,7 @@
 namespace lifted {
 namespace {
 
-constexpr i32 kNameGroup = 9, kItemGroup = 7, kBitGroup = 13, kItemTextGroup = 14, kSpecGroup = 15;
+constexpr i32 kItemGroup = 7, kBitGroup = 13, kItemTextGroup = 14, kSpecGroup = 15;
 
 struct StatKind9Record : Record {
   SIZE(160);
@@ -79,38 +79,222 @@ i32 HalfSum(Ptr<StatKind13Record> part) {
   return Trunc(ToFloat(sum) * 0.5f);
 }
 
+// The rows that several of these lists share.
+void PrintKind9At130(const StatRow& row) { PrintStat(row.text, Kind9(row.slot)->stat130); }
+void PrintKind9At132(const StatRow& row) { PrintStat(row.text, Kind9(row.slot)->stat132); }
+void CopyKind9Item(const StatRow& row) {
+  CopyGroupText(row.text, kItemGroup, Kind9(row.slot)->item);
+}
+void CopyPairItem(const StatRow& row) {
+  CopyGroupText(row.text, kItemGroup, PairItem(row.pair, row.slot)->stat130);
+}
+void PrintItemSpec26(const StatRow& row) {
+  PrintStat(row.text, ItemSpec(row.pair, row.slot)->stat26);
+}
+void PrintItemSpec4(const StatRow& row) {
+  PrintStat(row.text, ItemSpec(row.pair, row.slot)->stat4);
+}
+void PrintItemDefinition(const StatRow& row) {
+  PrintDefinitionNumber(row.text, ItemSpec(row.pair, row.slot));
+}
+void PrintKind12Spec26(const StatRow& row) { PrintStat(row.text, Kind12Spec(row.slot)->stat26); }
+void PrintKind12Spec4(const StatRow& row) { PrintStat(row.text, Kind12Spec(row.slot)->stat4); }
+void CopyKind12SpecFlag(const StatRow& row) { CopySpecFlagText(row.text, Kind12Spec(row.slot)); }
+void PrintKind12Definition(const StatRow& row) {
+  PrintDefinitionNumber(row.text, Kind12Spec(row.slot));
+}
+void PrintKind13At130(const StatRow& row) { PrintStat(row.text, Kind13(row.slot)->stat130); }
+void PrintKind13At132(const StatRow& row) { PrintStat(row.text, Kind13(row.slot)->stat132); }
+void PrintKind13HalfSum(const StatRow& row) { PrintStat(row.text, HalfSum(Kind13(row.slot))); }
+void PrintKind13Rate(const StatRow& row) {
+  PrintStat(row.text, QuotientOrZero(kKind13Rate, Kind13(row.slot)->stat130));
+}
+
+constexpr StatCase kLine14[] = {
+    {0x24AF1C, PrintSubject114}, {0x24AF28, PrintSubject116}, {0x24AF44, PrintKind9At130},
+    {0x24AF74, PrintKind9At132}, {0x24AFA4, kEndOfList},
+};
+
+constexpr StatCase kLineB14[] = {
+    {0x24D59C, CopySubjectName},
+    {0x24D5C4, CopyKind9Item},
+    {0x24D60C, PrintSubject114},
+    {0x24D618, PrintSubject116},
+    {0x24D634, PrintKind9At130},
+    {0x24D664, PrintKind9At132},
+    {0x24D694, [](const StatRow& row) { PrintStat(row.text, Kind9(row.slot)->stat140); }},
+    {0x24D6C4, kEndOfList},
+};
+
+constexpr StatCase kLineB15[] = {
+    {0x24D43C, CopySubjectName}, {0x24D464, CopyKind9Item},   {0x24D4AC, PrintSubject114},
+    {0x24D4B8, PrintSubject116}, {0x24D4D4, PrintKind9At130}, {0x24D504, PrintKind9At132},
+    {0x24D534, kEndOfList},
+};
+
+// Panel A tests the spec entry's flag without looking at its address.
+constexpr StatCase kLine16[] = {
+    {0x24AC9C, PrintSubject114},
+    {0x24ACA8, PrintSubject116},
+    {0x24ACC4, PrintItemSpec26},
+    {0x24ACF8, PrintItemSpec4},
+    {0x24AD2C,
+     [](const StatRow& row) {
+       const bool flag = (ItemSpec(row.pair, row.slot)->flags & kSpecFlagBit) != 0;
+       CopyGroup16Text(row.text, flag);
+     }},
+    {0x24AD9C, PrintItemDefinition},
+    {0x24ADDC, kEndOfList},
+};
+
+constexpr StatCase kLineB16[] = {
+    {0x24CD9C, CopySubjectName},
+    {0x24CDC4, CopyPairItem},
+    {0x24CDF8, PrintSubject114},
+    {0x24CE04, PrintSubject116},
+    {0x24CE10,
+     [](const StatRow& row) {
+       CopyGroupText(row.text, kSpecGroup, ItemSpec(row.pair, row.slot)->text8);
+     }},
+    {0x24CE50, PrintItemSpec26},
+    {0x24CE88, PrintItemSpec4},
+    {0x24CEC0,
+     [](const StatRow& row) { CopySpecFlagText(row.text, ItemSpec(row.pair, row.slot)); }},
+    {0x24CF40,
+     [](const StatRow& row) { PrintSpec6IfFlag(row.text, ItemSpec(row.pair, row.slot), true); }},
+    {0x24CF8C,
+     [](const StatRow& row) { PrintStat(row.text, ItemSpec(row.pair, row.slot)->stat28); }},
+    {0x24CFC4, PrintItemDefinition},
+    {0x24D008,
+     [](const StatRow& row) { PrintStat(row.text, ItemSpec(row.pair, row.slot)->stat10); }},
+    {0x24D040,
+     [](const StatRow& row) { PrintSpec6IfFlag(row.text, ItemSpec(row.pair, row.slot), false); }},
+    {0x24D0AC,
+     [](const StatRow& row) { PrintStat(row.text, ItemSpec(row.pair, row.slot)->stat16); }},
+    {0x24D0E4,
+     [](const StatRow& row) { PrintUnlessZero(row.text, ItemSpec(row.pair, row.slot)->stat17); }},
+    {0x24D144, kEndOfList},
+};
+
+constexpr StatCase kLine17[] = {
+    {0x24AB88, PrintSubject114},
+    {0x24AB94, PrintSubject116},
+    {0x24ABA0,
+     [](const StatRow& row) {
+       // 100 for each of three flag bits that is set, 10 for each that is clear; the byte is
+       // read once for the first two bits and again for the third.
+       const Ptr<PartRecord> item = PairItem(row.pair, row.slot);
+       const u8 flags = item->flags156;
+       i32 sum = (flags & kBit01) != 0 ? 100 : 10;
+       sum += (flags & kBit04) != 0 ? 100 : 10;
+       sum += (item->flags156 & kBit08) != 0 ? 100 : 10;
+       PrintStat(row.text, sum);
+     }},
+    {0x24AC0C,
+     [](const StatRow& row) {
+       PrintStat(row.text, Trunc(PairItem(row.pair, row.slot)->stat144f * StatLine17Factor));
+     }},
+    {0x24AC44, kEndOfList},
+};
+
+constexpr StatCase kLineB17[] = {
+    {0x24CBBC, CopySubjectName},
+    {0x24CBE4, CopyPairItem},
+    {0x24CC18, PrintSubject114},
+    {0x24CC24, PrintSubject116},
+    {0x24CC40, [](const StatRow& row) { CopyBitText(row.text, PairItem(row.pair, row.slot), 4); }},
+    {0x24CC5C, [](const StatRow& row) { CopyBitText(row.text, PairItem(row.pair, row.slot), 2); }},
+    {0x24CC78,
+     [](const StatRow& row) {
+       PrintStat(row.text, Trunc(PairItem(row.pair, row.slot)->stat144f));
+     }},
+    {0x24CCA8,
+     [](const StatRow& row) {
+       CopyGroupText(row.text, kItemTextGroup, PairItem(row.pair, row.slot)->text157);
+     }},
+    {0x24CCDC, [](const StatRow& row) { CopyBitText(row.text, PairItem(row.pair, row.slot), 3); }},
+    {0x24CD24, kEndOfList},
+};
+
+constexpr StatCase kLine24[] = {
+    {0x24A9B8, PrintSubject114},  {0x24A9C4, PrintSubject116},    {0x24A9E0, PrintKind12Spec26},
+    {0x24AA20, PrintKind12Spec4}, {0x24AA60, CopyKind12SpecFlag}, {0x24AAE8, PrintKind12Definition},
+    {0x24AB34, kEndOfList},
+};
+
+constexpr StatCase kLineB24[] = {
+    {0x24C73C, CopySubjectName},
+    {0x24C764,
+     [](const StatRow& row) { CopyGroupText(row.text, kItemGroup, Kind12(row.slot)->item); }},
+    {0x24C7A0, PrintSubject114},
+    {0x24C7AC, PrintSubject116},
+    {0x24C7B8,
+     [](const StatRow& row) {
+       const u8 offset = Kind12Spec(row.slot)->text8;  // read before the text's group is found
+       CopyGroupText(row.text, kSpecGroup, offset);
+     }},
+    {0x24C800, PrintKind12Spec26},
+    {0x24C840, PrintKind12Spec4},
+    {0x24C880, CopyKind12SpecFlag},
+    {0x24C908, [](const StatRow& row) { PrintSpec6IfFlag(row.text, Kind12Spec(row.slot), true); }},
+    {0x24C95C, [](const StatRow& row) { PrintStat(row.text, Kind12Spec(row.slot)->stat28); }},
+    {0x24C99C, PrintKind12Definition},
+    {0x24C9E8, [](const StatRow& row) { PrintStat(row.text, Kind12Spec(row.slot)->stat10); }},
+    {0x24CA28, [](const StatRow& row) { PrintSpec6IfFlag(row.text, Kind12Spec(row.slot), false); }},
+    {0x24CAA4, [](const StatRow& row) { PrintStat(row.text, Kind12Spec(row.slot)->stat16); }},
+    {0x24CAE4, [](const StatRow& row) { PrintUnlessZero(row.text, Kind12Spec(row.slot)->stat17); }},
+    {0x24CB4C, kEndOfList},
+};
+
+constexpr StatCase kLine25[] = {
+    {0x24A884, PrintSubject114},
+    {0x24A890, PrintSubject116},
+    {0x24A8AC,
+     [](const StatRow& row) {
+       const Ptr<StatKind13Record> part = Kind13(row.slot);
+       PrintStat(row.text, part->stat162 + part->stat160);
+     }},
+    {0x24A8E4, PrintKind13At130},
+    {0x24A914, PrintKind13HalfSum},
+    {0x24A968, kEndOfList},
+};
+
+constexpr StatCase kLineB25[] = {
+    {0x24C4FC, CopySubjectName},
+    {0x24C524, [](const StatRow& row) { CopyGroupText(row.text, kItemGroup, kKind13GroupText); }},
+    {0x24C550, PrintSubject114},
+    {0x24C55C, PrintSubject116},
+    {0x24C578, PrintKind13At130},
+    {0x24C5A8, PrintKind13At132},
+    {0x24C5D8, [](const StatRow& row) { PrintStat(row.text, Kind13(row.slot)->stat160); }},
+    {0x24C608, [](const StatRow& row) { PrintStat(row.text, Kind13(row.slot)->stat162); }},
+    {0x24C638, PrintKind13HalfSum},
+    {0x24C68C, PrintKind13Rate},
+    {0x24C6D4, kEndOfList},
+};
+
+constexpr StatCase kLineB26[] = {
+    {0x24C2E4, CopySubjectName},
+    {0x24C30C, [](const StatRow& row) { CopyGroupText(row.text, kItemGroup, kKind13FixedText); }},
+    {0x24C338, PrintSubject114},
+    {0x24C344, PrintSubject116},
+    {0x24C360, PrintKind13At130},
+    {0x24C390, [](const StatRow& row) { PrintStat(row.text, Kind13(row.slot)->stat138); }},
+    {0x24C3C0, [](const StatRow& row) { PrintStat(row.text, Kind13(row.slot)->stat140); }},
+    {0x24C3F0, PrintKind13At132},
+    {0x24C420, [](const StatRow& row) { PrintStat(row.text, Trunc(Kind13(row.slot)->stat172)); }},
+    {0x24C458, PrintKind13Rate},
+    {0x24C4A0, kEndOfList},
+};
+
 }  // namespace
 
 i32 FormatStatLine14::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 k114 = 0x24AF1C, k116 = 0x24AF28, k130 = 0x24AF44, k132 = 0x24AF74, kEnd = 0x24AFA4;
-  if (static_cast<u64>(row) >= 5) return 1;
-  const u32 line = StatLine14Rows[static_cast<i32>(row)];
-  switch (line) {
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k130: PrintStat(text, Kind9(slot)->stat130); return 1;
-    case k132: PrintStat(text, Kind9(slot)->stat132); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLine14Rows, kLine14, row, slot, record, text);
 }
 
 i32 FormatStatLineB14::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 kName = 0x24D59C, kItem = 0x24D5C4, k114 = 0x24D60C, k116 = 0x24D618,
-                k130 = 0x24D634, k132 = 0x24D664, k140 = 0x24D694, kEnd = 0x24D6C4;
-  if (static_cast<u64>(row) >= 8) return 1;
-  const u32 line = StatLineB14Rows[static_cast<i32>(row)];
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case kItem: CopyGroupText(text, kItemGroup, Kind9(slot)->item); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k130: PrintStat(text, Kind9(slot)->stat130); return 1;
-    case k132: PrintStat(text, Kind9(slot)->stat132); return 1;
-    case k140: PrintStat(text, Kind9(slot)->stat140); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLineB14Rows, kLineB14, row, slot, record, text);
 }
 
 // No table: three rows and the end, any other row goes on without a row.
@@ -132,237 +316,47 @@ i32 FormatStatLine15::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> 
 }
 
 i32 FormatStatLineB15::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 kName = 0x24D43C, kItem = 0x24D464, k114 = 0x24D4AC, k116 = 0x24D4B8,
-                k130 = 0x24D4D4, k132 = 0x24D504, kEnd = 0x24D534;
-  if (static_cast<u64>(row) >= 7) return 1;
-  const u32 line = StatLineB15Rows[static_cast<i32>(row)];
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case kItem: CopyGroupText(text, kItemGroup, Kind9(slot)->item); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k130: PrintStat(text, Kind9(slot)->stat130); return 1;
-    case k132: PrintStat(text, Kind9(slot)->stat132); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLineB15Rows, kLineB15, row, slot, record, text);
 }
 
-// Panel A tests the spec entry's flag without looking at its address.
 i32 FormatStatLine16::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text,
                            Ptr<u8> pair) {
-  constexpr u32 k114 = 0x24AC9C, k116 = 0x24ACA8, kSpec26 = 0x24ACC4, kSpec4 = 0x24ACF8,
-                kSpecFlag = 0x24AD2C, kDefinition = 0x24AD9C, kEnd = 0x24ADDC;
-  if (static_cast<u64>(row) >= 7) return 1;
-  const u32 line = StatLine16Rows[static_cast<i32>(row)];
-  switch (line) {
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case kSpec26: PrintStat(text, ItemSpec(pair, slot)->stat26); return 1;
-    case kSpec4: PrintStat(text, ItemSpec(pair, slot)->stat4); return 1;
-    case kSpecFlag: {
-      const bool flag = (ItemSpec(pair, slot)->flags & kSpecFlagBit) != 0;
-      CopyGroup16Text(text, flag);
-      return 1;
-    }
-    case kDefinition: PrintDefinitionNumber(text, ItemSpec(pair, slot)); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text, pair);
-  }
+  return FormatTableRow(Self, StatLine16Rows, kLine16, row, slot, record, text, pair);
 }
 
 i32 FormatStatLineB16::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text,
                             Ptr<u8> pair) {
-  constexpr u32 kName = 0x24CD9C, kItem = 0x24CDC4, k114 = 0x24CDF8, k116 = 0x24CE04,
-                kSpecText = 0x24CE10, kSpec26 = 0x24CE50, kSpec4 = 0x24CE88, kSpecFlag = 0x24CEC0,
-                kFlaggedSpec6 = 0x24CF40, kSpec28 = 0x24CF8C, kDefinition = 0x24CFC4,
-                kSpec10 = 0x24D008, kUnflaggedSpec6 = 0x24D040, kSpec16 = 0x24D0AC,
-                kSpec17 = 0x24D0E4, kEnd = 0x24D144;
-  if (static_cast<u64>(row) >= 16) return 1;
-  const u32 line = StatLineB16Rows[static_cast<i32>(row)];
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case kItem: CopyGroupText(text, kItemGroup, PairItem(pair, slot)->stat130); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case kSpecText: CopyGroupText(text, kSpecGroup, ItemSpec(pair, slot)->text8); return 1;
-    case kSpec26: PrintStat(text, ItemSpec(pair, slot)->stat26); return 1;
-    case kSpec4: PrintStat(text, ItemSpec(pair, slot)->stat4); return 1;
-    case kSpecFlag: CopySpecFlagText(text, ItemSpec(pair, slot)); return 1;
-    case kFlaggedSpec6: PrintSpec6IfFlag(text, ItemSpec(pair, slot), true); return 1;
-    case kSpec28: PrintStat(text, ItemSpec(pair, slot)->stat28); return 1;
-    case kDefinition: PrintDefinitionNumber(text, ItemSpec(pair, slot)); return 1;
-    case kSpec10: PrintStat(text, ItemSpec(pair, slot)->stat10); return 1;
-    case kUnflaggedSpec6: PrintSpec6IfFlag(text, ItemSpec(pair, slot), false); return 1;
-    case kSpec16: PrintStat(text, ItemSpec(pair, slot)->stat16); return 1;
-    case kSpec17: PrintUnlessZero(text, ItemSpec(pair, slot)->stat17); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text, pair);
-  }
+  return FormatTableRow(Self, StatLineB16Rows, kLineB16, row, slot, record, text, pair);
 }
 
 i32 FormatStatLine17::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text,
                            Ptr<u8> pair) {
-  constexpr u32 k114 = 0x24AB88, k116 = 0x24AB94, kFlagSum = 0x24ABA0, kScaled = 0x24AC0C,
-                kEnd = 0x24AC44;
-  if (static_cast<u64>(row) >= 5) return 1;
-  const u32 line = StatLine17Rows[static_cast<i32>(row)];
-  switch (line) {
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case kFlagSum: {
-      // 100 for each of three flag bits that is set, 10 for each that is clear; the byte is
-      // read once for the first two bits and again for the third.
-      const Ptr<PartRecord> item = PairItem(pair, slot);
-      const u8 flags = item->flags156;
-      i32 sum = (flags & kBit01) != 0 ? 100 : 10;
-      sum += (flags & kBit04) != 0 ? 100 : 10;
-      sum += (item->flags156 & kBit08) != 0 ? 100 : 10;
-      PrintStat(text, sum);
-      return 1;
-    }
-    case kScaled:
-      PrintStat(text, Trunc(PairItem(pair, slot)->stat144f * StatLine17Factor));
-      return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text, pair);
-  }
+  return FormatTableRow(Self, StatLine17Rows, kLine17, row, slot, record, text, pair);
 }
 
 i32 FormatStatLineB17::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text,
                             Ptr<u8> pair) {
-  constexpr u32 kName = 0x24CBBC, kItem = 0x24CBE4, k114 = 0x24CC18, k116 = 0x24CC24,
-                kBit10 = 0x24CC40, kBit04 = 0x24CC5C, kFloat = 0x24CC78, kItemText = 0x24CCA8,
-                kBit08 = 0x24CCDC, kEnd = 0x24CD24;
-  if (static_cast<u64>(row) >= 10) return 1;
-  const u32 line = StatLineB17Rows[static_cast<i32>(row)];
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case kItem: CopyGroupText(text, kItemGroup, PairItem(pair, slot)->stat130); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case kBit10: CopyBitText(text, PairItem(pair, slot), 4); return 1;
-    case kBit04: CopyBitText(text, PairItem(pair, slot), 2); return 1;
-    case kFloat: PrintStat(text, Trunc(PairItem(pair, slot)->stat144f)); return 1;
-    case kItemText: CopyGroupText(text, kItemTextGroup, PairItem(pair, slot)->text157); return 1;
-    case kBit08: CopyBitText(text, PairItem(pair, slot), 3); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text, pair);
-  }
+  return FormatTableRow(Self, StatLineB17Rows, kLineB17, row, slot, record, text, pair);
 }
 
 i32 FormatStatLine24::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 k114 = 0x24A9B8, k116 = 0x24A9C4, kSpec26 = 0x24A9E0, kSpec4 = 0x24AA20,
-                kSpecFlag = 0x24AA60, kDefinition = 0x24AAE8, kEnd = 0x24AB34;
-  if (static_cast<u64>(row) >= 7) return 1;
-  const u32 line = StatLine24Rows[static_cast<i32>(row)];
-  switch (line) {
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case kSpec26: PrintStat(text, Kind12Spec(slot)->stat26); return 1;
-    case kSpec4: PrintStat(text, Kind12Spec(slot)->stat4); return 1;
-    case kSpecFlag: CopySpecFlagText(text, Kind12Spec(slot)); return 1;
-    case kDefinition: PrintDefinitionNumber(text, Kind12Spec(slot)); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLine24Rows, kLine24, row, slot, record, text);
 }
 
 i32 FormatStatLineB24::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 kName = 0x24C73C, kItem = 0x24C764, k114 = 0x24C7A0, k116 = 0x24C7AC,
-                kSpecText = 0x24C7B8, kSpec26 = 0x24C800, kSpec4 = 0x24C840, kSpecFlag = 0x24C880,
-                kFlaggedSpec6 = 0x24C908, kSpec28 = 0x24C95C, kDefinition = 0x24C99C,
-                kSpec10 = 0x24C9E8, kUnflaggedSpec6 = 0x24CA28, kSpec16 = 0x24CAA4,
-                kSpec17 = 0x24CAE4, kEnd = 0x24CB4C;
-  if (static_cast<u64>(row) >= 16) return 1;
-  const u32 line = StatLineB24Rows[static_cast<i32>(row)];
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case kItem: CopyGroupText(text, kItemGroup, Kind12(slot)->item); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case kSpecText: {
-      const u8 offset = Kind12Spec(slot)->text8;  // read before the text's group is found
-      CopyGroupText(text, kSpecGroup, offset);
-      return 1;
-    }
-    case kSpec26: PrintStat(text, Kind12Spec(slot)->stat26); return 1;
-    case kSpec4: PrintStat(text, Kind12Spec(slot)->stat4); return 1;
-    case kSpecFlag: CopySpecFlagText(text, Kind12Spec(slot)); return 1;
-    case kFlaggedSpec6: PrintSpec6IfFlag(text, Kind12Spec(slot), true); return 1;
-    case kSpec28: PrintStat(text, Kind12Spec(slot)->stat28); return 1;
-    case kDefinition: PrintDefinitionNumber(text, Kind12Spec(slot)); return 1;
-    case kSpec10: PrintStat(text, Kind12Spec(slot)->stat10); return 1;
-    case kUnflaggedSpec6: PrintSpec6IfFlag(text, Kind12Spec(slot), false); return 1;
-    case kSpec16: PrintStat(text, Kind12Spec(slot)->stat16); return 1;
-    case kSpec17: PrintUnlessZero(text, Kind12Spec(slot)->stat17); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLineB24Rows, kLineB24, row, slot, record, text);
 }
 
 i32 FormatStatLine25::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 k114 = 0x24A884, k116 = 0x24A890, k160And162 = 0x24A8AC, k130 = 0x24A8E4,
-                kHalfSum = 0x24A914, kEnd = 0x24A968;
-  if (static_cast<u64>(row) >= 6) return 1;
-  const u32 line = StatLine25Rows[static_cast<i32>(row)];
-  switch (line) {
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k160And162: {
-      const Ptr<StatKind13Record> part = Kind13(slot);
-      PrintStat(text, part->stat162 + part->stat160);
-      return 1;
-    }
-    case k130: PrintStat(text, Kind13(slot)->stat130); return 1;
-    case kHalfSum: PrintStat(text, HalfSum(Kind13(slot))); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLine25Rows, kLine25, row, slot, record, text);
 }
 
 i32 FormatStatLineB25::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 kName = 0x24C4FC, kGroupText = 0x24C524, k114 = 0x24C550, k116 = 0x24C55C,
-                k130 = 0x24C578, k132 = 0x24C5A8, k160 = 0x24C5D8, k162 = 0x24C608,
-                kHalfSum = 0x24C638, kRate = 0x24C68C, kEnd = 0x24C6D4;
-  if (static_cast<u64>(row) >= 11) return 1;
-  const u32 line = StatLineB25Rows[static_cast<i32>(row)];
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case kGroupText: CopyGroupText(text, kItemGroup, kKind13GroupText); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k130: PrintStat(text, Kind13(slot)->stat130); return 1;
-    case k132: PrintStat(text, Kind13(slot)->stat132); return 1;
-    case k160: PrintStat(text, Kind13(slot)->stat160); return 1;
-    case k162: PrintStat(text, Kind13(slot)->stat162); return 1;
-    case kHalfSum: PrintStat(text, HalfSum(Kind13(slot))); return 1;
-    case kRate: PrintStat(text, QuotientOrZero(kKind13Rate, Kind13(slot)->stat130)); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLineB25Rows, kLineB25, row, slot, record, text);
 }
 
 i32 FormatStatLineB26::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text) {
-  constexpr u32 kName = 0x24C2E4, kFixedText = 0x24C30C, k114 = 0x24C338, k116 = 0x24C344,
-                k130 = 0x24C360, k138 = 0x24C390, k140 = 0x24C3C0, k132 = 0x24C3F0,
-                kFloat = 0x24C420, kRate = 0x24C458, kEnd = 0x24C4A0;
-  if (static_cast<u64>(row) >= 11) return 1;
-  const u32 line = StatLineB26Rows[static_cast<i32>(row)];
-  switch (line) {
-    case kName: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
-    case kFixedText: CopyGroupText(text, kItemGroup, kKind13FixedText); return 1;
-    case k114: PrintStat(text, record->stat114); return 1;
-    case k116: PrintStat(text, record->stat116); return 1;
-    case k130: PrintStat(text, Kind13(slot)->stat130); return 1;
-    case k138: PrintStat(text, Kind13(slot)->stat138); return 1;
-    case k140: PrintStat(text, Kind13(slot)->stat140); return 1;
-    case k132: PrintStat(text, Kind13(slot)->stat132); return 1;
-    case kFloat: PrintStat(text, Trunc(Kind13(slot)->stat172)); return 1;
-    case kRate: PrintStat(text, QuotientOrZero(kKind13Rate, Kind13(slot)->stat130)); return 1;
-    case kEnd: return 0;
-    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
-  }
+  return FormatTableRow(Self, StatLineB26Rows, kLineB26, row, slot, record, text);
 }
 
 }  // namespace lifted

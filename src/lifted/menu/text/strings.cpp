@@ -1,5 +1,5 @@
 // The string and profile helpers of the menu tables.
-#include "lifted/menu/screen_f1/records.h"
+#include "lifted/menu/map_views/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/profile.h"
 

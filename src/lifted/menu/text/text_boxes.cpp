@@ -5,7 +5,9 @@
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/text/glyph_cells.h"
+#include "lifted/menu/text/returns.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 
@@ -140,7 +142,8 @@ void CreateMenuTextBoxUntilNul::Body(Ptr<MenuTextBoxParams> params) {
 void F_001D15C0::Body(i32 slot) {
   const Ptr<MenuTextBoxRecord> box = FindTextBox(slot);
   if (!box) return;
-  MenuTextToGlyphCodes.From(0x1D1638, box->text, box->glyph_codes, kGlyphCodeWords);
+  MenuTextToGlyphCodes.From(kTextDecoderFromGlyphCodes, box->text, box->glyph_codes,
+                            kGlyphCodeWords);
   StepFade(box, MenuTextBoxFadeOutStep);
 }
 

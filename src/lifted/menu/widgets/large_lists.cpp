@@ -4,6 +4,7 @@
 #include "lifted/kit/packet.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/widgets/glow.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

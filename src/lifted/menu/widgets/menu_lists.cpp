@@ -5,6 +5,7 @@
 #include "lifted/library/soft_float/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/widgets/glow.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

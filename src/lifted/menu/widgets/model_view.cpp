@@ -7,6 +7,7 @@
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/vu0/routines.h"

@@ -1,7 +1,7 @@
 // Filling the parameter blocks that the screens keep for their widgets: a window of the standard
-// texture, a sprite or cursor, and an alternative window. The fields that every screen gives the
-// same value are set here; the order of the stores does not matter, as nothing reads a block
-// before its creator does.
+// texture, a label, a sprite or cursor, and an alternative window. The fields that every screen
+// gives the same value are set here; the order of the stores does not matter, as nothing reads a
+// block before its creator does.
 #pragma once
 
 #include "lifted/kit/kit.h"
@@ -47,6 +47,26 @@ inline void FillWindowBlock(Ptr<MenuWindowParams> block, const WindowBlock& wind
   block->cursor_entry = window.follows;
   block->style = window.style;
   block->extra = 0xFF;
+}
+
+// A label in the menus' grey; most fade in over ten frames.
+struct LabelBlock {
+  F32 x, y, fade_in_frames;
+  i32 slot;
+  Ptr<u8> text;
+  i8 font;
+};
+
+inline void FillLabelBlock(Ptr<MenuLabelParams> block, const LabelBlock& label) {
+  block->red = 210.0f;
+  block->green = 210.0f;
+  block->blue = 210.0f;
+  block->x = label.x;
+  block->y = label.y;
+  block->fade_in_frames = label.fade_in_frames;
+  block->slot_request = label.slot;
+  block->text = label.text;
+  block->font = label.font;
 }
 
 // A sprite or cursor, blended. Only the ALPHA value's low byte and its FIX byte are the block's;

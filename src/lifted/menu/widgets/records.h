@@ -107,7 +107,6 @@ struct MenuWindowRecord : Record {
 inline constexpr i32 kMenuWindows = 192;
 inline constexpr u32 kMaximumWindowAge = 100000;
 inline constexpr i32 kNoHighlight = -1;
-inline constexpr i32 kHighlightByGroup = 2;  // the highlight mode that lights windows by group
 
 GLOBAL(0x1CD1680, MenuWindowPool, Ptr<MenuWindowRecord>[kMenuWindows]);
 

@@ -190,8 +190,7 @@ void StepPieceColours(Ptr<MenuWindowRecord> window, bool towards_lit) {
 }
 
 void Highlight(Ptr<MenuWindowRecord> window) {
-  const bool by_group =
-      MenuInputPhase == kHighlightByGroup && window->highlight_group != kNoHighlight;
+  const bool by_group = MenuInputPhase == kMenuInputOpen && window->highlight_group != kNoHighlight;
   if (!by_group && window->follows_cursor == 0) return;
   const i32 selection = MenuCursorTable[window->cursor_entry];
   const Ptr<MenuSpriteRecord> middle = window->middle;

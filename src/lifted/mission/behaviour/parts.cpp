@@ -1,7 +1,7 @@
 // Aiming the parts of an entity's model at its target, apart from the body's animation, and
 // handing them back; and the entities' own sounds.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/kit/vu0.h"
 #include "lifted/machine/actions/routines.h"
 #include "lifted/mission/behaviour/routines.h"

@@ -1,7 +1,7 @@
 // Queries of an entity and its object: a matrix split into a pose, the stuck test, distances to
 // the target, bands of a value and the heading toward a point.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/behaviour/actions.h"
 #include "lifted/records/entity.h"

@@ -6,6 +6,7 @@
 #include "lifted/kit/vu0.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/entities/routines.h"
 #include "lifted/records/entity.h"

@@ -1,7 +1,7 @@
 // The effects that an entity keeps going at its effect points by the surface that its object
 // touches and the heights of the ground, the object and the entity's level.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/records/entity.h"
 #include "lifted/records/game_mode.h"

@@ -2,7 +2,7 @@
 // move that the requests ask for, and the effect records that an entity's effect ids name.
 #pragma once
 
-#include "lifted/effects/records/records.h"
+#include "lifted/effects/pool/records.h"
 #include "lifted/kit/kit.h"
 #include "lifted/records/tables.h"
 

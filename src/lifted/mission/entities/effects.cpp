@@ -1,7 +1,7 @@
 // The effect points of the entities: laid out on their models at set-up, and the effects that
 // start from them.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/mission/entities/routines.h"

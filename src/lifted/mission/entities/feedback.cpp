@@ -1,8 +1,8 @@
 // What an entity gives off while it drives itself: its loop sound and the four effects attached
 // to it; and the starts and ends of what it carries: those effects, its weapon's part motion and
 // the action mode of its special weapon.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/entities/angles.h"
 #include "lifted/mission/entities/routines.h"

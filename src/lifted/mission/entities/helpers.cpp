@@ -82,10 +82,10 @@ i32 ScatterModelParts::Body(Ptr<ModelRecord> model, Ptr<i32> parts) {
                       DebugTuningValues[kSpeedRange] * (ToFloat(Rem(RandomNext(), 10)) / 10.0f);
     const F32 lift = DebugTuningValues[kBaseLift] +
                      DebugTuningValues[kLiftRange] * (ToFloat(Rem(RandomNext(), 10)) / 10.0f);
-    task->updateRoutine = kUpdateScatteredPart;
-    task->drawRoutine = nullptr;
+    task->update_routine = kUpdateScatteredPart;
+    task->draw_routine = nullptr;
     task->lifetime = kScatterFrames;
-    task->spawnTarget = part;
+    task->spawn_target = part;
     task->velocity->x = speed * FloatSine(heading);
     task->velocity->y = -lift;
     task->velocity->z = speed * FloatCosine(heading);
@@ -97,7 +97,7 @@ i32 ScatterModelParts::Body(Ptr<ModelRecord> model, Ptr<i32> parts) {
 
 // The drag comes after the move, and gravity after the drag.
 void UpdateScatteredPart::Body(Ptr<TaskRecord> task) {
-  const Ptr<ModelPart> part = task->spawnTarget.Load().As<ModelPart>();
+  const Ptr<ModelPart> part = task->spawn_target.Load().As<ModelPart>();
   if (!part) return;
   VectorAdd(part->translation, part->translation, task->velocity);
   VectorAdd(part->angles, part->angles, task->rotation);

@@ -1,8 +1,8 @@
 // The hunter's set-up, the finaliser that ends the two effects it carries, and the two-stage
 // hunter's set-up and stop.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/kit/vu0.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/behaviour/routines.h"

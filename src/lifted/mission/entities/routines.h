@@ -2,7 +2,7 @@
 // hits they take and how they aim and turn.
 #pragma once
 
-#include "lifted/effects/records/records.h"
+#include "lifted/effects/pool/records.h"
 #include "lifted/kit/kit.h"
 #include "lifted/records/entity.h"
 #include "lifted/records/mission.h"

@@ -1,7 +1,7 @@
 // The turret: it never moves, but turns its aim parts toward a target it chooses, leads it and
 // fires one weapon or two in turn.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/kit/vu0.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"

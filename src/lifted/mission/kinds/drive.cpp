@@ -1,7 +1,7 @@
 // The repeating effect of an entity's mode, and the state that drives straight ahead until the
 // entity has left the middle of the area.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/kinds/routines.h"

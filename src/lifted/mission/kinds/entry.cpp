@@ -1,6 +1,6 @@
 // An entity brought into play in stages: sized and parked, waiting for its trigger and a clear
 // space, then launched with bursts of effects and handed to the ordinary driver.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/kit/vu0.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/behaviour/routines.h"

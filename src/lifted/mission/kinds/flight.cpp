@@ -1,7 +1,7 @@
 // Helpers of the kinds that fly: the animation of a weapon mode, firing a weapon from the mounts
 // on the kind's parts, a spinning dive, and the think routine of two actions.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/kinds/routines.h"
 #include "lifted/mission/kinds/shared.h"

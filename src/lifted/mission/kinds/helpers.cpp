@@ -1,7 +1,7 @@
 // Small routines that the game's data names for its entities: a part that spins, the matrix
 // routine of a node, the shared fire cooldown, the move direction and the weapon cycle from the
 // requests, and a hold-fire verdict from the line of sight.
-#include "lifted/effects/records/records.h"
+#include "lifted/effects/pool/records.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/kinds/routines.h"
 #include "lifted/mission/kinds/shared.h"

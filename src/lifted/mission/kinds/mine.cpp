@@ -1,6 +1,6 @@
 // The proximity mine: it waits for an object to come within its search and is then destroyed,
 // and at its end it leaves the effect of its first weapon where it was.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/kinds/routines.h"

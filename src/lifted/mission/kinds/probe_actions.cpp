@@ -1,7 +1,7 @@
 // Action entries that feel ahead for obstacles, rate a target at middle range or by height,
 // heading and range, count vertical moves down, head for a point ahead of the target, and look
 // for a task nearby.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/kinds/routines.h"
 #include "lifted/records/game_mode.h"

@@ -1,6 +1,6 @@
 // An entity's target: held for a drawn time, taken from a preference by chance, found by a
 // search, and overridden by the object that did it the most damage.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/kinds/routines.h"
 #include "lifted/mission/kinds/shared.h"

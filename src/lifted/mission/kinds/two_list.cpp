@@ -1,7 +1,7 @@
 // The kind that chooses from one of two action lists by how many entities are left, and the
 // actions of those lists: rushing, hovering, cruising and strafing about a point ahead of the
 // target, and dodging a task that comes at it.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/kinds/routines.h"
@@ -176,7 +176,7 @@ void ReactToApproachingTask::Body(Ptr<EntityRecord> entity, Ptr<EntitySituation>
   const Ptr<TaskRecord> task = entity->approaching_task;
   ClassifyTargetOffset(entity, situation);
   if (!task) return;
-  if (task->slotNumber == 0) return GiveUpDodge(entity);
+  if (task->slot_number == 0) return GiveUpDodge(entity);
   const Ptr<ObjectRecord> object = entity->object;
   Local<Vec4> away;
   away->x = object->position->x - task->position->x;

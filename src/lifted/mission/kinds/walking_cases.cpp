@@ -1,8 +1,8 @@
 // The walking machine's states, each a step of its update run by the state the frame began in:
 // walking with its turns, fire, special move and boost; the motions that play to their end; the
 // firing sequences of the weapon kinds; and the hover.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/kinds/shared.h"
 #include "lifted/mission/kinds/walking.h"

@@ -1,5 +1,5 @@
 // Steps that several of the kinds' routines share.
-#include "lifted/effects/records/records.h"
+#include "lifted/effects/pool/records.h"
 #include "lifted/mission/kinds/shared.h"
 
 namespace lifted {

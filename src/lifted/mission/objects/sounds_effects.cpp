@@ -1,6 +1,6 @@
 // Sounds and effects of the mission's objects and entities, and the chance that an entity takes
 // up one of its entries.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/entity.h"

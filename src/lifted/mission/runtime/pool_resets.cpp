@@ -1,5 +1,5 @@
 // Effects of one id ended on the spot, and the task pool wiped, without the owners' own free paths.
-#include "lifted/effects/records/records.h"
+#include "lifted/effects/pool/records.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/records/task.h"

@@ -3,6 +3,7 @@
 // reads what the peer sent.
 #include "lifted/library/format/routines.h"
 #include "lifted/library/strings/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/network/client/routines.h"
 #include "lifted/network/comm/config.h"
@@ -281,9 +282,9 @@ i32 CommSynchronize::Body(i32 wait, i32 confirm) {
     const i32 peer = PeerState;
     return peer == kLinkStatePeerHeard || peer == kLinkStateConnected;
   };
-  // The game waits without a limit while `wait` is set; here it gives up after kPeerWaitPasses
+  // The game waits without a limit while `wait` is set; here it gives up after PeerWaitPasses
   // passes with the answer of a peer that is not in step.
-  for (i32 pass = 0; pass < kPeerWaitPasses; ++pass) {
+  for (i32 pass = 0; pass < PeerWaitPasses; ++pass) {
     LoopHead(0x2B88E0);
     FlushCache.From(0x2B88E8, 0);
     if (NetExchange.From(0x2B88F0) < 0) return -1;

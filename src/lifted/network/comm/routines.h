@@ -126,8 +126,10 @@ GLOBAL(0x4C4148, ExchangeBytes, i32);
 GLOBAL(0x4C414C, ExchangeDest, Ptr<void>);
 
 // The game waits for the peer for as long as it takes. A wait that the game does not bound gives
-// up after as many passes as the link's own bounded RPC wait makes, and reports a failure.
+// up after as many passes as the link's own bounded RPC wait makes, and reports a failure. The
+// bound is the host's, not the game's, so it lives outside guest memory; only the tests lower it.
 inline constexpr i32 kPeerWaitPasses = 10000002;
+inline i32 PeerWaitPasses = kPeerWaitPasses;
 
 // CommFrameStep's answer: 1 not connected, else 2 with these bits.
 inline constexpr u8 kStatusNotConnected = 1, kStatusConnected = 2;

@@ -94,9 +94,9 @@ i32 CommExchangeBegin::Body(Ptr<void> record, Ptr<void> peer_record, i32 bytes) 
 }
 
 // The game pumps for as long as it takes while `wait` is set; here the wait gives up after
-// kPeerWaitPasses rounds with -1, as a failed exchange step does.
+// PeerWaitPasses rounds with -1, as a failed exchange step does.
 i32 CommExchangePoll::Body(i32 wait) {
-  for (i32 pass = 0; pass < kPeerWaitPasses; ++pass) {
+  for (i32 pass = 0; pass < PeerWaitPasses; ++pass) {
     LoopHead();
     if (CommUpdate() < 0) return -1;
     if (CommReceivedCount() >= ExchangeBytes && CommPendingSendCount() < 1) {

@@ -2,6 +2,7 @@
 // most one item, sends it to the peer (or, while listening, a search packet now and then), and
 // takes every packet the receive worker has queued.
 #include "lifted/flow/boot/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/network/link/routines.h"
 #include "lifted/sdk/gs/routines.h"
@@ -57,7 +58,7 @@ void ResetLink() {
   ChangeThreadPriority.From(0x2B5B30, MainThreadId, kMainPriority);
 }
 
-// Step 9: while listening, a search packet every sixty periods.
+// While listening, a search packet every sixty periods.
 i32 Search() {
   if (Rem(PeriodCount, kSearchEvery) != 0) return 1;
   if (!SessionMode())
@@ -71,7 +72,7 @@ i32 Search() {
   return 1;
 }
 
-// Step 10: to the peer.
+// The packet to the peer.
 i32 SendToPeer() {
   const Ptr<LinkPacket> image = LinkSendImage();
   const auto& session = CommSessionBlock;
@@ -199,9 +200,9 @@ i32 LinkBuildStreamPacket::Body() {
 }
 
 // Without a limit (-1) the game waits for as long as it takes; here it gives up after
-// kPeerWaitPasses passes as not connected.
+// PeerWaitPasses passes as not connected.
 i32 LinkWaitConnected::Body(i32 waits) {
-  for (i32 passes = 0; passes <= kPeerWaitPasses; ++passes) {
+  for (i32 passes = 0; passes <= PeerWaitPasses; ++passes) {
     LoopHead();
     if (LinkExchange.From(0x2B5FE0) < 0) return -1;
     const i32 peer = PeerState;
@@ -218,7 +219,7 @@ i32 LinkWaitConnected::Body(i32 waits) {
 }
 
 // The game confirms for as long as it takes while `wait` is set; here it gives up after
-// kPeerWaitPasses passes as a wait that is not yet conclusive.
+// PeerWaitPasses passes as a wait that is not yet conclusive.
 i32 LinkSynchronize::Body(i32 wait, i32 confirm) {
   ConfirmValue = confirm;
   PeerConfirmValue = 0;
@@ -247,7 +248,7 @@ i32 LinkSynchronize::Body(i32 wait, i32 confirm) {
   const i32 first = pass(0x2B5E20, 0x2B5E80);
   if (first != 0) return first;
   if (wait != 0) {
-    for (i32 n = 0; n < kPeerWaitPasses; ++n) {
+    for (i32 n = 0; n < PeerWaitPasses; ++n) {
       LoopHead();
       const i32 result = pass(0x2B5E20, 0x2B5E80);
       if (result != 0) return result;

@@ -1,6 +1,7 @@
 // Opening and closing the link library: its state cleared, its servers bound, its three channels
 // opened and addressed, its receive worker started, and all of it ended again at the close.
 #include "lifted/flow/boot/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/network/link/routines.h"
 #include "lifted/sdk/kernel/routines.h"
 

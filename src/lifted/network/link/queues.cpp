@@ -47,9 +47,9 @@ i32 LinkExchangeBegin::Body(Ptr<void> record, Ptr<void> peer_record, i32 bytes) 
 }
 
 // Both swaps wait for the peer without a limit in the game; here they give up after
-// kPeerWaitPasses passes with the exchange's failure.
+// PeerWaitPasses passes with the exchange's failure.
 i32 LinkExchangePoll::Body(i32 wait) {
-  for (i32 pass = 0; pass < kPeerWaitPasses; ++pass) {
+  for (i32 pass = 0; pass < PeerWaitPasses; ++pass) {
     LoopHead(0x2B6C60);
     if (LinkExchange.From(0x2B6C68) < 0) return -1;
     if (LinkReceivedCount.From(0x2B6C78) >= ExchangeBytes &&
@@ -65,7 +65,7 @@ i32 LinkExchangePoll::Body(i32 wait) {
 
 i32 LinkExchangeRecord::Body(Ptr<void> record, Ptr<void> peer_record, i32 bytes) {
   LinkQueueSend.From(0x2B6CE8, record, bytes);
-  for (i32 pass = 0; pass < kPeerWaitPasses; ++pass) {
+  for (i32 pass = 0; pass < PeerWaitPasses; ++pass) {
     LoopHead(0x2B6CE8);
     if (LinkExchange.From(0x2B6CF0) < 0) return -1;
     if (LinkReceivedCount.From(0x2B6D00) < bytes) continue;

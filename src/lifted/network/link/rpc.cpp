@@ -1,6 +1,7 @@
 // The link library's calls to the game's link modules on the IOP: one client record per server,
 // one request and reply buffer per operation, and the bounded waits for a record still busy.
 #include "lifted/flow/boot/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/network/link/routines.h"
 #include "lifted/sdk/kernel/routines.h"

@@ -2,7 +2,7 @@
 // frames of holding that cover an offset.
 #include "lifted/library/soft_float/routines.h"
 #include "lifted/machine/movement/tuning.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/pilot/movement/routines.h"
 
 namespace lifted {

@@ -1,7 +1,7 @@
 // Circling the object offered to the pilot, on one side until it first comes within range, then
 // on the other.
 #include "lifted/library/math/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/pilot/movement/routines.h"
 #include "lifted/records/task.h"
 

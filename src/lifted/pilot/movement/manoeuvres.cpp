@@ -2,7 +2,7 @@
 // target's flank, ahead of it, about it, aside at random, or straight at it.
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/pilot/behaviour/routines.h"
 #include "lifted/pilot/movement/routines.h"
 #include "lifted/pilot/movement/windows.h"

@@ -1,7 +1,7 @@
 // Turning the machine and its aim by holding buttons, only while the hold would not carry past
 // the aim: each press is weighed against a prediction of the machine's own dynamics.
 #include "lifted/machine/movement/tuning.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/pilot/movement/routines.h"
 #include "lifted/pilot/movement/wrap.h"
 #include "lifted/pilot/perception/routines.h"

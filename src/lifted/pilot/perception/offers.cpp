@@ -20,7 +20,7 @@ void OfferPilotTarget::Body(i32 pilot, i32, Ptr<TaskRecord> task) {
   CurrentPilotMachine = machine;
   if (tracked) {
     // A task of the same stamp is taken for the same one.
-    if (tracked->spawnFrame == task->spawnFrame) return;
+    if (tracked->spawn_frame == task->spawn_frame) return;
     Local<Vec4> offset;
     VectorSubtract(offset, tracked->position, machine->position);
     const F32 tracked_distance = Length(offset);
@@ -29,7 +29,7 @@ void OfferPilotTarget::Body(i32 pilot, i32, Ptr<TaskRecord> task) {
   }
   const Ptr<AiPilotRecord> r = CurrentPilot;
   r->tracked = task;
-  r->tracked_stamp = task->spawnFrame.Load();
+  r->tracked_stamp = task->spawn_frame.Load();
 }
 
 }  // namespace lifted

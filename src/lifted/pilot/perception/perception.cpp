@@ -93,7 +93,7 @@ void UpdateAiPilotPerception::Body() {
 
   // A tracked task whose slot was used again is no longer the one that was offered.
   const Ptr<TaskRecord> tracked = p->tracked;
-  if (tracked && tracked->spawnFrame != p->tracked_stamp) {
+  if (tracked && tracked->spawn_frame != p->tracked_stamp) {
     p->tracked_stamp = 0;
     p->tracked = nullptr;
   }

@@ -2,7 +2,7 @@
 // and the heading.
 #include "lifted/library/support/routines.h"
 #include "lifted/machine/movement/tuning.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/pilot/steps/routines.h"
 
 namespace lifted {

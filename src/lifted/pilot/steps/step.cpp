@@ -1,6 +1,7 @@
 // A pilot's frame: it chooses its target, perceives, decides, and presses its buttons through its
 // hands' delays. The pad word that results is the machine's input, as a player's pad would give it.
 #include "lifted/flow/boot/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/pilot/behaviour/routines.h"
 #include "lifted/pilot/movement/routines.h"
 #include "lifted/pilot/perception/routines.h"

@@ -1,4 +1,5 @@
 // Small routines that only the game's data may name.
+#include "lifted/library/stubs/routines.h"
 #include "lifted/pilot/steps/routines.h"
 
 namespace lifted {
@@ -13,8 +14,6 @@ i32 CallStubNarrowed::Body(i32 first, i32 second, i32 third) {
 i32 CallStubDefaults::Body(i32 first) { return ReturnTrue(first, 0, 1); }
 
 u32 NextTimedEntryFwd::Body(Ptr<TimedEntryRing> ring) { return NextTimedEntry(ring); }
-
-i32 ReturnTrue::Body(i32, i32, i32) { return 1; }
 
 // Like a sequencer's ring played back, but of nine entries, and an entry of no frames stops it.
 u32 NextTimedEntry::Body(Ptr<TimedEntryRing> ring) {

@@ -1,6 +1,6 @@
 // The threat response task of a machine of class 2: it guards (circle) against a threat that
 // comes at it, and ends the guard when the energy runs low or the threat has passed.
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/pilot/behaviour/routines.h"
 #include "lifted/pilot/movement/routines.h"

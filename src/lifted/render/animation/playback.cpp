@@ -1,5 +1,5 @@
 // The model-wide animation: choosing it, evaluating its keys for every part, and its frame.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/render/animation/routines.h"
 #include "lifted/render/objects/routines.h"

@@ -5,6 +5,7 @@
 #include "lifted/flow/boot/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/library/format/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/records/mission.h"
 #include "lifted/render/animation/routines.h"
 #include "lifted/render/models/routines.h"

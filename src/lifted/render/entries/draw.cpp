@@ -86,9 +86,9 @@ void DrawPass(bool first_pass) {
   for (i32 i = 0; i < activeTaskCount; ++i) {
     LoopHead();
     const Ptr<TaskRecord> entry = SortedSceneEntries[i];
-    const bool in_first = (entry->kindFlags & TaskRecord::kHasDrawRoutine) != 0;
+    const bool in_first = (entry->kind_flags & TaskRecord::kHasDrawRoutine) != 0;
     if (in_first != first_pass) continue;
-    entry->drawRoutine.Load()(entry->model, entry, SceneEntryMatrices[i]);
+    entry->draw_routine.Load()(entry->model, entry, SceneEntryMatrices[i]);
   }
 }
 

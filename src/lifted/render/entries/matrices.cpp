@@ -1,6 +1,6 @@
 // The screen matrix of each scene entry, built as its orientation mode says. The screen matrix's
 // slot is the builders' work matrix until it takes the product with the world-to-screen matrix.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/render/entries/routines.h"
 #include "lifted/render/objects/routines.h"
@@ -33,7 +33,7 @@ void Orient(Ptr<TaskRecord> task, Ptr<Matrix4> work, Ptr<AngleWrap> wrap, Order 
 // The model matrix goes to the task's model; the screen matrix is shifted by the task's depth.
 void Finish(Ptr<TaskRecord> task, Ptr<Matrix4> screen) {
   MatrixMultiply(screen, CameraMatrixOfFrame, task->model->matrix);
-  screen->translation->z = screen->translation->z + task->depthOffset;
+  screen->translation->z = screen->translation->z + task->depth_offset;
 }
 
 void PlaceAndFinish(Ptr<TaskRecord> task, Ptr<Matrix4> screen) {
@@ -57,7 +57,7 @@ void BuildTaskMatrixZYX::Body(Ptr<TaskRecord> task, Ptr<Matrix4> screen) {
 void BuildAttachedTaskMatrix::Body(Ptr<TaskRecord> task, Ptr<Matrix4> screen) {
   Orient(task, screen, AttachedTaskAngleWrap, kZxy);
   Vu0MatrixTranslate(task->model->matrix, screen, task->position);
-  MatrixMultiply(task->model->matrix, task->attachTarget, task->model->matrix);
+  MatrixMultiply(task->model->matrix, task->attach_target, task->model->matrix);
   Finish(task, screen);
 }
 
@@ -79,9 +79,9 @@ void UpdateSceneEntryMatrices::Body() {
     if (i != 0) LoopHead();
     const Ptr<TaskRecord> task = activeTaskList[i];
     const Ptr<Matrix4> screen = SceneEntryMatrices[i];
-    const u8 mode = task->attachMode;
+    const u8 mode = task->attach_mode;
     if (mode & TaskRecord::kAttached) {
-      MatrixMultiply(screen, CameraMatrixOfFrame, task->attachTarget);
+      MatrixMultiply(screen, CameraMatrixOfFrame, task->attach_target);
     } else if (mode & TaskRecord::kAxisMode) {
       BuildCameraFacingSceneMatrix(task, screen);
     } else if (mode & TaskRecord::kRelativeToTarget) {

@@ -3,6 +3,7 @@
 #include "lifted/flow/boot/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/library/format/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/records/mission.h"
 #include "lifted/render/models/routines.h"
 #include "lifted/render/objects/routines.h"

@@ -146,7 +146,7 @@ Ptr<TaskRecord> FindNearestTask::Body(Ptr<Vec4> point, Ptr<F32> distance, i32 le
   for (i32 i = 0; i < activeTaskCount; ++i) {
     LoopHead();
     const Ptr<TaskRecord> task = activeTaskList[i];
-    if ((task->collisionMode & 1) == 0) continue;
+    if ((task->collision_mode & 1) == 0) continue;
     if (task->side == kOwnedSide && task->owner == left_out_owner) continue;
     nearest.Consider(point, task->position, task);
   }

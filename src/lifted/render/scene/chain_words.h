@@ -30,6 +30,11 @@ void WriteEnd(Ptr<DmaTagRecord> slot);
 // A NEXT tag at `slot` to `to`, stored from the first word to the last.
 void LinkSlot(Ptr<DmaTagRecord> slot, Ptr<void> to);
 
+// A part's entry: a CNT of the unpack code that sends `matrix` to VU1's part matrix, the REF of
+// the matrix, and the CALL of `shape`. Nothing reads the entry before the chain is sent, so the
+// order of its stores does not matter.
+void WritePartEntry(Ptr<ModelChainEntry> entry, Ptr<void> matrix, Ptr<void> shape);
+
 // The NEXT tag over the 16 bytes in front of a new chain at `start`.
 void WriteLeadingNext(Ptr<DmaTagRecord> start);
 

@@ -14,26 +14,6 @@ namespace {
 
 constexpr u32 kMachinePacketBits = 0x180000;
 
-// An entry that sends `matrix` to VU1 4-7 and calls `shape`.
-void WriteEntry(Ptr<ModelChainEntry> entry, Ptr<void> matrix, Ptr<void> shape) {
-  entry->unpack_tag->head = kOneQuadword;
-  entry->unpack_tag->address = nullptr;
-  entry->unpack_tag->vif_codes[0] = 0;
-  entry->unpack_tag->vif_codes[1] = 0;
-  entry->unpack_codes[0] = 0;
-  entry->unpack_codes[1] = 0;
-  entry->unpack_codes[2] = 0;
-  entry->unpack_codes[3] = kPartMatrixUnpack;
-  entry->matrix_tag->head = kPartMatrixRef;
-  entry->matrix_tag->address = matrix;
-  entry->matrix_tag->vif_codes[0] = 0;
-  entry->matrix_tag->vif_codes[1] = 0;
-  entry->shape_tag->head = kCallHead;
-  entry->shape_tag->address = shape;
-  entry->shape_tag->vif_codes[0] = 0;
-  entry->shape_tag->vif_codes[1] = 0;
-}
-
 // A part marked in its substitute byte sends the game's substitute matrix instead of its own.
 Ptr<void> MatrixOf(Ptr<ModelPart> marked, Ptr<ModelPart> own) {
   if (marked->left_out != 0) return LeftOutPartBlock;
@@ -51,7 +31,7 @@ Ptr<ModelChainEntry> AppendTrackedParts(Ptr<ModelRecord> model, Ptr<ModelChainEn
     LoopHead();
     if (TrackShape(model, i) == AnimationTrack::kNoShape) continue;
     const Ptr<ModelPart> part = model->parts.Load() + i;
-    WriteEntry(entry, MatrixOf(part, part), shape_address(TrackShape(model, i)));
+    WritePartEntry(entry, MatrixOf(part, part), shape_address(TrackShape(model, i)));
     ++entry;
   }
   return entry;
@@ -112,7 +92,7 @@ void BuildEntityModelChains::Body() {
       const Ptr<void> shape = ShapePacket(object->packet_base,
                                           object->shapes.Load()[TrackShape(object, i)]->packet_word,
                                           object->shape_count);
-      WriteEntry(entry, part, shape);
+      WritePartEntry(entry, part, shape);
       ++entry;
     }
     WriteEnd(entry.As<DmaTagRecord>());
@@ -147,7 +127,7 @@ void BuildEntityAuxModelChains::Body() {
       const Ptr<void> shape =
           ShapePacket(aux->packet_base, aux->shapes.Load()[TrackShape(object, i)]->packet_word,
                       object->shape_count);
-      WriteEntry(entry, MatrixOf(marked, aux->parts.Load() + i), shape);
+      WritePartEntry(entry, MatrixOf(marked, aux->parts.Load() + i), shape);
       ++entry;
     }
     WriteEnd(entry.As<DmaTagRecord>());

@@ -3,6 +3,7 @@
 // the other console loaded the same.
 #include "lifted/flow/boot/routines.h"
 #include "lifted/flow/match/routines.h"
+#include "lifted/hud/loading_screens/routines.h"
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/library/strings/routines.h"
 #include "lifted/library/support/routines.h"

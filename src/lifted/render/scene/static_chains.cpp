@@ -18,26 +18,6 @@ constexpr u32 kParametersUnpack = VifCode::Unpack(UnpackFormat::kV4_32, kVu1Obje
 // Three A+D writes behind the fog quadword: FOGCOL, ALPHA_1 and TEST_1.
 constexpr gs::GifTag kRegisterTag = PackedTag(3, {gs::GifReg::kAddressData}, gs::Prim{});
 
-// An entry of a scenery part: its own draw matrix, then its shape.
-void WriteEntry(Ptr<ModelChainEntry> entry, Ptr<ModelPart> part, Ptr<void> shape) {
-  entry->unpack_tag->head = kOneQuadword;
-  entry->unpack_tag->address = nullptr;
-  entry->unpack_tag->vif_codes[0] = 0;
-  entry->unpack_tag->vif_codes[1] = 0;
-  entry->unpack_codes[0] = 0;
-  entry->unpack_codes[1] = 0;
-  entry->unpack_codes[2] = 0;
-  entry->unpack_codes[3] = kPartMatrixUnpack;
-  entry->matrix_tag->head = kPartMatrixRef;
-  entry->matrix_tag->address = part;
-  entry->matrix_tag->vif_codes[0] = 0;
-  entry->matrix_tag->vif_codes[1] = 0;
-  entry->shape_tag->head = kCallHead;
-  entry->shape_tag->vif_codes[0] = 0;
-  entry->shape_tag->address = shape;
-  entry->shape_tag->vif_codes[1] = 0;
-}
-
 using Appender = decltype(AppendStaticPartEntries);
 
 // One object's chain at the cursor, its NEXT tag over the END tag of the chain before it.
@@ -118,7 +98,7 @@ Ptr<void> AppendStaticPartEntries::Body(Ptr<ModelRecord> model, Ptr<ModelChainEn
       Vu0MatrixCopy(part->draw_matrix, part->node_matrix);
       const Ptr<ModelPart> drawn = model->parts.Load() + i;
       const Ptr<ShapeEntry> shapes = model->shapes;
-      WriteEntry(entry, drawn, ShapePacket(base, shapes[i]->packet_word, shape_count));
+      WritePartEntry(entry, drawn, ShapePacket(base, shapes[i]->packet_word, shape_count));
       ++entry;
     }
   }
@@ -143,7 +123,7 @@ Ptr<void> AppendAnimatedPartEntries::Body(Ptr<ModelRecord> model, Ptr<ModelChain
       }
       const Ptr<ModelPart> part = model->parts.Load() + i;
       const Ptr<ShapeEntry> shapes = model->shapes;
-      WriteEntry(entry, part, ShapePacket(base, shapes[shape]->packet_word, shape_count));
+      WritePartEntry(entry, part, ShapePacket(base, shapes[shape]->packet_word, shape_count));
       ++entry;
     }
   }

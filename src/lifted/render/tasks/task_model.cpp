@@ -66,8 +66,8 @@ void Test(Ptr<IntVec4> screen, Ptr<IntVec4> colour, PartCounts& counts) {
 // palette instead; every other field stays.
 u64 SwapTexture(Ptr<TaskRecord> task, u64 tex0, i32 swapped_page) {
   if (static_cast<i32>(tex0 & 0x3FFF) != swapped_page) return tex0;
-  const u64 page = static_cast<u64>(static_cast<i64>(task->animFrame.Load()));
-  const u64 palette = static_cast<u64>(static_cast<i64>(task->animSubCounter.Load()));
+  const u64 page = static_cast<u64>(static_cast<i64>(task->anim_frame.Load()));
+  const u64 palette = static_cast<u64>(static_cast<i64>(task->anim_sub_counter.Load()));
   return (((tex0 & ~u64{0x3FFF}) + page) & 0xFFF8001FFFFFFFFF) + (palette << 37);
 }
 
@@ -136,10 +136,10 @@ void SendStrips(Ptr<TaskFrame> frame, Ptr<TaskRecord> task, Ptr<PartDataRecord> 
 // its count says.
 void DrawTaskModel::Body(Ptr<ModelRecord> model, Ptr<TaskRecord> task, Ptr<Matrix4> screen) {
   Local<TaskFrame> frame;
-  frame->swapped_page = task->animFirstFrame;
+  frame->swapped_page = task->anim_first_frame;
   frame->screen = screen;
   VectorToInt(frame->colour, task->colour);
-  const u8 blend = task->drawMode;
+  const u8 blend = task->draw_mode;
   const gs::GifTag set_up = [] {
     gs::GifTag tag = SetUpTag(3);
     tag.eop = false;

@@ -3,6 +3,7 @@
 #include "lifted/flow/boot/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/render/textures/gif_wait.h"
 #include "lifted/render/textures/routines.h"
 #include "lifted/sdk/gs/routines.h"

@@ -1,8 +1,8 @@
 // Visual effects spawned at points, on objects or scaled, ended and given a parameter; area
 // effects started; tasks spawned, attached and killed.
 #include "lifted/effects/areas/routines.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/mission/objects/routines.h"
@@ -131,7 +131,7 @@ void ScriptCmdSpawnTask::Body(Ptr<ScriptCommandSlot> slot) {
       SetTaskScale(task, slot->Float(9));
     }
   }
-  ScriptStoreInt(&slot->operands[10], task ? i32(task->slotNumber) : 0);
+  ScriptStoreInt(&slot->operands[10], task ? i32(task->slot_number) : 0);
   slot->Finish();
 }
 

@@ -1,6 +1,7 @@
 // Distances, points carried into an object's frame, headings, and the sine and cosine of the game's
 // table, for the script.
 #include "lifted/library/soft_float/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/records/object.h"
 #include "lifted/records/tables.h"
 #include "lifted/render/models/routines.h"

@@ -1,6 +1,6 @@
 // The debug editor's pages. Each runs one frame of an editor over its rows, on the data itself
 // or on a copy that goes back whether or not anything changed.
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/debug/routines.h"

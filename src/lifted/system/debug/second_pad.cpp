@@ -6,6 +6,7 @@
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/boot/routines.h"
 #include "lifted/flow/memory/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/mission/entities/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/entity.h"

@@ -4,6 +4,7 @@
 #include "lifted/flow/boot/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/library/format/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/records/pad.h"
 #include "lifted/sdk/file_io/routines.h"
 #include "lifted/sdk/gs/routines.h"

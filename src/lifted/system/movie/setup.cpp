@@ -3,6 +3,7 @@
 #include "lifted/library/format/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/kernel/routines.h"
+#include "lifted/system/movie/returns.h"
 #include "lifted/system/movie/routines.h"
 
 namespace lifted {
@@ -105,7 +106,7 @@ i32 MovieVblankHandler::Body(i32) {
   } else {
     if (*state != kSlotFirstFieldSent) return 0;
     ShowDisplayBuffer(&MovieScreen, 1);
-    MovieKickFieldPacket.From(0x2A5998, slot + kFirstFieldPacket);
+    MovieKickFieldPacket.From(kMoviePictureFromFieldKick, slot + kFirstFieldPacket);
     *state = kSlotFree;
     MoviePictureInFlight = 1;
   }

@@ -72,6 +72,34 @@ inline i32 LookUpGivenUp(i32 result, i32 space_check) {
   }
 }
 
+// The look-up and the open that the writing workers share. The look-up asks for the request's
+// file alone; a third refusal ends the request as failed.
+inline i32 StartLookUp(i32 port, i32 slot) {
+  if (Started(McGetDir(port, slot, McRequest->name, 0, 1, &McFindEntry))) return 0;
+  return EndRequest(kMcMessageFailed, -1);
+}
+
+// The look-up's wait: a look-up that found nothing counts as a file of size 0, and the worker goes
+// on at `next`.
+inline i32 WaitForLookUp(i32 next) {
+  i32 result = 0;
+  switch (WaitForCall(result)) {
+    case Wait::kSucceeded:
+      if (result == 0) McFindEntry->size = 0;
+      return GoToStep(next);
+    case Wait::kGivenUp: return LookUpGivenUp(result, next);
+    default: return 0;
+  }
+}
+
+// Opens the request's file to read and write, to be created where the look-up found none; false
+// once the open has been refused for the third time.
+inline bool StartOpenForWrite(i32 port, i32 slot) {
+  constexpr i32 kOpenExisting = 3, kOpenNew = 0x203;  // read and write, and create
+  const i32 mode = McFindEntry->size != 0 ? kOpenExisting : kOpenNew;
+  return Started(McOpen(port, slot, McRequest->name, mode));
+}
+
 // A slot entry's name holds 25 characters and its NUL. The game copies names without a bound; one
 // too long, from a save's data or a damaged card, is cut to fit.
 inline void CopySlotName(Ptr<char> to, Ptr<char> name) {

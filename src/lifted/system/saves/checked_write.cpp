@@ -14,7 +14,6 @@ namespace {
 
 constexpr i32 kFirstBlockData = 1019, kBlockData = 1023, kUnit = 32;
 constexpr u8 kEndMarker = 1;
-constexpr i32 kOpenExisting = 3, kOpenNew = 0x203;  // read and write, and create
 constexpr i32 kClearedBytes = 0x420;
 
 enum Step : i32 {
@@ -133,25 +132,15 @@ i32 RunFileWriteA::Body() {
       if (McCardTables->types[CardIndex()] != 2) return EndRequest(kMcMessageUnusable, -4);
       McRequest->retries = 0;
       return GoToStep(kLookUp);
-    case kLookUp:
-      if (Started(McGetDir(port, slot, McRequest->name, 0, 1, &McFindEntry))) return 0;
-      return EndRequest(kMcMessageFailed, -1);
-    case kLookUpWait:
-      switch (WaitForCall(result)) {
-        case Wait::kSucceeded:
-          if (result == 0) McFindEntry->size = 0;
-          return GoToStep(kCheckSpace);
-        case Wait::kGivenUp: return LookUpGivenUp(result, kCheckSpace);
-        default: return 0;
-      }
+    case kLookUp: return StartLookUp(port, slot);
+    case kLookUpWait: return WaitForLookUp(kCheckSpace);
     case kCheckSpace: return CheckSpace();
     case kOpenFirst:
       McRequest->retries = 0;
       McRequest->step = kOpen;
       [[fallthrough]];
     case kOpen: {
-      const i32 mode = McFindEntry->size != 0 ? kOpenExisting : kOpenNew;
-      if (Started(McOpen(port, slot, McRequest->name, mode))) return 0;
+      if (StartOpenForWrite(port, slot)) return 0;
       return EndRequest(kMcMessageWriteFailed, -10);
     }
     case kOpenWait:

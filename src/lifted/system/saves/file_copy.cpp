@@ -11,7 +11,6 @@ using namespace cards;
 namespace {
 
 constexpr i32 kPass = 1024;
-constexpr i32 kOpenExisting = 3, kOpenNew = 0x203;  // read and write, and create
 constexpr u32 kSourcePathBytes = 64;
 constexpr i32 kSteps = 103;
 
@@ -109,21 +108,11 @@ i32 RunFileCopy::Body() {
     case kCheckType:
       if (McCardTables->types[CardIndex()] != 2) return EndRequest(kMcMessageWriteFailed, -4);
       return GoToStep(kLookUp);
-    case kLookUp:
-      if (Started(McGetDir(port, slot, McRequest->name, 0, 1, &McFindEntry))) return 0;
-      return EndRequest(kMcMessageFailed, -1);
-    case kLookUpWait:
-      switch (WaitForCall(result)) {
-        case Wait::kSucceeded:
-          if (result == 0) McFindEntry->size = 0;
-          return GoToStep(kOpenSource);
-        case Wait::kGivenUp: return LookUpGivenUp(result, kOpenSource);
-        default: return 0;
-      }
+    case kLookUp: return StartLookUp(port, slot);
+    case kLookUpWait: return WaitForLookUp(kOpenSource);
     case kOpenSource: return OpenSource();
     case kOpen: {
-      const i32 mode = McFindEntry->size != 0 ? kOpenExisting : kOpenNew;
-      if (Started(McOpen(port, slot, McRequest->name, mode))) return 0;
+      if (StartOpenForWrite(port, slot)) return 0;
       FileIoClose(McCopySource);
       return EndRequest(kMcMessageWriteFailed, -11);
     }

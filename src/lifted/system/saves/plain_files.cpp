@@ -10,7 +10,6 @@ using namespace cards;
 namespace {
 
 constexpr i32 kPiece = 1024;
-constexpr i32 kOpenExisting = 3, kOpenNew = 0x203;  // read and write, and create
 constexpr i32 kSteps = 103;
 
 namespace write {
@@ -117,21 +116,11 @@ i32 RunFileWriteB::Body() {
       if (McCardTables->types[CardIndex()] != 2) return EndRequest(kMcMessageWriteFailed, -4);
       McRequest->retries = 0;
       return GoToStep(kLookUp);
-    case kLookUp:
-      if (Started(McGetDir(port, slot, McRequest->name, 0, 1, &McFindEntry))) return 0;
-      return EndRequest(kMcMessageFailed, -1);
-    case kLookUpWait:
-      switch (WaitForCall(result)) {
-        case Wait::kSucceeded:
-          if (result == 0) McFindEntry->size = 0;
-          return GoToStep(kCheckSpace);
-        case Wait::kGivenUp: return LookUpGivenUp(result, kCheckSpace);
-        default: return 0;
-      }
+    case kLookUp: return StartLookUp(port, slot);
+    case kLookUpWait: return WaitForLookUp(kCheckSpace);
     case kCheckSpace: return CheckSpace();
     case kOpen: {
-      const i32 mode = McFindEntry->size != 0 ? kOpenExisting : kOpenNew;
-      if (Started(McOpen(port, slot, McRequest->name, mode))) return 0;
+      if (StartOpenForWrite(port, slot)) return 0;
       return EndRequest(kMcMessageWriteFailed, -11);
     }
     case kOpenWait:

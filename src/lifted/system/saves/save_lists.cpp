@@ -91,9 +91,9 @@ u32 NumbersOnTheCard(i32 count) {
   return mask;
 }
 
-// Step 3 of both lists: the entries in use get the card's numbers in ascending order, and the card
-// its lowest free number and whether a new save has room. 1 when the card holds none and is the
-// one seen before.
+// The numbering step (kNumberTheSaves) of both lists: the entries in use get the card's numbers in
+// ascending order, and the card its lowest free number and whether a new save has room. 1 when the
+// card holds none and is the one seen before.
 i32 NumberTheSaves(i32 port, Ptr<CardSlotRecord> record, Ptr<i32> list_index) {
   i32 result = 0;
   record->lowest_free_save = 0;
@@ -129,7 +129,8 @@ i32 NumberTheSaves(i32 port, Ptr<CardSlotRecord> record, Ptr<i32> list_index) {
   return result;
 }
 
-// The shared end of step 6: the icon header's path, of the entry as the index now stands.
+// The shared end of the data file's answer (kDataFileAnswered): the icon header's path, of the
+// entry as the index now stands.
 i32 NameTheIconHeader(const ListCall& call, i32 result, Ptr<i32> index = &SaveListIndex,
                       Ptr<char> path = SaveListPath) {
   call.tag[0] = call.emblems ? 'E' : 'S';

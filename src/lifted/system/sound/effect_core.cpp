@@ -2,6 +2,7 @@
 // finds the bank and the sound of the requested id, works out volume, pan and pitch from where the
 // effect is heard, and starts the voice.
 #include "lifted/hud/message_box/routines.h"
+#include "lifted/hud/positional_sound/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"

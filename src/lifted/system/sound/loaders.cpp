@@ -1,6 +1,7 @@
 // The loaders of the sound data of each phase: the sound id tables, once a run, and the banks, each
 // read from the disc into guest memory and handed to the driver under its bank slot.
 #include "lifted/flow/boot/routines.h"
+#include "lifted/hud/loading_screens/routines.h"
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/mission.h"

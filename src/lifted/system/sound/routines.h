@@ -97,6 +97,30 @@ GLOBAL(0x2FD396, SoundSlotIndexFault, u8);  // a diagnostic flag
 // one.
 GLOBAL(0x44FC80, GameSoundCodes, i16[]);  // ids -999 to 999, centred on id 0
 GLOBAL(0x453C80, ModeSoundCodes, i16[]);  // ids 1000 to 1999, by id
+
+// The menus' effect ids, which ModeSoundCodes maps; each is named for what it marks.
+enum MenuSound : i32 {
+  kMenuCursorSound = 1001,      // a cursor move, a page turn, a choice changed
+  kMenuConfirmSound = 1002,     // confirm, accept, yes; a panel or a list opened
+  kMenuCancelSound = 1003,      // back, cancel, no, close
+  kMenuPanelOpenSound = 1004,   // a panel sliding in or stepping on; the item view's picture
+  kMenuPanelCloseSound = 1005,  // the garage's information panel closing
+  kMenuSwitchSound = 1006,      // the garage's cursor and browsing; the editors' switches and steps
+  kMenuOpeningHumSound = 1008,  // screen F's opening, at its frame 65
+  kMenuApplySound = 1009,       // a change made: a part fitted, an item set or cleared, a fill made
+  kMenuOpeningIntroSound = 1010,      // screen F's opening, at its frame 160
+  kMenuAdjustSound = 1012,            // a value stepped: a level, a colour, a shift
+  kMenuTypingSound = 1014,            // a caption's letters typed out
+  kMenuPanelZoomSound = 1015,         // the item view's four side panels zooming in
+  kMenuWarningSound = 1017,           // a refusal, a warning, a notice or a question opening
+  kMenuOpeningStartSound = 1018,      // screen F's opening, at its first frame
+  kMenuIntroModelSound = 1019,        // screen F's intro model, as its music starts
+  kMenuTrailCueSound = 1020,          // screen F's trail, before its first column sets off
+  kMenuOpeningHighlightSound = 1021,  // screen F's opening, at its frame 350
+  kMenuTrailArrivalSound = 1022,      // each of the trail's columns arriving
+  kMenuMapMoveSound = 1023,           // a move on screen F's map
+  kMenuTravelArrivalSound = 1024,     // the end of a move on screen F's map
+};
 // Every other id is looked up, unchanged, in the loaded mission's data at this offset, by id.
 inline constexpr i32 kMissionSoundCodes = 0x6C280;
 

@@ -2,6 +2,7 @@
 // fades, and follows the sources of tracked effects, starting their voices when they are heard and
 // stopping them when they fall silent.
 #include "lifted/hud/message_box/routines.h"
+#include "lifted/hud/positional_sound/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"

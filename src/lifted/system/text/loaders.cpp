@@ -4,7 +4,7 @@
 // opens nothing.
 #include "lifted/flow/boot/routines.h"
 #include "lifted/library/format/routines.h"
-#include "lifted/menu/screen_d/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/sdk/file_io/routines.h"
 #include "lifted/system/text/routines.h"
 

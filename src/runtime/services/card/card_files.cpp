@@ -17,9 +17,15 @@ bool NoteFailure(const std::string& path, const FileDraft& draft) {
 
 }  // namespace
 
+// A card holds files and directories only: a pipe, a socket or a device in the folder is nothing
+// of the card's, so the game neither lists it nor takes it for a file that it cannot open, and a
+// save in its place replaces it.
 std::vector<std::string> ListCardDirectory(const std::string& directory) {
   std::vector<std::string> names = DirectoryNames(directory);
-  std::erase_if(names, IsTemporaryName);
+  std::erase_if(names, [&directory](const std::string& name) {
+    const std::string path = JoinPath(directory, name);
+    return IsTemporaryName(name) || !(IsFile(path) || IsDirectory(path));
+  });
   return names;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/notes.h"
 #include "base/text.h"
+#include "runtime/core/exceptions.h"
 #include "runtime/iop/memory_map.h"
 #include "runtime/iop/sif/sif.h"
 #include "runtime/services/cd/cd_servers.h"
@@ -37,6 +38,12 @@ struct ReadRequest {
   u32 end_area;
 };
 
+// A read that the open image cannot answer ends the run: a game whose data is not there does not
+// go on as if it were. With no image in the tray, the read is only refused.
+[[noreturn]] void StopOnDamagedDisc(const ReadRequest& read) {
+  throw DamagedDisc{GetDiscImage().FailedRead(read.lba, read.count)};
+}
+
 std::optional<std::vector<u8>> ReadSectors(const ReadRequest& read) {
   const DiscImage& disc = GetDiscImage();
   if (!disc.IsOpen() || !disc.HoldsSectors(read.lba, read.count)) return std::nullopt;
@@ -55,6 +62,7 @@ bool ReadToEe(RpcFields fields) {
            Format("CD: read %u sectors at %u to 0x%08X (pattern %u, ends 0x%08X)%s", read.count,
                   read.lba, read.destination, read.pattern, read.end_area,
                   data ? "" : " - past the disc's end"));
+  if (!data && GetDiscImage().IsOpen()) StopOnDamagedDisc(read);
   if (!data) return false;
   WriteGuestBytes(read.destination, *data);
   ClearEndArea(read.end_area);
@@ -66,10 +74,12 @@ bool ReadToIop(RpcFields fields) {
   if (fields.size() < ReadRequest::kSizeWithoutMode) return false;
   const ReadRequest read(fields);
   const u32 address = iop::RamOffset(read.destination);
-  const auto data = iop::IsRamBlock(address, read.Bytes()) ? ReadSectors(read) : std::nullopt;
+  const bool fits = iop::IsRamBlock(address, read.Bytes());
+  const auto data = fits ? ReadSectors(read) : std::nullopt;
   NoteOnce(Format("cd iop read %u", read.lba),
            Format("CD: read %u sectors at %u into IOP memory at 0x%06X%s", read.count, read.lba,
                   address, data ? "" : " - failed"));
+  if (!data && fits && GetDiscImage().IsOpen()) StopOnDamagedDisc(read);
   if (!data) return false;
   WriteGuestBytes(kIopRam.base + address, *data);
   SetNextReplyDelay(DriveTimeNs(data->size()));

@@ -35,6 +35,11 @@ std::string FindBootProblem(const DiscImage& disc, const std::string& expected_n
     case DiscFileFault::kNoFileSystem:
     case DiscFileFault::kMissing: return "boot file missing: " + name + " is not on the disc";
   }
+  // The game's own files are held to the boot file's rule, so that a run does not go on to find
+  // its data missing.
+  if (const std::string outside = FindFileOutsideImage(disc); !outside.empty()) {
+    return "damaged or incomplete: " + outside + " does not lie inside the image";
+  }
   if (expected_digest.empty()) return {};
   const std::string digest = Sha256HexDigest(executable);
   if (EqualsIgnoringCase(digest, expected_digest)) return {};

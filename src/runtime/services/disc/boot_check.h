@@ -17,7 +17,8 @@ std::string ParseSystemCnf(const DiscImage& disc, DiscFileFault* fault = nullptr
 // A boot path without its leading separators and its version: "SLUS_299.06".
 std::string BootFileName(std::string_view boot_path);
 
-// True when the disc boots `expected_name`, that file lies whole inside the image, and its SHA-256
+// True when the disc boots `expected_name`, that file and every other file and directory of the
+// disc lie whole inside the image, and the boot file's SHA-256
 // is `expected_digest`, in either letter case (an empty digest is not checked). Otherwise `error`
 // says what is wrong.
 bool CheckBootDisc(const DiscImage& disc, const std::string& expected_name,

@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <set>
+#include <span>
 
 #include "base/byte_reader.h"
+#include "base/text.h"
 
 namespace ps2host {
 namespace {
@@ -101,6 +104,40 @@ bool HasSoundHeader(const platform::File& file) {
   return map_offset <= file_size && map_size <= file_size - map_offset;
 }
 
+// libchdr reads a version 5 hunk that is stored as it is without looking at how much of it came
+// from the file, so a CHD cut short would give stale bytes in place of its missing hunks. Each
+// hunk's place in the file is therefore checked here against the file's size; a hunk that is held
+// in a parent image cannot be read either, as no parent is ever opened. The number of the first
+// hunk that the file does not hold, or nothing. Versions 3 and 4 check their reads themselves.
+std::optional<u32> FirstMissingHunk(const chd_header& header, u64 file_size) {
+  constexpr u8 kStoredCodecs = 4, kStoredAsItIs = 4, kParentHunk = 6;
+  constexpr u32 kCompressedEntrySize = 12;
+  if (header.version != 5 || header.rawmap == nullptr) return std::nullopt;
+  const bool compressed = header.compression[0] != CHD_CODEC_NONE;
+  const auto within_file = [file_size](u64 offset, u64 length) {
+    return offset <= file_size && length <= file_size - offset;
+  };
+  for (u32 hunk = 0; hunk < header.totalhunks; ++hunk) {
+    ByteReader entry(std::span(header.rawmap, u64{header.totalhunks} * header.mapentrybytes)
+                         .subspan(u64{hunk} * header.mapentrybytes, header.mapentrybytes));
+    if (!compressed) {
+      const u64 offset = u64{entry.ReadBigEndian<u32>()} * header.hunkbytes;
+      if (offset != 0 && !within_file(offset, header.hunkbytes)) return hunk;
+      continue;
+    }
+    if (header.mapentrybytes != kCompressedEntrySize) return hunk;
+    const u8 type = entry.U8();
+    const u64 length = entry.ReadBigEndian<u32>() >> 8 & 0xFFFFFF;
+    entry.Seek(4);
+    const u64 offset = u64{entry.ReadBigEndian<u32>()} << 16 | entry.ReadBigEndian<u16>();
+    if ((type < kStoredCodecs || type == kStoredAsItIs) && !within_file(offset, length)) {
+      return hunk;
+    }
+    if (type == kParentHunk) return hunk;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ChdHandle OpenChd(std::unique_ptr<platform::File> file, std::string& error) {
@@ -108,13 +145,22 @@ ChdHandle OpenChd(std::unique_ptr<platform::File> file, std::string& error) {
     error = "the CHD is damaged or incomplete";
     return nullptr;
   }
+  const u64 file_size = file->Size().value_or(0);
   chd_file* chd = nullptr;
   const chd_error result =
       chd_open_core_file(ChdStream::Make(std::move(file)), CHD_OPEN_READ, nullptr, &chd);
   if (result != CHDERR_NONE) {
     error = std::string("the CHD cannot be read: ") + chd_error_string(result);
+    return nullptr;
   }
-  return ChdHandle(chd);
+  ChdHandle handle(chd);
+  const chd_header& header = *chd_get_header(chd);
+  if (const std::optional<u32> hunk = FirstMissingHunk(header, file_size)) {
+    error = Format("the CHD is damaged or incomplete: hunk %u of %u cannot be read", *hunk,
+                   header.totalhunks);
+    return nullptr;
+  }
+  return handle;
 }
 
 }  // namespace ps2host

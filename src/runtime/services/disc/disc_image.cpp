@@ -45,6 +45,11 @@ void MakeUpHeader(u32 lba, RawSector& sector) {
   sector[raw_sector::kSubmode] = sector[raw_sector::kSubmodeCopy] = kDataSubmode;
 }
 
+bool Fails(const DiscImage& disc, u64 lba, u64 count) {
+  disc.FailedRead(lba, count);
+  return false;
+}
+
 bool ReadRawSector(const DiscImage& disc, u32 lba, RawSector& sector) {
   if (disc.IsRaw()) {
     return disc.ReadBytes(u64{lba} * kRawSectorSize, kRawSectorSize, sector.data());
@@ -79,6 +84,8 @@ void DiscImage::Close() {
   source_.reset();
   user_data_offset_ = 0;
   sector_count_ = 0;
+  const std::lock_guard lock(failed_read_mutex_);
+  first_failed_read_.clear();
 }
 
 DiscType DiscImage::Type() const {
@@ -89,6 +96,26 @@ DiscType DiscImage::Type() const {
 bool DiscImage::ReadBytes(u64 offset, u64 length, u8* out) const {
   if (!source_ || offset > source_->Size() || length > source_->Size() - offset) return false;
   return length == 0 || source_->Read(offset, {out, length});
+}
+
+std::string DiscImage::FailedRead(u64 lba, u64 count) const {
+  const std::string sectors =
+      count <= 1 ? Format("sector %llu", static_cast<unsigned long long>(lba))
+                 : Format("sectors %llu to %llu", static_cast<unsigned long long>(lba),
+                          static_cast<unsigned long long>(lba + count - 1));
+  const std::string what =
+      HoldsSectors(lba, count)
+          ? "a read of " + sectors + " failed inside the image"
+          : Format("a read of %s runs past the image's end (it holds %u sectors)", sectors.c_str(),
+                   sector_count_);
+  const std::lock_guard lock(failed_read_mutex_);
+  if (first_failed_read_.empty()) first_failed_read_ = what;
+  return what;
+}
+
+std::string DiscImage::FirstFailedRead() const {
+  const std::lock_guard lock(failed_read_mutex_);
+  return first_failed_read_;
 }
 
 void DiscImage::Adopt(std::unique_ptr<ImageSource> source) {
@@ -113,12 +140,15 @@ u32 DiscImage::DetectUserDataOffset() const {
 }
 
 bool ReadDiscSectors(const DiscImage& disc, u32 lba, u32 count, u8* out) {
-  if (!disc.HoldsSectors(lba, count)) return false;
-  if (!disc.IsRaw()) return disc.ReadBytes(u64{lba} * kSectorSize, u64{count} * kSectorSize, out);
+  if (!disc.HoldsSectors(lba, count)) return Fails(disc, lba, count);
+  if (!disc.IsRaw()) {
+    return disc.ReadBytes(u64{lba} * kSectorSize, u64{count} * kSectorSize, out) ||
+           Fails(disc, lba, count);
+  }
 
   const u64 length = u64{count} * kRawSectorSize;
   const auto raw = std::make_unique_for_overwrite<u8[]>(length);
-  if (!disc.ReadBytes(u64{lba} * kRawSectorSize, length, raw.get())) return false;
+  if (!disc.ReadBytes(u64{lba} * kRawSectorSize, length, raw.get())) return Fails(disc, lba, count);
   for (u64 i = 0; i < count; ++i) {
     std::copy_n(&raw[i * kRawSectorSize + disc.UserDataOffset()], kSectorSize,
                 out + i * kSectorSize);
@@ -129,11 +159,11 @@ bool ReadDiscSectors(const DiscImage& disc, u32 lba, u32 count, u8* out) {
 bool ReadDiscSectorsPattern(const DiscImage& disc, u32 lba, u32 count, u8 pattern, u8* out) {
   const u32 size = PatternSectorSize(pattern);
   if (size == kSectorSize) return ReadDiscSectors(disc, lba, count, out);
-  if (!disc.HoldsSectors(lba, count)) return false;
+  if (!disc.HoldsSectors(lba, count)) return Fails(disc, lba, count);
 
   for (u32 i = 0; i < count; ++i) {
     RawSector sector{};
-    if (!ReadRawSector(disc, lba + i, sector)) return false;
+    if (!ReadRawSector(disc, lba + i, sector)) return Fails(disc, lba + i, 1);
     out = std::copy(sector.end() - size, sector.end(), out);  // both patterns end with it
   }
   return true;

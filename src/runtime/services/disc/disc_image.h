@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,13 @@ class DiscImage {
   // The image's bytes as they are stored.
   bool ReadBytes(u64 offset, u64 length, u8* out) const;
 
+  // Remembers a read of `count` sectors from `lba` that the image could not answer, if it is the
+  // first, and says what it asked for, in the words that follow "damaged or incomplete: ".
+  std::string FailedRead(u64 lba, u64 count) const;
+  // The first such read since the image was opened, from any reader; empty while there has been
+  // none.
+  std::string FirstFailedRead() const;
+
  private:
   void Adopt(std::unique_ptr<ImageSource> source);
   u32 DetectUserDataOffset() const;
@@ -48,9 +56,13 @@ class DiscImage {
   std::unique_ptr<ImageSource> source_;
   u32 user_data_offset_ = 0;
   u32 sector_count_ = 0;
+
+  mutable std::mutex failed_read_mutex_;  // guards the text below
+  mutable std::string first_failed_read_;
 };
 
-// The user data of `count` sectors: count * kSectorSize bytes.
+// The user data of `count` sectors: count * kSectorSize bytes. This and the call below remember a
+// read that fails (DiscImage::FailedRead).
 bool ReadDiscSectors(const DiscImage& disc, u32 lba, u32 count, u8* out);
 
 // The same sectors in a data pattern of the CD library: count * PatternSectorSize(pattern) bytes.

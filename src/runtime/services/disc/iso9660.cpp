@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <optional>
+#include <set>
 #include <span>
 
 #include "base/byte_reader.h"
@@ -19,7 +21,10 @@ constexpr size_t kRootRecordOffset = 156;
 // Offsets in a directory record.
 constexpr size_t kExtentOffset = 2;
 constexpr size_t kDataLengthOffset = 10;
+constexpr size_t kFlagsOffset = 25;
 constexpr size_t kNameLengthOffset = 32;  // the name follows
+
+constexpr u8 kDirectoryFlag = 0x02;
 
 IsoFile FileOfRecord(std::span<const u8> record) {
   ByteReader reader(record);
@@ -53,20 +58,31 @@ Lookup RootDirectory(const DiscImage& disc) {
   return {FileOfRecord(std::span(descriptor).subspan(kRootRecordOffset))};
 }
 
-// A record never crosses a sector boundary; a length of 0 ends the sector's records.
+// Takes the next record off the front of a sector's records; empty when they end. A record never
+// crosses a sector boundary; a length of 0 ends the sector's records.
+std::span<const u8> NextRecord(std::span<const u8>& records) {
+  if (records.empty() || records[0] == 0 || records[0] > records.size()) return {};
+  const auto record = records.first(records[0]);
+  records = records.subspan(record.size());
+  return record;
+}
+
 std::optional<IsoFile> FindInRecords(std::span<const u8> records, const std::string& wanted) {
-  while (!records.empty() && records[0] != 0 && records[0] <= records.size()) {
-    const auto record = records.first(records[0]);
+  for (auto record = NextRecord(records); !record.empty(); record = NextRecord(records)) {
     const std::string_view name = NameOfRecord(record);
     if (!name.empty() && NormalizeIsoName(name) == wanted) return FileOfRecord(record);
-    records = records.subspan(record.size());
   }
   return std::nullopt;
 }
 
+bool LiesInside(const DiscImage& disc, IsoFile file) {
+  return disc.HoldsSectors(file.lba, SectorsFor(file.size));
+}
+
 // Goes a sector at a time, so that no length on the disc sizes a buffer.
 Lookup FindInDirectory(const DiscImage& disc, IsoFile directory, std::string_view name) {
-  if (!disc.HoldsSectors(directory.lba, SectorsFor(directory.size))) {
+  if (!LiesInside(disc, directory)) {
+    disc.FailedRead(directory.lba, SectorsFor(directory.size));
     return {{}, DiscFileFault::kDamaged};
   }
   const std::string wanted = NormalizeIsoName(name);
@@ -112,7 +128,10 @@ DiscFileFault ReadDiscFileOrFault(const DiscImage& disc, std::string_view path,
   if (found.fault != DiscFileFault::kNone) return found.fault;
   const IsoFile& file = found.file;
   const u32 sectors = static_cast<u32>(SectorsFor(file.size));
-  if (!disc.HoldsSectors(file.lba, sectors)) return DiscFileFault::kDamaged;
+  if (!LiesInside(disc, file)) {
+    disc.FailedRead(file.lba, sectors);
+    return DiscFileFault::kDamaged;
+  }
 
   bytes.resize(u64{sectors} * kSectorSize);
   if (!ReadDiscSectors(disc, file.lba, sectors, bytes.data())) {
@@ -121,6 +140,45 @@ DiscFileFault ReadDiscFileOrFault(const DiscImage& disc, std::string_view path,
   }
   bytes.resize(file.size);
   return DiscFileFault::kNone;
+}
+
+std::string FindFileOutsideImage(const DiscImage& disc) {
+  struct Directory {
+    IsoFile extent;
+    std::string path;  // empty for the root
+  };
+  const auto named = [](const std::string& path) {
+    return path.empty() ? std::string("the root directory") : path;
+  };
+  const Lookup root = RootDirectory(disc);
+  if (root.fault != DiscFileFault::kNone) return {};
+  if (!LiesInside(disc, root.file)) return named("");
+
+  std::deque<Directory> waiting = {{root.file, ""}};
+  std::set<u32> listed = {root.file.lba};
+  for (; !waiting.empty(); waiting.pop_front()) {
+    const Directory& directory = waiting.front();
+    for (u32 lba = directory.extent.lba, left = directory.extent.size; left > 0; ++lba) {
+      Sector sector;
+      if (!ReadDiscSectors(disc, lba, 1, sector.data())) return named(directory.path);
+      const u32 used = std::min(left, kSectorSize);
+      std::span<const u8> records = std::span(sector).first(used);
+      for (auto record = NextRecord(records); !record.empty(); record = NextRecord(records)) {
+        const std::string_view name = NameOfRecord(record);
+        if (name.empty()) continue;
+        const IsoFile file = FileOfRecord(record);
+        const std::string path = (directory.path.empty() ? "" : directory.path + "\\") +
+                                 std::string(name.substr(0, name.find(';')));
+        if (!LiesInside(disc, file)) return path;
+        const bool is_directory = ByteReader(record).Seek(kFlagsOffset).U8() & kDirectoryFlag;
+        if (is_directory && listed.insert(file.lba).second) {
+          waiting.push_back({file, path});
+        }
+      }
+      left -= used;
+    }
+  }
+  return {};
 }
 
 }  // namespace ps2host

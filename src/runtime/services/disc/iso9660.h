@@ -34,6 +34,13 @@ enum class DiscFileFault { kNone, kNoFileSystem, kMissing, kDamaged };
 DiscFileFault ReadDiscFileOrFault(const DiscImage& disc, std::string_view path,
                                   std::vector<u8>& bytes);
 
+// The path of the first file or directory, level by level in the order of the directories'
+// records, that does not lie inside the image, such as "DATA\ARCHIVE.BIN" ("the root directory"
+// for the root itself, or a directory's path when one of its sectors cannot be read); empty when
+// all of them lie inside, and for an image without a file system. Each directory is read once, so a
+// record that leads back to a directory already listed is not followed.
+std::string FindFileOutsideImage(const DiscImage& disc);
+
 // "cdrom0:\A.BIN;1" without its device: "\A.BIN;1". A path that names no device stays whole.
 constexpr std::string_view WithoutDevice(std::string_view path) {
   return path.substr(path.find(':') + 1);

@@ -111,7 +111,10 @@ class FileIo {
     const u64 sectors = SectorsFor(u64{skipped} + count);
 
     const DiscImage& disc = GetDiscImage();
-    if (!disc.HoldsSectors(lba, sectors)) return kReadFailed;
+    if (!disc.HoldsSectors(lba, sectors)) {
+      disc.FailedRead(lba, sectors);
+      return kReadFailed;
+    }
     std::vector<u8> data(sectors * kSectorSize);
     if (!ReadDiscSectors(disc, lba, sectors, data.data())) return kReadFailed;
     WriteGuestBytes(destination, std::span(data).subspan(skipped, count));

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/machine.h"

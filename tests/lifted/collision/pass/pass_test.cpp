@@ -34,12 +34,12 @@ struct Pass : GameTest {
     const Ptr<TaskRecord> task = &TaskPool[index];
     activeTaskList[index] = task;
     activeTaskCount = index + 1;
-    task->collisionMode = mode;
+    task->collision_mode = mode;
     PlantFloats(task->position, from);
     PlantFloats(task->direction, direction);
     task->speed = GuestFloat(length);
-    task->targetKind = 0xEE;
-    task->targetIndex = 0xEE;
+    task->target_kind = 0xEE;
+    task->target_index = 0xEE;
     return task;
   }
 
@@ -91,18 +91,18 @@ TEST_F(Pass, ASegmentHitsTheLastCylinderInWalkOrderButNeverItsOwner) {
   RunCollisionPass();
 
   // Kind 1 is a pool-2 object, kind 2 a machine.
-  EXPECT_THAT(std::vector<u32>({from_machine->targetKind, from_machine->targetIndex,
-                                from_machine->contactMode, from_machine->collisionMode}),
+  EXPECT_THAT(std::vector<u32>({from_machine->target_kind, from_machine->target_index,
+                                from_machine->contact_mode, from_machine->collision_mode}),
               ElementsAre(1, 0, 1, 0));
-  EXPECT_THAT(std::vector<u32>({from_object->targetKind, from_object->targetIndex,
-                                from_object->contactMode, from_object->collisionMode}),
+  EXPECT_THAT(std::vector<u32>({from_object->target_kind, from_object->target_index,
+                                from_object->contact_mode, from_object->collision_mode}),
               ElementsAre(2, 1, 1, 0));
   for (const Ptr<TaskRecord> untouched : {short_one, idle, for_meshes}) {
-    EXPECT_EQ(untouched->targetKind, 0xEE);
-    EXPECT_EQ(untouched->contactMode, 0);
+    EXPECT_EQ(untouched->target_kind, 0xEE);
+    EXPECT_EQ(untouched->contact_mode, 0);
   }
-  EXPECT_EQ(short_one->collisionMode, 0x01);
-  EXPECT_EQ(for_meshes->collisionMode, 0x02);
+  EXPECT_EQ(short_one->collision_mode, 0x01);
+  EXPECT_EQ(for_meshes->collision_mode, 0x02);
   // The cylinder test leaves the last hit: the point of the line nearest pool-2 object 0's axis,
   // and how far along the line the wall lies, 50 - 2.
   // The unit direction comes out a little short of 1.
@@ -119,7 +119,7 @@ TEST_F(Pass, ASphereTasksContactRoutineHearsOfEachCylinderAndTaskItTouches) {
   Cylinder(&MachineObjects[0], 0);
   Cylinder(&MachineObjects[1], 20);
   const Ptr<TaskRecord> sphere = Sphere(0x01, {0, 5, 0, 1}, 1, 2);  // radius 2, in machine 0
-  sphere->contactRoutine = contact;
+  sphere->contact_routine = contact;
   const Ptr<TaskRecord> near_sphere = Sphere(0x01, {0, 5, 2.5, 1}, 1, 1);  // 2.5 < 2 + 1
   const Ptr<TaskRecord> far_sphere = Sphere(0x01, {0, 5, 3, 1}, 1, 1);     // 3 = 2 + 1
   // Segments past the sphere's centre at 1.2 and at 1.6. The test takes the radius for its
@@ -128,15 +128,15 @@ TEST_F(Pass, ASphereTasksContactRoutineHearsOfEachCylinderAndTaskItTouches) {
   const Ptr<TaskRecord> far_segment = Task(0x01, {1.6, 5, -10, 1}, {0, 0, 1, 0}, 20);
   for (const Ptr<TaskRecord> own : {near_segment, far_segment}) own->side = 2, own->owner = 0;
   const Ptr<TaskRecord> mesh_sphere = Sphere(0x02, {0, 5, 0, 1}, 1, 1);  // not in this phase
-  mesh_sphere->contactRoutine = contact;
+  mesh_sphere->contact_routine = contact;
 
   RunCollisionPass();
 
   EXPECT_THAT(heard, ElementsAre(FieldsAre(sphere.address, 2, 0),
                                  FieldsAre(sphere.address, 3, near_sphere.address),
                                  FieldsAre(sphere.address, 3, near_segment.address)));
-  EXPECT_EQ(far_sphere->contactMode, 0);
-  EXPECT_EQ(sphere->collisionMode, 0x05);  // A sphere's contacts record nothing in it.
+  EXPECT_EQ(far_sphere->contact_mode, 0);
+  EXPECT_EQ(sphere->collision_mode, 0x05);  // A sphere's contacts record nothing in it.
 }
 
 // Object 257's index reaches the owner test and the contact routine whole; only the hit record
@@ -154,12 +154,12 @@ TEST_F(Pass, APoolTwoObjectPastTheFirst256IsTestedAndHeardByItsWholeIndex) {
   from_object_1->side = 1;
   from_object_1->owner = 1;
   const Ptr<TaskRecord> sphere = Sphere(0x01, {40, 2, 0, 1}, 1, 1);  // 6 below the segment
-  sphere->contactRoutine = contact;
+  sphere->contact_routine = contact;
 
   RunCollisionPass();
 
-  EXPECT_THAT(std::vector<u32>({from_object_1->targetKind, from_object_1->targetIndex,
-                                from_object_1->contactMode, from_object_1->collisionMode}),
+  EXPECT_THAT(std::vector<u32>({from_object_1->target_kind, from_object_1->target_index,
+                                from_object_1->contact_mode, from_object_1->collision_mode}),
               ElementsAre(1, 1, 1, 0));
   EXPECT_THAT(heard, ElementsAre(FieldsAre(sphere.address, 1, 257)));
 }
@@ -177,28 +177,28 @@ TEST_F(Pass, MeshHitsShortenOrEndTheTaskAndMarkThePoolOneObjects) {
 
   // Pool 0's wall first, which shortens the segment to 10; then pool 1's, nearer, to 5.
   EXPECT_EQ(HostFloat(shortened->speed), 5);
-  EXPECT_EQ(shortened->collisionMode, 0x0A);
-  EXPECT_EQ(shortened->contactMode, 2);
-  EXPECT_EQ(shortened->contactKind, 0x31);
-  EXPECT_EQ(shortened->hitObjectRef, 0x4203);
+  EXPECT_EQ(shortened->collision_mode, 0x0A);
+  EXPECT_EQ(shortened->contact_mode, 2);
+  EXPECT_EQ(shortened->contact_kind, 0x31);
+  EXPECT_EQ(shortened->hit_object_ref, 0x4203);
   // The first hit ends it: pool 1's wall is not tried.
   EXPECT_EQ(HostFloat(ended->speed), 20);
-  EXPECT_EQ(ended->collisionMode, 0);
-  EXPECT_EQ(ended->contactKind, 0x21);
-  EXPECT_EQ(ended->hitObjectRef, 0x0107);
+  EXPECT_EQ(ended->collision_mode, 0);
+  EXPECT_EQ(ended->contact_kind, 0x21);
+  EXPECT_EQ(ended->hit_object_ref, 0x0107);
   // Pool 1's wall is not mounted, so the first pass leaves it out.
-  EXPECT_EQ(mounted_only->contactMode, 0);
-  EXPECT_EQ(mounted_only->collisionMode, 0x01);
-  EXPECT_EQ(above->contactMode, 0);
-  EXPECT_EQ(above->collisionMode, 0x02);
+  EXPECT_EQ(mounted_only->contact_mode, 0);
+  EXPECT_EQ(mounted_only->collision_mode, 0x01);
+  EXPECT_EQ(above->contact_mode, 0);
+  EXPECT_EQ(above->collision_mode, 0x02);
 
   // Mounted, it is tried in the first pass, and a hit ends the task there.
   near_wall->info.Load()->mount_link = 0x0401;
   mounted_only->speed = GuestFloat(20);
   RunCollisionPass();
-  EXPECT_EQ(mounted_only->collisionMode, 0);
-  EXPECT_EQ(mounted_only->contactKind, 0x31);
-  EXPECT_EQ(mounted_only->hitObjectRef, 0x4203);
+  EXPECT_EQ(mounted_only->collision_mode, 0);
+  EXPECT_EQ(mounted_only->contact_kind, 0x31);
+  EXPECT_EQ(mounted_only->hit_object_ref, 0x4203);
   EXPECT_EQ(HostFloat(mounted_only->speed), 20);
   (void)far_wall;
 }

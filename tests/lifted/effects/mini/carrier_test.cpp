@@ -3,6 +3,7 @@
 #include "lifted/effects/mini/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/records/mission.h"
 #include "lifted/records/object.h"
 #include "lifted/render/animation/routines.h"

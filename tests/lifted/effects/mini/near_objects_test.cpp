@@ -2,13 +2,14 @@
 // and the scenery emitters near player 0.
 
 #include "lifted/effects/mini/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/hud/message_box/records.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
@@ -262,7 +263,7 @@ TEST_F(Kind13Tasks, TakeTheScaleThreeWhenOneIsSpawned) {
       Stub(SpawnTask, [&](i32, i32, i32, i32, i32, i32, i32, i32, i32, i32) { return given; });
   const Ptr<Vec4> at = NewVector(1, 2, 3), rotation = NewVector(4, 5, 6);
   EXPECT_EQ(SpawnTaskKind13At(at, rotation), task);
-  EXPECT_EQ(task->scaleFactor, GuestFloat(3));
+  EXPECT_EQ(task->scale_factor, GuestFloat(3));
   given = Ptr<TaskRecord>();
   EXPECT_EQ(SpawnTaskKind13At(at, rotation), Ptr<TaskRecord>());
   EXPECT_THAT(

@@ -9,6 +9,7 @@
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/model.h"

@@ -2,7 +2,7 @@
 // code.
 
 #include "lifted/effects/mini/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/records/machine.h"

@@ -1,6 +1,6 @@
 // The drone: its launch and growth, its drift, its tracking and shots, and its end.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
@@ -21,20 +21,20 @@ using testing::Pointwise;
 class Drone : public GameTest {
  protected:
   Drone() {
-    task->slotNumber = 1;
+    task->slot_number = 1;
     task->descriptor = descriptor;
-    task->spawnParams = params;
-    task->spawnTarget = effects;
+    task->spawn_params = params;
+    task->spawn_target = effects;
     params->lifetime = 40;
-    params->launchSpeed = 4.0f;
+    params->launch_speed = 4.0f;
     params->damping = 0.5f;
-    params->armFrame = 3;
-    params->turnFactor = 1.0f;
-    effects->fireEffect = 2;
-    effects->endEffect = 0x31;
-    descriptor->cycleLength = 2;
-    PlantFloats(&descriptor->scaleStart, {1, 1, 1});
-    PlantFloats(&descriptor->scaleEnd, {3, 1, 2});
+    params->arm_frame = 3;
+    params->turn_factor = 1.0f;
+    effects->fire_effect = 2;
+    effects->end_effect = 0x31;
+    descriptor->cycle_length = 2;
+    PlantFloats(&descriptor->scale_start, {1, 1, 1});
+    PlantFloats(&descriptor->scale_end, {3, 1, 2});
     DefinitionRecords = definitions;
     Ptr<F32>(definitions.address + 2 * 256 + 0x24)[0] = GuestFloat(7);
     Stub(AnglesToDirection, [](Ptr<Vec4> d, Ptr<Vec4>) { PlantFloats(d, {0, 0, 1, 1}); });
@@ -65,11 +65,11 @@ TEST_F(Drone, ItIsLaunchedAlongItsRotationAndKeepsOnlyItsYaw) {
   EXPECT_THAT(HostFloats(task->velocity), ElementsAre(0, 0, 4, 1));
   EXPECT_THAT(HostFloats(task->rotation, 3), ElementsAre(0, 0.25, 0));
   EXPECT_THAT(HostFloats(words->growth, 3), ElementsAre(1, 0, 0.5));
-  EXPECT_EQ(words->shotSpeed, GuestFloat(7));
-  EXPECT_EQ(task->collisionMode, 7);
-  EXPECT_EQ(task->impactEffect, 0x31u);
-  EXPECT_EQ(task->updateRoutine.Load().pc, UpdateDrone.pc);
-  EXPECT_EQ(task->contactRoutine.Load().pc, DroneContact.pc);
+  EXPECT_EQ(words->shot_speed, GuestFloat(7));
+  EXPECT_EQ(task->collision_mode, 7);
+  EXPECT_EQ(task->impact_effect, 0x31u);
+  EXPECT_EQ(task->update_routine.Load().pc, UpdateDrone.pc);
+  EXPECT_EQ(task->contact_routine.Load().pc, DroneContact.pc);
 }
 
 TEST_F(Drone, ItGrowsThenTracksArmsFromItsFrameAndEndsAtTheEndOfItsLife) {
@@ -86,7 +86,7 @@ TEST_F(Drone, ItGrowsThenTracksArmsFromItsFrameAndEndsAtTheEndOfItsLife) {
   EXPECT_THAT(states, ElementsAre(0, 0, 1, 1, 1));
   EXPECT_THAT(HostFloats(task->scale, 3), ElementsAre(3, 1, 2));
   EXPECT_EQ(tracks.size(), 2u);
-  EXPECT_EQ(task->typeFlags, 0x0002);
+  EXPECT_EQ(task->type_flags, 0x0002);
   // The velocity halves each frame: 2, 1, 0.5, ... moved 4 × (0.5 + 0.25 + ...).
   EXPECT_THAT(HostFloats(task->position, 3), ElementsAre(0, 0, 7.75));
   EXPECT_EQ(task->speed, GuestFloat(0.125));
@@ -123,12 +123,12 @@ TEST_F(Drone, TrackingLeadsOnlyAKnownTargetAndFiresOnEveryFifteenthCount) {
   Stub(GetObjectCenter, [](Ptr<Vec4> c, Ptr<ObjectRecord>) { PlantFloats(c, {0, 0, 10, 1}); });
   const auto& leads = Stub(PredictIntercept);
   const auto& turns = Stub(TurnDrone);
-  params->leadRounds = 20;
-  task->sequenceTick = 15;
+  params->lead_rounds = 20;
+  task->sequence_tick = 15;
   TrackDroneTarget(task);  // a new target: aimed at its centre
   EXPECT_THAT(leads, IsEmpty());
   EXPECT_EQ(words->target, target);
-  EXPECT_THAT(HostFloats(&words->lastCentre), ElementsAre(0, 0, 10, 1));
+  EXPECT_THAT(HostFloats(&words->last_centre), ElementsAre(0, 0, 10, 1));
   ASSERT_EQ(turns.size(), 1u);
   EXPECT_THAT(HostFloats(std::get<1>(turns[0])), ElementsAre(0, 0, 10, 1));
   EXPECT_EQ(spawned.size(), 1u);  // count 15
@@ -141,16 +141,16 @@ TEST_F(Drone, TrackingLeadsOnlyAKnownTargetAndFiresOnEveryFifteenthCount) {
 }
 
 TEST_F(Drone, TheTurnMovesTheYawPlusItsOffsetTowardTheAimAndPlacesTheShot) {
-  PlantFloats(&DroneTurnConstants->errorWrap, {9, 1, -9, 1});
-  DroneTurnConstants->firstBound = -1.0f;
-  DroneTurnConstants->offsetBelowFirst = -0.5f;
-  DroneTurnConstants->offsetBelowZero = -0.25f;
-  DroneTurnConstants->secondBound = 1.0f;
-  DroneTurnConstants->offsetBelowSecond = 0.25f;
-  DroneTurnConstants->offsetAbove = 0.5f;
-  PlantFloats(&DroneTurnConstants->yawWrap, {9, 1, -9, 1});
-  PlantFloats(&DroneTurnConstants->headingWrap, {9, 1, -9, 1});
-  DroneTurnConstants->reachPerScale = 2.0f;
+  PlantFloats(&DroneTurnConstants->error_wrap, {9, 1, -9, 1});
+  DroneTurnConstants->first_bound = -1.0f;
+  DroneTurnConstants->offset_below_first = -0.5f;
+  DroneTurnConstants->offset_below_zero = -0.25f;
+  DroneTurnConstants->second_bound = 1.0f;
+  DroneTurnConstants->offset_below_second = 0.25f;
+  DroneTurnConstants->offset_above = 0.5f;
+  PlantFloats(&DroneTurnConstants->yaw_wrap, {9, 1, -9, 1});
+  PlantFloats(&DroneTurnConstants->heading_wrap, {9, 1, -9, 1});
+  DroneTurnConstants->reach_per_scale = 2.0f;
   Stub(VectorToRotation, [](Ptr<Vec4> r, Ptr<Vec4>) { PlantFloats(r, {0.3, 1.5, 0, 0}); });
   PlantFloats(task->position, {1, 2, 3, 4});
   task->scale->y = 1.5f;
@@ -178,7 +178,7 @@ TEST_F(Drone, ItEndsOnAnyHitAndOnContactsButItsShootersUntilArmed) {
   EXPECT_EQ(task->flags, 0);
   DroneContact(task, 4, 0);
   EXPECT_EQ(task->flags, 0);
-  task->typeFlags = 0x0002;
+  task->type_flags = 0x0002;
   DroneContact(task, 2, 1);
   EXPECT_EQ(task->flags, TaskRecord::kKillRequested);
   DroneContact(nullptr, 1, 0);

@@ -1,5 +1,5 @@
 // The gathering tasks: set out by the travel of their life, turned about, and stepping back.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/library/format/routines.h"
@@ -15,13 +15,13 @@ using testing::Pointwise;
 class Gather : public GameTest {
  protected:
   Gather() {
-    task->slotNumber = 1;
+    task->slot_number = 1;
     task->descriptor = descriptor;
-    task->spawnParams = params;
-    task->spawnTarget = anchor;
+    task->spawn_params = params;
+    task->spawn_target = anchor;
     params->lifetime = 4;
-    params->stepIncrement = 0.5f;
-    descriptor->colourStart[3] = 20.0f;
+    params->step_increment = 0.5f;
+    descriptor->colour_start[3] = 20.0f;
     for (const Ptr<GatherConstants> c : {&GatherTaskConstants, &AnchoredGatherTaskConstants}) {
       PlantFloats(c, {1, 3, 6, -3, -6});
     }
@@ -48,9 +48,9 @@ TEST_F(Gather, AGatheringTaskSetsOutByItsWholeTravelAndStepsBackToTheAnchor) {
   EXPECT_THAT(HostFloats(task->position, 3), ElementsAre(0, 0, 10));  // 1 + 2 + 3 + 4
   // The yaw turned by 3, which is its bound as well: it stays; the pitch mirrored.
   EXPECT_THAT(HostFloats(task->rotation, 2), ElementsAre(-1, 3));
-  EXPECT_EQ(task->gatherAlphaRate, GuestFloat(36));  // (0.25 × 64 + 128) / 4
+  EXPECT_EQ(task->gather_alpha_rate, GuestFloat(36));  // (0.25 × 64 + 128) / 4
   EXPECT_EQ(task->colour->w, GuestFloat(20));
-  EXPECT_EQ(task->updateRoutine.Load().pc, UpdateGatherTask.pc);
+  EXPECT_EQ(task->update_routine.Load().pc, UpdateGatherTask.pc);
   for (i32 frame = 0; frame < 4; ++frame) UpdateGatherTask(task);
   EXPECT_THAT(HostFloats(task->position, 3), Pointwise(FloatNear(1e-5), {0.0f, 0.0f, 0.0f}));
   EXPECT_EQ(task->colour->w, GuestFloat(164));
@@ -76,7 +76,7 @@ TEST_F(Gather, AnAnchoredTaskKeepsItsOffsetAndIsCarriedByItsAnchor) {
   EXPECT_EQ(drawn, 2u);
   EXPECT_THAT(HostFloats(task->position), ElementsAre(5, 5, 5, 1));
   EXPECT_THAT(HostFloats(task->velocity, 3), ElementsAre(0, 0, 10));
-  EXPECT_EQ(task->alphaRate, GuestFloat(36));
+  EXPECT_EQ(task->alpha_rate, GuestFloat(36));
   PlantFloats(anchor, {100, 0, 0, 1});
   UpdateAnchoredGatherTask(task);
   // The offset stepped by 1 along the turned direction (3, 0, −1).

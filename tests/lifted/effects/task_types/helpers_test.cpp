@@ -18,9 +18,9 @@ using testing::IsEmpty;
 class Helpers : public GameTest {
  protected:
   Helpers() {
-    task->slotNumber = 1;
+    task->slot_number = 1;
     task->descriptor = descriptor;
-    child->slotNumber = 2;
+    child->slot_number = 2;
   }
   const Ptr<TaskRecord> task = &TaskPool[0], child = &TaskPool[1];
   const Ptr<TaskDescriptor> descriptor = New<TaskDescriptor>();
@@ -35,14 +35,14 @@ TEST_F(Helpers, TheSpawnVariantIsStoredAsGivenAndReset) {
 
 TEST_F(Helpers, APersistentTaskHoldsItsLifetimeAtTwoThroughTheSecondEntry) {
   const Fn<void(Ptr<TaskRecord>, i32)> hit(0x123450);
-  task->hitRoutine = hit;
+  task->hit_routine = hit;
   InitPersistentTask(task);
   EXPECT_EQ(task->lifetime, 2);
-  EXPECT_EQ(task->updateRoutine.Load().pc, 0x199530u);
-  EXPECT_EQ(task->hitRoutine.Load().pc, hit.pc);
+  EXPECT_EQ(task->update_routine.Load().pc, 0x199530u);
+  EXPECT_EQ(task->hit_routine.Load().pc, hit.pc);
   for (i32 frame = 0; frame < 3; ++frame) {
     task->lifetime = 1;  // as the runner counts it down
-    task->updateRoutine.Load()(task);
+    task->update_routine.Load()(task);
     EXPECT_EQ(task->lifetime, 2);
   }
   EXPECT_EQ(RefreshTaskLifetime(task), 2);
@@ -50,7 +50,7 @@ TEST_F(Helpers, APersistentTaskHoldsItsLifetimeAtTwoThroughTheSecondEntry) {
 
 TEST_F(Helpers, TheScaleFactorIsSetUnlessThereIsNoTask) {
   SetTaskScale(task, GuestFloat(2.5));
-  EXPECT_EQ(task->scaleFactor, GuestFloat(2.5));
+  EXPECT_EQ(task->scale_factor, GuestFloat(2.5));
   SetTaskScale(nullptr, GuestFloat(3));
 }
 
@@ -83,8 +83,8 @@ TEST_F(Helpers, AHitIsReportedToTheFiringPlayersMachineUnlessItsTargetRefusesIt)
     PlayerRecords[1]->status = 0x10;
     task->side = c.side;
     task->owner = 1;
-    task->targetKind = static_cast<u8>(c.target_kind);
-    task->targetIndex = c.target_index;
+    task->target_kind = static_cast<u8>(c.target_kind);
+    task->target_index = c.target_index;
     ReportHitToOwner(task);
     EXPECT_EQ(PlayerRecords[1]->status, 0x10 | c.expected) << int{c.side} << int{c.target_kind};
   }
@@ -93,7 +93,7 @@ TEST_F(Helpers, AHitIsReportedToTheFiringPlayersMachineUnlessItsTargetRefusesIt)
 TEST_F(Helpers, AnOwnerPastTheMachinesWritesNothing) {
   task->side = 2;
   task->owner = 200;
-  task->targetKind = 2;
+  task->target_kind = 2;
   const Ptr<u16> past((&PlayerRecords[0]->status).address + 200 * SizeOf<MachineRecord>());
   ReportHitToOwner(task);
   EXPECT_EQ(*past, 0);
@@ -101,12 +101,12 @@ TEST_F(Helpers, AnOwnerPastTheMachinesWritesNothing) {
 
 TEST_F(Helpers, ATypeNameIsCopiedWithItsTerminatorOrAsAWholeField) {
   const Ptr<char> name = New<char>(40);
-  PlantString(taskTypeTable[3]->typeName, "smoke");
+  PlantString(taskTypeTable[3]->type_name, "smoke");
   EXPECT_EQ(CopyTaskTypeName(name, 3), 0);
   EXPECT_EQ(HostString(name), "smoke");
 
-  for (i32 i = 0; i < 32; ++i) taskTypeTable[4]->typeName[i] = 'a';
-  taskTypeTable[4]->initRoutine = Fn<i32(Ptr<TaskRecord>, Ptr<TaskRecord>)>(0x44000000);
+  for (i32 i = 0; i < 32; ++i) taskTypeTable[4]->type_name[i] = 'a';
+  taskTypeTable[4]->init_routine = Fn<i32(Ptr<TaskRecord>, Ptr<TaskRecord>)>(0x44000000);
   for (i32 i = 0; i < 40; ++i) name[i] = 0x7F;
   EXPECT_EQ(CopyTaskTypeName(name, 4), -1);
   EXPECT_EQ(name[31], 'a');
@@ -122,27 +122,27 @@ TEST_F(Helpers, ATypeNameIsCopiedWithItsTerminatorOrAsAWholeField) {
 TEST_F(Helpers, AChildTaskIsSpawnedAtTheCarrierCarriedAndKilledWithTheLink) {
   const auto& spawns =
       Stub(SpawnTask, [this](i32, i32, i32, i32, i32, i32, i32, i32, i32, i32) { return child; });
-  task->linkedTask = Ptr<TaskRecord>(0x1234);
+  task->linked_task = Ptr<TaskRecord>(0x1234);
   EXPECT_EQ(SpawnChildTask(task), nullptr);  // no child kind
   EXPECT_THAT(spawns, IsEmpty());
-  EXPECT_EQ(task->linkedTask, Ptr<TaskRecord>(0x1234));
+  EXPECT_EQ(task->linked_task, Ptr<TaskRecord>(0x1234));
 
-  descriptor->childKind = 9;
+  descriptor->child_kind = 9;
   EXPECT_EQ(SpawnChildTask(task), child);
-  EXPECT_EQ(task->linkedTask, child);
+  EXPECT_EQ(task->linked_task, child);
   const i32 position = static_cast<i32>((&task->position).address);
   const i32 rotation = static_cast<i32>((&task->rotation).address);
   EXPECT_THAT(spawns, ElementsAre(FieldsAre(9, 0, 0, position, rotation, 0, 0, 0, 0, 0)));
 
   PlantFloats(task->position, {1, 2, 3, 4});
   PlantFloats(task->rotation, {0.5, 1, 0, 1});
-  task->scaleFactor = GuestFloat(1.5);
+  task->scale_factor = GuestFloat(1.5);
   child->lifetime = 1;
   CarryScaledChildTask(task);
   EXPECT_THAT(HostFloats(child->position), ElementsAre(1, 2, 3, 4));
   EXPECT_THAT(HostFloats(child->rotation), ElementsAre(0, 0, 0, 0));
   EXPECT_EQ(child->lifetime, 3);
-  EXPECT_EQ(child->scaleFactor, GuestFloat(1.5));
+  EXPECT_EQ(child->scale_factor, GuestFloat(1.5));
 
   child->lifetime = 1;
   context.gpr[reg::v0] = 77;
@@ -151,16 +151,16 @@ TEST_F(Helpers, AChildTaskIsSpawnedAtTheCarrierCarriedAndKilledWithTheLink) {
   EXPECT_EQ(child->lifetime, 3);
   EXPECT_EQ(context.gpr[reg::v0], 3u);
 
-  task->trailPrevious = Ptr<TaskRecord>(0x5678);
+  task->trail_previous = Ptr<TaskRecord>(0x5678);
   KillChildTask(task);
   EXPECT_EQ(child->flags, TaskRecord::kKillRequested);
-  EXPECT_EQ(task->linkedTask, nullptr);
-  EXPECT_EQ(task->trailPrevious, nullptr);
+  EXPECT_EQ(task->linked_task, nullptr);
+  EXPECT_EQ(task->trail_previous, nullptr);
 
   // Without a link nothing is touched, not even the word cleared with it.
-  task->trailPrevious = Ptr<TaskRecord>(0x5678);
+  task->trail_previous = Ptr<TaskRecord>(0x5678);
   KillChildTask(task);
-  EXPECT_EQ(task->trailPrevious, Ptr<TaskRecord>(0x5678));
+  EXPECT_EQ(task->trail_previous, Ptr<TaskRecord>(0x5678));
   context.gpr[reg::v0] = 77;
   CarryChildTask(task);
   CarryScaledChildTask(task);
@@ -168,7 +168,7 @@ TEST_F(Helpers, AChildTaskIsSpawnedAtTheCarrierCarriedAndKilledWithTheLink) {
 }
 
 TEST_F(Helpers, ASpanIsTwoAcrossAndTheDistanceOverOneAndAHalfAlong) {
-  task->trailLink = child;
+  task->trail_link = child;
   const Ptr<Vec4> scale = New<Vec4>();
   PlantFloats(task->position, {1, 0, 0, 1});
   PlantFloats(child->position, {1, 0, 0, 1});

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/records.h"
@@ -44,16 +44,16 @@ class HomingDraws : public GameTest {
  protected:
   HomingDraws() {
     PlantMathConstants();
-    task->slotNumber = 1;
-    target->slotNumber = 2;
-    task->spawnParams = params;
-    task->scaleFactor = 1.0f;
+    task->slot_number = 1;
+    target->slot_number = 2;
+    task->spawn_params = params;
+    task->scale_factor = 1.0f;
     params->lifetime = 30;
-    params->launchSpeed = 1.0f;
-    params->turnRate = 0.5f;
-    params->maxSpeed = 2.0f;
-    params->spreadA = 0.1f;
-    params->spreadB = 0.2f;
+    params->launch_speed = 1.0f;
+    params->turn_rate = 0.5f;
+    params->max_speed = 2.0f;
+    params->spread_a = 0.1f;
+    params->spread_b = 0.2f;
     MissileWobble = 0.05f;
     SnapHomingLostSpread = 0.3f;
     Stub(SetCompanionScale);
@@ -61,7 +61,7 @@ class HomingDraws : public GameTest {
     Stub(PlaySoundEffectAtHeld);
     Stub(AnglesToDirection, [](Ptr<Vec4> d, Ptr<Vec4>) { PlantFloats(d, {0, 0, 1, 1}); });
   }
-  u32 Seed() { return CurrentReentrancyRecord->randomSeed; }
+  u32 Seed() { return CurrentReentrancyRecord->random_seed; }
   std::vector<float> Direction() { return HostFloats(task->direction, 3); }
 
   const Ptr<TaskRecord> task = &TaskPool[0], trail = &TaskPool[1], target = &TaskPool[2];
@@ -70,17 +70,17 @@ class HomingDraws : public GameTest {
 
 // From seed 7 the draws give the steps 1, 8, -7 and 10 of the 21 from -10 to 10.
 TEST_F(HomingDraws, TheMissileLaunchesSpreadByTwoDrawsAndWobblesByTwoMoreWhenItsTargetIsFreed) {
-  CurrentReentrancyRecord->randomSeed = 7;
+  CurrentReentrancyRecord->random_seed = 7;
   InitHomingMissileTask(task);
   EXPECT_EQ(Seed(), After(7, 2));
   // A pitch of 0.1 x 1 / 10 and a yaw of 0.2 x 8 / 10 from straight ahead.
   const std::vector<float> launched = FromAngles(0.01, 0.16);
   EXPECT_THAT(Direction(), Pointwise(FloatNear(2e-6), launched));
 
-  task->trailPrevious = target;
-  target->slotNumber = 0;  // the target's slot was freed
+  task->trail_previous = target;
+  target->slot_number = 0;  // the target's slot was freed
   UpdateHomingMissileTask(task);
-  EXPECT_EQ(task->trailPrevious, nullptr);
+  EXPECT_EQ(task->trail_previous, nullptr);
   EXPECT_EQ(Seed(), After(7, 4));
   // The wobble turns the heading by 0.05 x -7 / 10 in pitch and 0.05 x 10 / 10 in yaw; half of it
   // is added to the heading.
@@ -90,8 +90,8 @@ TEST_F(HomingDraws, TheMissileLaunchesSpreadByTwoDrawsAndWobblesByTwoMoreWhenIts
   EXPECT_THAT(Direction(), Pointwise(FloatNear(2e-6), Unit(turned)));
 
   // With a target, no draw.
-  target->slotNumber = 2;
-  task->trailPrevious = target;
+  target->slot_number = 2;
+  task->trail_previous = target;
   PlantFloats(target->position, {0, 0, 100, 1});
   UpdateHomingMissileTask(task);
   EXPECT_EQ(Seed(), After(7, 4));
@@ -99,13 +99,13 @@ TEST_F(HomingDraws, TheMissileLaunchesSpreadByTwoDrawsAndWobblesByTwoMoreWhenIts
 
 // From seed 1 the rolls are 53 then 34, and the scatter's steps -1 and -4.
 TEST_F(HomingDraws, TheSnapRollHitsBelowItsChanceAndAMissAtItScattersByTwoDraws) {
-  CurrentReentrancyRecord->randomSeed = 1;
-  params->guidanceParam = 54;
-  task->spawnTarget = target;
+  CurrentReentrancyRecord->random_seed = 1;
+  params->guidance_param = 54;
+  task->spawn_target = target;
   PlantFloats(target->position, {0, 3, 4, 1});
   const auto& hits = Stub(HandleMissileHit);
-  target->hitRoutine = HandleMissileHit.As<void(Ptr<TaskRecord>, i32)>();
-  target->contactKind = 5;
+  target->hit_routine = HandleMissileHit.As<void(Ptr<TaskRecord>, i32)>();
+  target->contact_kind = 5;
 
   SteerSnapHomingTask(task);
   EXPECT_EQ(Seed(), After(1, 1));
@@ -113,11 +113,11 @@ TEST_F(HomingDraws, TheSnapRollHitsBelowItsChanceAndAMissAtItScattersByTwoDraws)
   EXPECT_THAT(hits, ElementsAre(FieldsAre(target, 5)));
 
   task->flags = 0;
-  params->guidanceParam = 34;
+  params->guidance_param = 34;
   PlantFloats(task->direction, {0, 0, 1, 1});
   SteerSnapHomingTask(task);
   EXPECT_EQ(Seed(), After(1, 4));
-  EXPECT_EQ(task->spawnTarget, nullptr);
+  EXPECT_EQ(task->spawn_target, nullptr);
   EXPECT_EQ(hits.size(), 1u);
   // Scattered at once by 0.3 x -1 / 10 in pitch and 0.3 x -4 / 10 in yaw.
   EXPECT_THAT(Direction(), Pointwise(FloatNear(2e-6), FromAngles(-0.03, -0.12)));

@@ -1,6 +1,6 @@
 // The homing missile: its launch, its flight at a target, its trail and its end.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/records.h"
@@ -23,24 +23,24 @@ using testing::Pointwise;
 class HomingMissile : public GameTest {
  protected:
   HomingMissile() {
-    task->slotNumber = 1;
-    trail->slotNumber = 2;
-    target->slotNumber = 3;
-    task->spawnParams = params;
-    task->scaleFactor = 1.0f;
+    task->slot_number = 1;
+    trail->slot_number = 2;
+    target->slot_number = 3;
+    task->spawn_params = params;
+    task->scale_factor = 1.0f;
     params->lifetime = 30;
-    params->guidanceParam = 12;
-    params->launchSpeed = 1.0f;
-    params->turnRate = 0.5f;
+    params->guidance_param = 12;
+    params->launch_speed = 1.0f;
+    params->turn_rate = 0.5f;
     params->acceleration = 0.5f;
-    params->maxSpeed = 2.0f;
-    params->spreadA = 0.1f;
-    params->spreadB = 0.2f;
-    params->accelDelay = 1;
-    params->guidanceDelay = 2;
-    params->launchSound = 12;
-    params->launchSoundParam = 0x40007;
-    params->launchSoundDistance = 3.0f;
+    params->max_speed = 2.0f;
+    params->spread_a = 0.1f;
+    params->spread_b = 0.2f;
+    params->accel_delay = 1;
+    params->guidance_delay = 2;
+    params->launch_sound = 12;
+    params->launch_sound_param = 0x40007;
+    params->launch_sound_distance = 3.0f;
     MissileSearchWindow = 0.3f;
     MissileWobble = 0.05f;
     Stub(FloatArcTangent2);
@@ -61,30 +61,30 @@ TEST_F(HomingMissile, TheLaunchSpreadsTheHeadingStartsTheSoundAndTheTrailAndMeas
   const auto& spreads = Stub(SpreadDirection);
   const auto& centres = Stub(GetObjectCenter);
   const Ptr<ObjectRecord> object = New<ObjectRecord>();
-  task->spawnTarget = object;
+  task->spawn_target = object;
   InitHomingMissileTask(task);
-  EXPECT_EQ(task->updateRoutine.Load().pc, UpdateHomingMissileTask.pc);
-  EXPECT_EQ(task->hitRoutine.Load().pc, HomingMissileHit.pc);
+  EXPECT_EQ(task->update_routine.Load().pc, UpdateHomingMissileTask.pc);
+  EXPECT_EQ(task->hit_routine.Load().pc, HomingMissileHit.pc);
   EXPECT_EQ(task->flags, 0x20);
   EXPECT_EQ(task->lifetime, 30);
   EXPECT_EQ(task->speed, GuestFloat(1));
-  EXPECT_EQ(task->collisionMode, 3);
-  EXPECT_EQ(task->collisionActive, 1);
-  EXPECT_EQ(task->attachedTask, trail);
-  EXPECT_EQ(task->soundSlot, 0x51);
+  EXPECT_EQ(task->collision_mode, 3);
+  EXPECT_EQ(task->collision_active, 1);
+  EXPECT_EQ(task->attached_task, trail);
+  EXPECT_EQ(task->sound_slot, 0x51);
   const i32 position = static_cast<i32>((&task->position).address);
   const i32 rotation = static_cast<i32>((&task->rotation).address);
   EXPECT_THAT(spawns, ElementsAre(FieldsAre(0x20, 0, 0, position, rotation, 0, 0, 0, 0, 0)));
   EXPECT_THAT(sounds, ElementsAre(FieldsAre(12, 0x40007, &task->position, GuestFloat(3))));
   EXPECT_THAT(spreads, ElementsAre(FieldsAre(&task->direction, &task->direction, GuestFloat(0.1),
                                              GuestFloat(0.2))));
-  EXPECT_THAT(centres, ElementsAre(FieldsAre(&task->targetPoint, object)));
+  EXPECT_THAT(centres, ElementsAre(FieldsAre(&task->target_point, object)));
 }
 
 TEST_F(HomingMissile, ItSteersAfterItsDelayTowardTheLeadPointWithinItsTurnRate) {
   const Ptr<ObjectRecord> object = New<ObjectRecord>();
-  task->spawnTarget = object;
-  PlantFloats(task->targetPoint, {0, 0, 9, 1});
+  task->spawn_target = object;
+  PlantFloats(task->target_point, {0, 0, 9, 1});
   Stub(GetObjectCenter, [](Ptr<Vec4> c, Ptr<ObjectRecord>) { PlantFloats(c, {0, 0, 10, 1}); });
   // The lead point lies off the centre by the object's move since the last frame.
   const auto& leads = Stub(PredictIntercept, [](Ptr<Vec4> point, Ptr<Vec4>, Ptr<Vec4> centre,
@@ -96,7 +96,7 @@ TEST_F(HomingMissile, ItSteersAfterItsDelayTowardTheLeadPointWithinItsTurnRate) 
   PlantFloats(task->direction, {0, 0, 1, 1});
   task->speed = 1.0f;
   task->lifetime = 20;
-  task->attachedTask = trail;
+  task->attached_task = trail;
   std::vector<float> speeds;
   for (i32 frame = 0; frame < 3; ++frame) {
     UpdateHomingMissileTask(task);
@@ -119,13 +119,13 @@ TEST_F(HomingMissile, ItSteersAfterItsDelayTowardTheLeadPointWithinItsTurnRate) 
 TEST_F(HomingMissile, AFreedTargetIsDroppedForAWobbleAndACloseOneEndsBoth) {
   const auto& wobbles = Stub(
       SpreadDirection, [](Ptr<Vec4> out, Ptr<Vec4>, F32, F32) { PlantFloats(out, {1, 0, 0, 1}); });
-  params->guidanceDelay = 0;
+  params->guidance_delay = 0;
   task->lifetime = 20;
-  task->trailPrevious = target;
+  task->trail_previous = target;
   PlantFloats(task->direction, {0, 0, 1, 1});
   PlantFloats(target->position, {0, 0, 6, 1});
   UpdateHomingMissileTask(task);  // moved to (0, 0, 0) + a velocity of 0: 6 away
-  EXPECT_EQ(task->targetDistance, GuestFloat(6));
+  EXPECT_EQ(task->target_distance, GuestFloat(6));
   EXPECT_THAT(wobbles, IsEmpty());
 
   PlantFloats(task->position, {0, 0, 1, 1});
@@ -133,9 +133,9 @@ TEST_F(HomingMissile, AFreedTargetIsDroppedForAWobbleAndACloseOneEndsBoth) {
   EXPECT_EQ(task->flags, TaskRecord::kKillRequested);
   EXPECT_EQ(target->flags, TaskRecord::kKillRequested);
 
-  target->slotNumber = 0;
+  target->slot_number = 0;
   UpdateHomingMissileTask(task);
-  EXPECT_EQ(task->trailPrevious, nullptr);
+  EXPECT_EQ(task->trail_previous, nullptr);
   EXPECT_THAT(wobbles, ElementsAre(FieldsAre(std::get<0>(wobbles[0]), &task->direction,
                                              GuestFloat(0.05), GuestFloat(0.05))));
 }
@@ -148,7 +148,7 @@ TEST_F(HomingMissile, ItExplodesAtTheEndOfItsLifeUnlessDyingAndOnAHit) {
          return Ptr<void>(nullptr);
        });
   Stub(IsEntityRef50or51);
-  task->attachedTask = trail;
+  task->attached_task = trail;
   PlantFloats(task->position, {1, 2, 3, 1});
   task->lifetime = 1;
   task->flags = TaskRecord::kDying;
@@ -158,12 +158,12 @@ TEST_F(HomingMissile, ItExplodesAtTheEndOfItsLifeUnlessDyingAndOnAHit) {
   task->flags = 0;
   UpdateHomingMissileTask(task);
   EXPECT_THAT(effects, ElementsAre(25));
-  EXPECT_THAT(HostFloats(task->impactPosition), ElementsAre(1, 2, 3, 1));
+  EXPECT_THAT(HostFloats(task->impact_position), ElementsAre(1, 2, 3, 1));
   EXPECT_EQ(task->flags, TaskRecord::kKillRequested);
   EXPECT_EQ(trail->flags, TaskRecord::kKillRequested);
 
   task->flags = 0;
-  task->contactMode = 1;
+  task->contact_mode = 1;
   HomingMissileHit(task);
   EXPECT_THAT(effects, ElementsAre(25, 25, 11, 296));
 }

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/records.h"
@@ -26,10 +26,10 @@ using testing::Pointwise;
 class Homing : public GameTest {
  protected:
   Homing() {
-    task->slotNumber = 1;
-    target->slotNumber = 2;
-    task->spawnParams = params;
-    params->turnRate = 1.0f;
+    task->slot_number = 1;
+    target->slot_number = 2;
+    task->spawn_params = params;
+    params->turn_rate = 1.0f;
     task->speed = 2.0f;
     PlantFloats(task->direction, {0, 0, 1, 1});
     LeadHomingLostSpread = 0.25f;
@@ -76,10 +76,10 @@ TEST_F(Homing, TheRotationIsThePitchAndYawOfTheDirection) {
 }
 
 TEST_F(Homing, ATargetTaskIsChasedAndBothEndWithinFiveUnits) {
-  task->trailPrevious = target;
+  task->trail_previous = target;
   PlantFloats(target->position, {3, 4, 0, 1});
   SteerLeadHomingTask(task);
-  EXPECT_EQ(task->targetDistance, GuestFloat(5));
+  EXPECT_EQ(task->target_distance, GuestFloat(5));
   EXPECT_EQ(task->flags, TaskRecord::kKillRequested);
   EXPECT_EQ(target->flags, TaskRecord::kKillRequested);
   // Turned by the unit aim times the turn rate, then made a unit vector again.
@@ -88,7 +88,7 @@ TEST_F(Homing, ATargetTaskIsChasedAndBothEndWithinFiveUnits) {
   task->flags = 0;
   target->flags = 0;
   PlantFloats(target->position, {0, 6, 0, 1});
-  params->turnRate = 0.0f;
+  params->turn_rate = 0.0f;
   PlantFloats(task->direction, {0, 0, 2, 1});
   SteerScatterHomingTask(task);
   EXPECT_EQ(task->flags, 0);
@@ -97,10 +97,10 @@ TEST_F(Homing, ATargetTaskIsChasedAndBothEndWithinFiveUnits) {
 }
 
 TEST_F(Homing, ATargetWhoseSlotWasFreedIsDroppedAndTheTaskFliesOnScattered) {
-  task->trailPrevious = target;
-  target->slotNumber = 0;
+  task->trail_previous = target;
+  target->slot_number = 0;
   SteerLeadHomingTask(task);
-  EXPECT_EQ(task->trailPrevious, nullptr);
+  EXPECT_EQ(task->trail_previous, nullptr);
   EXPECT_THAT(spreads, ElementsAre(0.25f));
   EXPECT_THAT(Direction(), Pointwise(FloatNear(1e-6), Unit({1, 0, 1})));
   SteerScatterHomingTask(task);  // free flight
@@ -110,11 +110,11 @@ TEST_F(Homing, ATargetWhoseSlotWasFreedIsDroppedAndTheTaskFliesOnScattered) {
 class HomingOnObject : public Homing {
  protected:
   HomingOnObject() {
-    task->spawnTarget = object;
+    task->spawn_target = object;
     task->side = 2;
     task->owner = 1;
     object->reach = 10.0f;
-    PlantFloats(task->targetPoint, {9, 0, 0, 1});
+    PlantFloats(task->target_point, {9, 0, 0, 1});
     Stub(GetObjectCenter, [](Ptr<Vec4> c, Ptr<ObjectRecord>) { PlantFloats(c, {10, 0, 0, 1}); });
     Stub(TargetRefHitMask, [](i32, i32) { return 0x3002u; });
   }
@@ -130,14 +130,14 @@ TEST_F(HomingOnObject, TheAimLeadsTheObjectByItsMoveAndTheApproachIsToldOnce) {
   const auto& events = Stub(HandleMachineObjectMessage);
   object->event_routine = Fn<i32(Ptr<ObjectRecord>, i32, Ptr<void>)>(HandleMachineObjectMessage.pc);
   const auto& searches = Stub(FindBestTaskTarget);
-  params->guidanceParam = 12;
+  params->guidance_param = 12;
   SteerLeadHomingTask(task);
   ASSERT_EQ(predictions.size(), 1u);
   EXPECT_EQ(std::get<5>(predictions[0]), 8);  // at most eight passes
   EXPECT_EQ(std::get<6>(predictions[0]), GuestFloat(2));
-  EXPECT_THAT(HostFloats(task->targetPoint), ElementsAre(10, 0, 0, 1));
-  EXPECT_EQ(task->targetDistance, GuestFloat(10));
-  EXPECT_EQ(task->impactEffect, 1u);  // told at a distance equal to its reach
+  EXPECT_THAT(HostFloats(task->target_point), ElementsAre(10, 0, 0, 1));
+  EXPECT_EQ(task->target_distance, GuestFloat(10));
+  EXPECT_EQ(task->impact_effect, 1u);  // told at a distance equal to its reach
   EXPECT_THAT(events, ElementsAre(FieldsAre(object, 1, Ptr<void>(task))));
   EXPECT_THAT(searches, ElementsAre(FieldsAre(&task->position, &task->rotation->x, 0x3002u,
                                               GuestFloat(200), GuestFloat(0.3), GuestFloat(0.3))));
@@ -153,26 +153,26 @@ TEST_F(HomingOnObject, AFoundTaskTakesOverAndAFinishedObjectIsDropped) {
        [this](Ptr<Vec4>, Ptr<F32>, u32, F32, F32, F32) { return target.address; });
   object->reach = 1.0f;
   SteerScatterHomingTask(task);
-  EXPECT_EQ(task->trailPrevious, target);
-  EXPECT_EQ(task->spawnTarget, nullptr);
-  EXPECT_EQ(task->impactEffect, 0u);
+  EXPECT_EQ(task->trail_previous, target);
+  EXPECT_EQ(task->spawn_target, nullptr);
+  EXPECT_EQ(task->impact_effect, 0u);
   EXPECT_THAT(spreads, ElementsAre(0.6f));  // the scatter of the predicted aim
 
-  task->trailPrevious = nullptr;
-  task->spawnTarget = object;
+  task->trail_previous = nullptr;
+  task->spawn_target = object;
   object->flags = ObjectRecord::kFinished;
   SteerLeadHomingTask(task);
-  EXPECT_EQ(task->spawnTarget, nullptr);
+  EXPECT_EQ(task->spawn_target, nullptr);
   EXPECT_THAT(spreads, ElementsAre(0.6f, 0.25f));
 }
 
 TEST_F(Homing, ASnapHomingTaskSettlesTheEncounterByARoll) {
-  task->spawnTarget = target;
+  task->spawn_target = target;
   PlantFloats(target->position, {0, 3, 4, 1});
-  target->contactKind = 7;
+  target->contact_kind = 7;
   const auto& hits = Stub(HandleMissileHit);
-  target->hitRoutine = HandleMissileHit.As<void(Ptr<TaskRecord>, i32)>();
-  params->guidanceParam = 50;
+  target->hit_routine = HandleMissileHit.As<void(Ptr<TaskRecord>, i32)>();
+  params->guidance_param = 50;
   std::vector<i32> draws = {49 << 14, 1638400 + (50 << 14)};
   size_t drawn = 0;
   Stub(RandomNext, [&] { return draws.at(drawn++); });
@@ -181,7 +181,7 @@ TEST_F(Homing, ASnapHomingTaskSettlesTheEncounterByARoll) {
   EXPECT_EQ(drawn, 1u);
   EXPECT_EQ(task->length, GuestFloat(5));
   EXPECT_EQ(task->flags, TaskRecord::kKillRequested);
-  EXPECT_THAT(HostFloats(target->impactPosition), ElementsAre(0, 3, 4, 1));
+  EXPECT_THAT(HostFloats(target->impact_position), ElementsAre(0, 3, 4, 1));
   EXPECT_THAT(hits, ElementsAre(FieldsAre(target, 7)));
   EXPECT_THAT(Direction(), Pointwise(FloatNear(1e-6), {0.0f, 0.6f, 0.8f}));  // at once
 
@@ -189,7 +189,7 @@ TEST_F(Homing, ASnapHomingTaskSettlesTheEncounterByARoll) {
   PlantFloats(task->direction, {0, 0, 1, 1});
   SteerSnapHomingTask(task);  // roll 50: a miss drops the target and scatters at once
   EXPECT_EQ(drawn, 2u);
-  EXPECT_EQ(task->spawnTarget, nullptr);
+  EXPECT_EQ(task->spawn_target, nullptr);
   EXPECT_THAT(spreads, ElementsAre(0.75f));
   EXPECT_THAT(Direction(), Pointwise(FloatNear(1e-6), {1.0f, 0.0f, 0.0f}));
 
@@ -198,15 +198,15 @@ TEST_F(Homing, ASnapHomingTaskSettlesTheEncounterByARoll) {
 }
 
 TEST_F(Homing, ASnapHomingTaskBeyondFiveUnitsDrawsNothing) {
-  task->spawnTarget = target;
+  task->spawn_target = target;
   PlantFloats(target->position, {0, 0, 5.5, 1});
   const auto& draws = Stub(RandomNext);
   SteerSnapHomingTask(task);
   EXPECT_THAT(draws, IsEmpty());
-  EXPECT_EQ(task->spawnTarget, target);
-  target->slotNumber = 0;
+  EXPECT_EQ(task->spawn_target, target);
+  target->slot_number = 0;
   SteerSnapHomingTask(task);
-  EXPECT_EQ(task->spawnTarget, nullptr);
+  EXPECT_EQ(task->spawn_target, nullptr);
   EXPECT_THAT(spreads, ElementsAre(0.75f));
 }
 
@@ -216,17 +216,17 @@ TEST_F(HomingOnObject, TheTargetSteeringLeadsTheObjectAndTellsItOnceWithoutASear
                               F32) { PlantFloats(point, {10, 0, 10 * HostFloat(move->x), 1}); });
   std::vector<u32> told_flags;
   Stub(HandleMachineObjectMessage, [&](Ptr<ObjectRecord>, i32, Ptr<void>) {
-    told_flags.push_back(task->impactEffect);
+    told_flags.push_back(task->impact_effect);
     return 0;
   });
   object->event_routine = Fn<i32(Ptr<ObjectRecord>, i32, Ptr<void>)>(HandleMachineObjectMessage.pc);
   const auto& searches = Stub(FindBestTaskTarget);
-  params->guidanceParam = 3;
+  params->guidance_param = 3;
   SteerTaskToTarget(task);
   ASSERT_EQ(leads.size(), 1u);
   EXPECT_EQ(std::get<5>(leads[0]), 3);
-  EXPECT_THAT(HostFloats(task->targetPoint), ElementsAre(10, 0, 0, 1));
-  EXPECT_EQ(task->targetDistance, GuestFloat(10));
+  EXPECT_THAT(HostFloats(task->target_point), ElementsAre(10, 0, 0, 1));
+  EXPECT_EQ(task->target_distance, GuestFloat(10));
   EXPECT_THAT(told_flags, ElementsAre(1u));  // told at its reach, with the flag already set
   EXPECT_THAT(searches, IsEmpty());
   // The aim (10, 0, 10) at weight 1 turns the heading (0, 0, 1).
@@ -237,7 +237,7 @@ TEST_F(HomingOnObject, TheTargetSteeringLeadsTheObjectAndTellsItOnceWithoutASear
 
   object->flags = ObjectRecord::kFinished;
   SteerTaskToTarget(task);
-  EXPECT_EQ(task->spawnTarget, nullptr);
+  EXPECT_EQ(task->spawn_target, nullptr);
   EXPECT_EQ(spreads.size(), 1u);
 }
 

@@ -1,5 +1,5 @@
 // The keyed particle: its set-up, its key handlers and its frame.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
@@ -17,9 +17,9 @@ using testing::Pointwise;
 class KeyedParticle : public GameTest {
  protected:
   KeyedParticle() {
-    task->slotNumber = 1;
+    task->slot_number = 1;
     task->descriptor = descriptor;
-    task->scaleFactor = 1.0f;
+    task->scale_factor = 1.0f;
     EaseTable[0] = EaseLinear;
     EaseTable[1] = EaseInQuad;
     Stub(RandomNext, [this] { return draws.at(drawn++); });
@@ -40,19 +40,19 @@ TEST_F(KeyedParticle, TheSetUpDrawsTheSpeedAndTheScatterAndStartsAlongTheUnscatt
   Stub(AnglesToDirection, [](Ptr<Vec4> d, Ptr<Vec4>) { PlantFloats(d, {0, 0, 1, 1}); });
   ParticleSpeedDivisor = 65536.0f;
   kind->lifetime = 50;
-  kind->baseSpeed = 1.0f;
-  kind->speedRange = 2.0f;
-  kind->startOffset = 3.0f;
+  kind->base_speed = 1.0f;
+  kind->speed_range = 2.0f;
+  kind->start_offset = 3.0f;
   PlantFloats(&ParticleScatterAll, {32768, 0.5});
   for (i32 axis = 0; axis < 3; ++axis) PlantFloats(&ParticleScatterWraps[axis], {3, 6, -3, 6});
-  keys->scatterBase[0] = 2;
-  keys->scatterBase[1] = static_cast<i8>(0x80);  // −128 steps: wrapped back
-  keys->scatterSpread[2] = 4;
-  keys->spinSteps[0] = -2;
+  keys->scatter_base[0] = 2;
+  keys->scatter_base[1] = static_cast<i8>(0x80);  // −128 steps: wrapped back
+  keys->scatter_spread[2] = 4;
+  keys->spin_steps[0] = -2;
   ParticleSpinStep = 0.25f;
-  keys->keyMode = 2;
-  descriptor->cycleLength = 8;
-  keys->colourKey3[0] = 255;
+  keys->key_mode = 2;
+  descriptor->cycle_length = 8;
+  keys->colour_key3[0] = 255;
   PlantFloats(task->position, {1, 1, 1, 9});
   draws = {0x8000, 0x7FFF, 0x7FFF, 0x3FFF};  // the speed, then x, y, z
   InitKeyedParticle(task);
@@ -64,14 +64,14 @@ TEST_F(KeyedParticle, TheSetUpDrawsTheSpeedAndTheScatterAndStartsAlongTheUnscatt
   // x: 2 steps of 0.5; y: −128 steps, brought up by eleven of 6; z: a draw of 0.5 × 4 steps.
   EXPECT_THAT(HostFloats(task->rotation, 3), ElementsAre(1, -64 + 11 * 6, 1));
   EXPECT_EQ(words->spin[0], GuestFloat(-0.5));
-  EXPECT_EQ(words->keyHandler.Load().pc, ApplyTwoParticleKeys.pc);
-  EXPECT_THAT(HostFloats(&words->colourKeys[3]), ElementsAre(255, 0, 0, 0));
-  EXPECT_EQ(task->updateRoutine.Load().pc, UpdateKeyedParticle.pc);
+  EXPECT_EQ(words->key_handler.Load().pc, ApplyTwoParticleKeys.pc);
+  EXPECT_THAT(HostFloats(&words->colour_keys[3]), ElementsAre(255, 0, 0, 0));
+  EXPECT_EQ(task->update_routine.Load().pc, UpdateKeyedParticle.pc);
 
   // With the z-only scatter one draw for the angles.
   drawn = 0;
   draws = {0, 0x7FFF};
-  keys->scatterMode = 1;
+  keys->scatter_mode = 1;
   PlantFloats(&ParticleScatterZ, {1, 1});
   PlantFloats(&ParticleScatterZWrap, {100, 1, -100, 1});
   PlantFloats(task->rotation, {7, 8, 0, 0});
@@ -96,59 +96,59 @@ TEST_F(KeyedParticle, AKeyHandlerIsChosenOnlyForAPeriodLongEnoughForItsKeys) {
                         {4, 4, ApplyFourParticleKeys.pc},
                         {5, 9, 0}};
   for (const Case& c : cases) {
-    words->keyHandler = ParticleKeyHandler(0u);
+    words->key_handler = ParticleKeyHandler(0u);
     SelectParticleKeyHandler(task, c.mode, c.period);
-    EXPECT_EQ(words->keyHandler.Load().pc, c.handler) << c.mode << " " << c.period;
+    EXPECT_EQ(words->key_handler.Load().pc, c.handler) << c.mode << " " << c.period;
   }
 }
 
 TEST_F(KeyedParticle, ASingleKeyIsTakenInTheFirstFrameOnly) {
-  PlantFloats(keys->scaleKey0, {1, 2, 3});
-  for (i32 i = 0; i < 4; ++i) keys->colourKey0[i] = static_cast<u8>(250 + i);
+  PlantFloats(keys->scale_key0, {1, 2, 3});
+  for (i32 i = 0; i < 4; ++i) keys->colour_key0[i] = static_cast<u8>(250 + i);
   ApplySingleParticleKey(task, descriptor, keys);
   EXPECT_THAT(Scale(), ElementsAre(0, 0, 0));
-  task->spawnFlags = TaskRecord::kFirstFrame;
+  task->spawn_flags = TaskRecord::kFirstFrame;
   ApplySingleParticleKey(task, descriptor, keys);
   EXPECT_THAT(Scale(), ElementsAre(1, 2, 3));
   EXPECT_THAT(Colour(), ElementsAre(250, 251, 252, 253));
 }
 
 TEST_F(KeyedParticle, TwoKeysAlternateWithAPeriodOfTwoAndTakeTheFactorThemselves) {
-  descriptor->cycleLength = 2;
-  PlantFloats(keys->scaleKey0, {1, 1, 1});
-  PlantFloats(keys->scaleKey3, {5, 5, 5});
-  PlantFloats(&words->colourKeys[3], {8, 8, 8, 8});
+  descriptor->cycle_length = 2;
+  PlantFloats(keys->scale_key0, {1, 1, 1});
+  PlantFloats(keys->scale_key3, {5, 5, 5});
+  PlantFloats(&words->colour_keys[3], {8, 8, 8, 8});
   task->scale->w = 7.0f;
   ApplyTwoParticleKeys(task, descriptor, keys, 0);
   EXPECT_THAT(Scale(), ElementsAre(1, 1, 1));
   ApplyTwoParticleKeys(task, descriptor, keys, 3);
   EXPECT_THAT(Scale(), ElementsAre(5, 5, 5));
   EXPECT_THAT(Colour(), ElementsAre(8, 8, 8, 8));
-  task->scaleFactor = 2.0f;
+  task->scale_factor = 2.0f;
   ApplyTwoParticleKeys(task, descriptor, keys, 5);
   EXPECT_THAT(HostFloats(task->scale), ElementsAre(10, 10, 10, 7));
-  descriptor->cycleLength = 0;
+  descriptor->cycle_length = 0;
   EXPECT_NE(StopTextOf([&] { ApplyTwoParticleKeys(task, descriptor, keys, 5); }), "");
 }
 
 TEST_F(KeyedParticle, TheCurveHandlersRunThroughTheirInnerKeysAndOnlyTheFourKeyOneLeavesTheFactor) {
-  descriptor->cycleLength = 21;  // the last key at frame 20
+  descriptor->cycle_length = 21;  // the last key at frame 20
   for (i32 c = 0; c < 3; ++c) {
-    keys->scaleFrames1[c] = 10;
-    keys->scaleFrames2[c] = 15;
+    keys->scale_frames1[c] = 10;
+    keys->scale_frames2[c] = 15;
   }
-  PlantFloats(keys->scaleKey0, {0, 0, 0});
-  PlantFloats(keys->scaleKey1, {10, 10, 10});
-  PlantFloats(keys->scaleKey2, {20, 20, 20});
-  PlantFloats(keys->scaleKey3, {40, 40, 40});
+  PlantFloats(keys->scale_key0, {0, 0, 0});
+  PlantFloats(keys->scale_key1, {10, 10, 10});
+  PlantFloats(keys->scale_key2, {20, 20, 20});
+  PlantFloats(keys->scale_key3, {40, 40, 40});
   for (i32 c = 0; c < 4; ++c) {
-    keys->colourFrames1[c] = 10;
-    keys->colourFrames2[c] = 15;
-    keys->colourKey1[c] = 100;
-    keys->colourKey2[c] = 150;
-    keys->colourKey3[c] = 200;
+    keys->colour_frames1[c] = 10;
+    keys->colour_frames2[c] = 15;
+    keys->colour_key1[c] = 100;
+    keys->colour_key2[c] = 150;
+    keys->colour_key3[c] = 200;
   }
-  keys->scaleKinds3[0] = 1;                            // x eases into its last key
+  keys->scale_kinds3[0] = 1;                           // x eases into its last key
   ApplyThreeParticleKeys(task, descriptor, keys, 26);  // frame 5 of the cycle
   EXPECT_THAT(Scale(), ElementsAre(5, 5, 5));
   EXPECT_THAT(Colour(), ElementsAre(50, 50, 50, 50));
@@ -159,7 +159,7 @@ TEST_F(KeyedParticle, TheCurveHandlersRunThroughTheirInnerKeysAndOnlyTheFourKeyO
   ApplyFourParticleKeys(task, descriptor, keys, 20);
   EXPECT_THAT(Scale(), ElementsAre(40, 40, 40));
   EXPECT_THAT(Colour(), ElementsAre(200, 200, 200, 200));
-  task->scaleFactor = 3.0f;
+  task->scale_factor = 3.0f;
   ApplyFourParticleKeys(task, descriptor, keys, 20);
   EXPECT_THAT(Scale(), ElementsAre(40, 40, 40));
   ApplyThreeParticleKeys(task, descriptor, keys, 20);
@@ -167,17 +167,17 @@ TEST_F(KeyedParticle, TheCurveHandlersRunThroughTheirInnerKeysAndOnlyTheFourKeyO
 }
 
 TEST_F(KeyedParticle, TheModelSteppedTheLastHeldOrLooped) {
-  descriptor->firstModel = 10;
-  descriptor->modelCount = 3;
+  descriptor->first_model = 10;
+  descriptor->model_count = 3;
   const auto model = [&](i32 frame) {
     SelectParticleModel(task, descriptor, frame);
     return task->model.Load();
   };
   EXPECT_EQ(model(2), &modelTable[12]);
   EXPECT_EQ(model(7), &modelTable[12]);
-  descriptor->playFlags = TaskDescriptor::kLoopsModels;
+  descriptor->play_flags = TaskDescriptor::kLoopsModels;
   EXPECT_EQ(model(4), &modelTable[11]);
-  descriptor->modelCount = 1;
+  descriptor->model_count = 1;
   EXPECT_EQ(model(4), &modelTable[10]);
 }
 
@@ -188,17 +188,17 @@ TEST_F(KeyedParticle, AFrameMovesUnderLiftDragAndThrustExceptTheFirst) {
   PlantFloats(task->direction, {0, 0, 1, 1});
   task->speed = 2.0f;
   kind->lift = -1.0f;
-  kind->linearDrag = 0.25f;
-  kind->quadraticDrag = 0.125f;
+  kind->linear_drag = 0.25f;
+  kind->quadratic_drag = 0.125f;
   kind->thrust = 1.0f;
-  task->spawnFlags = TaskRecord::kFirstFrame;
-  task->sequenceTick = 0xFFFF;
+  task->spawn_flags = TaskRecord::kFirstFrame;
+  task->sequence_tick = 0xFFFF;
   UpdateKeyedParticle(task);
-  EXPECT_EQ(task->sequenceTick, 0);
+  EXPECT_EQ(task->sequence_tick, 0);
   EXPECT_THAT(HostFloats(task->position), ElementsAre(0, 0, 0, 0));
   EXPECT_THAT(HostFloats(task->rotation, 3), ElementsAre(0.5, 0.25, 1));  // all three spin
 
-  task->spawnFlags = 0;
+  task->spawn_flags = 0;
   UpdateKeyedParticle(task);
   EXPECT_THAT(HostFloats(task->position), ElementsAre(0, 0, 2, 0));
   const float length = std::sqrt(5.0f);
@@ -213,8 +213,8 @@ TEST_F(KeyedParticle, AFacingParticleTurnsToItsHeadingAndOnlyRolls) {
   Stub(FloatArcTangent2, [](F32 y, F32 x) { return y + x * 10.0f; });  // tells its arguments
   PlantFloats(&ParticleSpinWrap, {100, 1, -100, 1});
   PlantFloats(words->spin, {0.5, 0.25, 1});
-  kind->orientationMode = 1;
-  task->spawnFlags = TaskRecord::kFirstFrame;
+  kind->orientation_mode = 1;
+  task->spawn_flags = TaskRecord::kFirstFrame;
   PlantFloats(task->direction, {0.6, 0, 0.8, 1});
   task->speed = 1.0f;
   UpdateKeyedParticle(task);
@@ -227,9 +227,9 @@ TEST_F(KeyedParticle, AFacingParticleTurnsToItsHeadingAndOnlyRolls) {
 
 TEST_F(KeyedParticle, ALinkedParticleIsHeldAliveWhileItsLinkShowsZero) {
   const Ptr<u16> link = New<u16>(16);
-  task->spawnTarget = link;
-  task->spawnFlags = TaskRecord::kFirstFrame;
-  descriptor->playFlags = TaskDescriptor::kEndless;
+  task->spawn_target = link;
+  task->spawn_flags = TaskRecord::kFirstFrame;
+  descriptor->play_flags = TaskDescriptor::kEndless;
   for (const auto& [before, after] : std::vector<std::pair<u16, u16>>{{0, 2}, {1, 2}, {5, 5}}) {
     task->lifetime = before;
     UpdateKeyedParticle(task);

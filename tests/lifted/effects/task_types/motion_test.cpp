@@ -1,7 +1,7 @@
 // The motion steps: the stretched length, the drifting tasks and particles, the sub-shots and the
 // hit effects.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
@@ -17,9 +17,9 @@ using testing::FieldsAre;
 class Motion : public GameTest {
  protected:
   Motion() {
-    task->slotNumber = 1;
+    task->slot_number = 1;
     task->descriptor = descriptor;
-    task->scaleFactor = 1.0f;
+    task->scale_factor = 1.0f;
   }
   // Each draw of the shared sequence in turn.
   void Draws(std::vector<i32> values) {
@@ -32,10 +32,10 @@ class Motion : public GameTest {
 
 TEST_F(Motion, AStretchedTaskGrowsToItsLimitAndShrinksToNothing) {
   task->speed = 2.0f;
-  descriptor->scaleStart->x = 3.0f;
-  descriptor->scaleStart->y = 4.0f;
-  descriptor->scaleMiddle->z = 10.0f;
-  descriptor->scaleEnd->z = 5.0f;
+  descriptor->scale_start->x = 3.0f;
+  descriptor->scale_start->y = 4.0f;
+  descriptor->scale_middle->z = 10.0f;
+  descriptor->scale_end->z = 5.0f;
   PlantFloats(task->velocity, {1, 0, 0, 9});
   task->scale->w = 6.0f;
   std::vector<u32> lengths, scales;
@@ -52,11 +52,11 @@ TEST_F(Motion, AStretchedTaskGrowsToItsLimitAndShrinksToNothing) {
   EXPECT_THAT(HostFloats(task->position), ElementsAre(4, 0, 0, 0));
   EXPECT_THAT(HostFloats(task->scale), ElementsAre(3, 4, 0.5, 6));
 
-  task->scaleFactor = 2.0f;
+  task->scale_factor = 2.0f;
   ExtendTaskLength(task);
   EXPECT_THAT(HostFloats(task->scale), ElementsAre(6, 8, 1, 6));
 
-  PlantFloats(task->impactPosition, {7, 8, 9, 10});
+  PlantFloats(task->impact_position, {7, 8, 9, 10});
   scales.clear();
   for (i32 frame = 0; frame < 3; ++frame) {
     RetractTaskLength(task);
@@ -71,13 +71,13 @@ TEST_F(Motion, AStretchedTaskGrowsToItsLimitAndShrinksToNothing) {
 class Drift : public Motion {
  protected:
   Drift() {
-    task->spawnParams = params;
+    task->spawn_params = params;
     params->lifetime = 40;
-    params->speedLow = 1.0f;
-    params->speedHigh = 3.0f;
-    params->speedTerm = GuestFloat(-0.5).bits;
-    params->driftY = 0.25f;
-    params->driftX = 0.5f;
+    params->speed_low = 1.0f;
+    params->speed_high = 3.0f;
+    params->speed_term = GuestFloat(-0.5).bits;
+    params->drift_y = 0.25f;
+    params->drift_x = 0.5f;
     Stub(AnglesToDirection, [](Ptr<Vec4> d, Ptr<Vec4>) { PlantFloats(d, {0, 0, 1, 1}); });
   }
   const Ptr<MotionParams> params = New<MotionParams>();
@@ -85,8 +85,8 @@ class Drift : public Motion {
 
 TEST_F(Drift, TheSetUpDrawsTheSpeedFactorAndThenAVariantOnlyWhenThereAreSeveral) {
   Draws({0x12348000, 2 * 16384 + 5});
-  descriptor->firstModel = 10;
-  descriptor->modelCount = 3;
+  descriptor->first_model = 10;
+  descriptor->model_count = 3;
   SetupTaskMotion(task, descriptor, params);
   EXPECT_EQ(draws_, 2u);
   EXPECT_EQ(task->lifetime, 40);
@@ -97,7 +97,7 @@ TEST_F(Drift, TheSetUpDrawsTheSpeedFactorAndThenAVariantOnlyWhenThereAreSeveral)
 
   draws_ = 0;
   Draws({0});
-  descriptor->modelCount = 1;
+  descriptor->model_count = 1;
   task->model = nullptr;
   SetupTaskMotion(task, descriptor, params);
   EXPECT_EQ(draws_, 1u);
@@ -115,10 +115,10 @@ TEST_F(Drift, ATaskDriftsByItsScaledVelocityPlusTheIncrementsAndFades) {
   Draws({0x8000});
   task->colour->w = 128.0f;
   InitDriftTask(task);
-  EXPECT_EQ(task->alphaRate, F32::FromBits(0x404CCCCC));  // 3.2, toward zero
-  EXPECT_EQ(task->updateRoutine.Load().pc, UpdateDriftTask.pc);
-  EXPECT_EQ(task->hitRoutine.Load().pc, 0u);
-  EXPECT_EQ(task->secondPassRoutine.Load().pc, 0u);
+  EXPECT_EQ(task->alpha_rate, F32::FromBits(0x404CCCCC));  // 3.2, toward zero
+  EXPECT_EQ(task->update_routine.Load().pc, UpdateDriftTask.pc);
+  EXPECT_EQ(task->hit_routine.Load().pc, 0u);
+  EXPECT_EQ(task->second_pass_routine.Load().pc, 0u);
   EXPECT_EQ(task->speed, GuestFloat(2));  // the factor 2 − 0.5 = 1.5 each frame
 
   UpdateDriftTask(task);
@@ -134,8 +134,8 @@ TEST_F(Drift, ATaskDriftsByItsScaledVelocityPlusTheIncrementsAndFades) {
 
 TEST_F(Drift, AParticleIsPushedAfterItsVelocityIsScaled) {
   const Ptr<DriftParams> pushes = New<DriftParams>();
-  pushes->firstPush = 2.0f;
-  pushes->secondPush = 3.0f;
+  pushes->first_push = 2.0f;
+  pushes->second_push = 3.0f;
   PlantFloats(FirstPushDirection, {0, 1, 0, 0});
   PlantFloats(SecondPushDirection, {1, 0, 0, 0});
   PlantFloats(task->velocity, {0, 0, 4, 1});
@@ -147,23 +147,23 @@ TEST_F(Drift, AParticleIsPushedAfterItsVelocityIsScaled) {
 }
 
 TEST_F(Drift, AParticleStepsItsModelsAndKeysAndSpins) {
-  descriptor->cycleLength = 5;
-  descriptor->firstModel = 20;
-  descriptor->modelCount = 4;
-  descriptor->scaleKeyTimes[0] = 2;  // the middle of the period: L = 0.5
-  PlantFloats(&descriptor->scaleStart, {0, 0, 0});
-  PlantFloats(&descriptor->scaleMiddle, {1, 1, 1});
-  PlantFloats(&descriptor->scaleEnd, {3, 3, 3});
-  descriptor->colourKeyTimes[0] = 2;
-  PlantFloats(descriptor->colourStart, {0, 8, 8, 8});
-  PlantFloats(descriptor->colourMiddle, {1, 8, 8, 8});
-  PlantFloats(descriptor->colourEnd, {3, 8, 8, 8});
+  descriptor->cycle_length = 5;
+  descriptor->first_model = 20;
+  descriptor->model_count = 4;
+  descriptor->scale_key_times[0] = 2;  // the middle of the period: L = 0.5
+  PlantFloats(&descriptor->scale_start, {0, 0, 0});
+  PlantFloats(&descriptor->scale_middle, {1, 1, 1});
+  PlantFloats(&descriptor->scale_end, {3, 3, 3});
+  descriptor->colour_key_times[0] = 2;
+  PlantFloats(descriptor->colour_start, {0, 8, 8, 8});
+  PlantFloats(descriptor->colour_middle, {1, 8, 8, 8});
+  PlantFloats(descriptor->colour_end, {3, 8, 8, 8});
   for (i32 axis = 0; axis < 3; ++axis) PlantFloats(&ParticleSpinWraps[axis], {3, 6, -3, 6});
-  PlantFloats(task->spinRate, {1, 2, 0});
+  PlantFloats(task->spin_rate, {1, 2, 0});
   std::vector<float> scales, colours;
   std::vector<Ptr<ModelRecord>> models;
   for (i32 frame = 0; frame < 5; ++frame) {
-    task->sequenceTick = static_cast<u16>(frame);
+    task->sequence_tick = static_cast<u16>(frame);
     AnimateDriftingParticle(task, descriptor);
     scales.push_back(HostFloat(task->scale->x));
     colours.push_back(HostFloat(task->colour->x));
@@ -177,15 +177,15 @@ TEST_F(Drift, AParticleStepsItsModelsAndKeysAndSpins) {
 
   // A colour of the spawner's keeps its first three components; the factor follows the keys.
   task->flags = TaskRecord::kColourGiven;
-  task->scaleFactor = 2.0f;
-  task->sequenceTick = 4;
+  task->scale_factor = 2.0f;
+  task->sequence_tick = 4;
   PlantFloats(task->colour, {9, 9, 9, 9});
   AnimateDriftingParticle(task, descriptor);
   EXPECT_THAT(HostFloats(task->colour), ElementsAre(9, 9, 9, 8));
   EXPECT_EQ(task->scale->x, GuestFloat(6));
 
   // With no models there is no entry to take: the model stays.
-  descriptor->modelCount = 0;
+  descriptor->model_count = 0;
   AnimateDriftingParticle(task, descriptor);
   EXPECT_EQ(task->model, &modelTable[23]);
 }
@@ -193,13 +193,13 @@ TEST_F(Drift, AParticleStepsItsModelsAndKeysAndSpins) {
 TEST_F(Motion, TheEffectWordsAreCopiedFromTheShootersRecord) {
   const Ptr<ShotEffects> source = New<ShotEffects>();
   source->target = 1;
-  source->fireEffect = 0x00010105;
-  source->endEffect = 3;
-  task->spawnTarget = source;
+  source->fire_effect = 0x00010105;
+  source->end_effect = 3;
+  task->spawn_target = source;
   CopyShotEffectWords(task);
-  EXPECT_EQ(task->shotTarget, 1u);
-  EXPECT_EQ(task->fireEffect, 0x00010105u);
-  EXPECT_EQ(task->impactEffect, 3u);
+  EXPECT_EQ(task->shot_target, 1u);
+  EXPECT_EQ(task->fire_effect, 0x00010105u);
+  EXPECT_EQ(task->impact_effect, 3u);
 }
 
 TEST_F(Motion, ASubShotFliesAlongItsDrawnAnglesAtTheBestTargetThere) {
@@ -221,8 +221,8 @@ TEST_F(Motion, ASubShotFliesAlongItsDrawnAnglesAtTheBestTargetThere) {
   });
   task->side = 2;
   task->owner = 200;
-  task->fireEffect = 0x00010105;
-  task->damageRecord = Ptr<void>(0x8800);
+  task->fire_effect = 0x00010105;
+  task->damage_record = Ptr<void>(0x8800);
   EXPECT_EQ(LaunchSubShot(task), Ptr<void>(0x4000));
   ASSERT_EQ(spreads.size(), 1u);
   EXPECT_THAT(spreads[0], FieldsAre(std::get<1>(spreads[0]), std::get<1>(spreads[0]),
@@ -242,8 +242,8 @@ class HitEffects : public Motion {
   HitEffects() {
     task->side = 1;
     task->owner = 0xFE;
-    task->targetKind = 1;
-    task->targetIndex = 6;
+    task->target_kind = 1;
+    task->target_index = 6;
     Stub(SpawnEffect, [this](i32 id, i32 side, i32 owner, Ptr<void>, Ptr<Vec4>, Ptr<Vec4> rotation,
                              Ptr<Vec4>, Ptr<Vec4>, i32 block) {
       const i32 mode = block ? Ptr<i32>(static_cast<u32>(block) + 0x40)[0] : -1;
@@ -264,7 +264,7 @@ class HitEffects : public Motion {
 TEST_F(HitEffects, ALargeTargetGetsItsOwnEffectAndAnyOtherTheSparkAndTheFlash) {
   Stub(IsEntityRef50or51, [](i32 kind, i32 index) { return kind == 1 && index == 6 ? 1 : 0; });
   EXPECT_EQ(SpawnHitEffects(task, 9), Ptr<void>(0x100 + 297));
-  task->targetKind = 2;
+  task->target_kind = 2;
   EXPECT_EQ(SpawnHitEffects(task, 9), Ptr<void>(0x100 + 296));
   EXPECT_THAT(spawned, ElementsAre(Spawned{297, 1, -2, 0, 1}, Spawned{11, 1, -2, rotation, 9},
                                    Spawned{296, 1, -2, rotation, 1}));
@@ -273,7 +273,7 @@ TEST_F(HitEffects, ALargeTargetGetsItsOwnEffectAndAnyOtherTheSparkAndTheFlash) {
 TEST_F(HitEffects, TheGivenEffectComesFirstAndTheTargetEffectsOnlyAfterAStrike) {
   Stub(IsEntityRef50or51);
   EXPECT_EQ(SpawnHitEffectsWithId(task, 0x10005), Ptr<void>(0x105));
-  task->contactMode = 1;
+  task->contact_mode = 1;
   EXPECT_EQ(SpawnHitEffectsWithId(task, 0), Ptr<void>(0x100 + 296));
   EXPECT_THAT(spawned,
               ElementsAre(Spawned{5, 1, -2, 0, -1}, Spawned{0, 1, -2, 0, -1},

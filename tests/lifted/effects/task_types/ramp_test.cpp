@@ -13,19 +13,19 @@ using testing::ElementsAre;
 class Ramp : public GameTest {
  protected:
   Ramp() {
-    task->slotNumber = 1;
+    task->slot_number = 1;
     task->descriptor = descriptor;
-    task->spawnParams = params;
-    descriptor->cycleLength = 4;
-    descriptor->playFlags = TaskDescriptor::kFixedAngles;  // the rates stay the ramp's
-    PlantFloats(&descriptor->scaleStart, {1, 1, 1});
-    PlantFloats(&descriptor->scaleMiddle, {3, 1, 5});
-    PlantFloats(descriptor->colourStart, {0, 100, 200, 40});
-    PlantFloats(descriptor->colourEnd, {240, 100, 0, 80});
-    descriptor->scaleKeyTimes[0] = 2;
-    descriptor->scaleKeyTimes[2] = 4;
-    descriptor->colourKeyTimes[0] = 1;  // R waits a frame: 3 frames for 240
-    descriptor->colourKeyTimes[3] = 9;  // A never changes
+    task->spawn_params = params;
+    descriptor->cycle_length = 4;
+    descriptor->play_flags = TaskDescriptor::kFixedAngles;  // the rates stay the ramp's
+    PlantFloats(&descriptor->scale_start, {1, 1, 1});
+    PlantFloats(&descriptor->scale_middle, {3, 1, 5});
+    PlantFloats(descriptor->colour_start, {0, 100, 200, 40});
+    PlantFloats(descriptor->colour_end, {240, 100, 0, 80});
+    descriptor->scale_key_times[0] = 2;
+    descriptor->scale_key_times[2] = 4;
+    descriptor->colour_key_times[0] = 1;  // R waits a frame: 3 frames for 240
+    descriptor->colour_key_times[3] = 9;  // A never changes
     PlantFloats(RampDecay, {0.5, 0.5, 0.5});
   }
   const Ptr<TaskRecord> task = &TaskPool[0];
@@ -37,9 +37,9 @@ TEST_F(Ramp, TheRatesRunTheStartToTheEndOverEachRampAndTheColoursAreHeldInRange)
   Stub(RandomNext);  // the one random orientation
   InitRampTask(task);
   EXPECT_EQ(task->lifetime, 4);
-  EXPECT_EQ(task->updateRoutine.Load().pc, UpdateRampTask.pc);
-  EXPECT_THAT(HostFloats(task->spinRate, 3), ElementsAre(1, 0, 1));  // y has no ramp length
-  EXPECT_THAT(HostFloats(task.As<RampWords>()->colourRate), ElementsAre(80, 0, -50, 10));
+  EXPECT_EQ(task->update_routine.Load().pc, UpdateRampTask.pc);
+  EXPECT_THAT(HostFloats(task->spin_rate, 3), ElementsAre(1, 0, 1));  // y has no ramp length
+  EXPECT_THAT(HostFloats(task.As<RampWords>()->colour_rate), ElementsAre(80, 0, -50, 10));
   EXPECT_EQ(task->colour->w, GuestFloat(40));
 
   PlantFloats(task->scale, {1, 1, 1});
@@ -58,18 +58,18 @@ TEST_F(Ramp, TheRatesRunTheStartToTheEndOverEachRampAndTheColoursAreHeldInRange)
 }
 
 TEST_F(Ramp, WithoutTheOneOrientationTheSpinRatesAreTheScaleRates) {
-  descriptor->playFlags = 0;
+  descriptor->play_flags = 0;
   PlantFloats(descriptor->spin, {0.25, 0.5, 0});
   InitRampTask(task);
-  EXPECT_THAT(HostFloats(task->spinRate, 3), ElementsAre(0.25, 0.5, 0));
+  EXPECT_THAT(HostFloats(task->spin_rate, 3), ElementsAre(0.25, 0.5, 0));
 }
 
 TEST_F(Ramp, AFrameRampsThenDriftsByItsFactorAndPushes) {
   const auto& ramps = Stub(RampTaskScaleAndColour);
   PlantFloats(FirstPushDirection, {0, 1, 0, 0});
   PlantFloats(SecondPushDirection, {1, 0, 0, 0});
-  params->driftY = 2.0f;  // the first push's weight
-  params->driftX = 3.0f;
+  params->drift_y = 2.0f;  // the first push's weight
+  params->drift_x = 3.0f;
   PlantFloats(task->velocity, {0, 0, 4, 0});
   task->speed = 0.5f;
   task->acceleration = 0.0f;

@@ -1,6 +1,6 @@
 // The salvo: its aim, its shots, its end and its burst.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
@@ -16,18 +16,18 @@ using testing::IsEmpty;
 class Salvo : public GameTest {
  protected:
   Salvo() {
-    task->slotNumber = 1;
+    task->slot_number = 1;
     task->descriptor = descriptor;
-    task->spawnParams = params;
-    task->spawnTarget = source;
+    task->spawn_params = params;
+    task->spawn_target = source;
     params->lifetime = 40;
-    params->startSpeed = 2.0f;
-    params->speedFactor = 0.5f;
-    params->firstShot = 5;
+    params->start_speed = 2.0f;
+    params->speed_factor = 0.5f;
+    params->first_shot = 5;
     params->shots = 2;
-    params->armFrame = 3;
-    source->fireEffect = 0x44;
-    source->endEffect = 0x55;
+    params->arm_frame = 3;
+    source->fire_effect = 0x44;
+    source->end_effect = 0x55;
     Stub(AnglesToDirection, [](Ptr<Vec4> d, Ptr<Vec4>) { PlantFloats(d, {0, 0, 1, 1}); });
     Stub(SpawnEffect,
          [this](i32 id, i32, i32, Ptr<void>, Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4>, i32) {
@@ -49,19 +49,19 @@ TEST_F(Salvo, ItFacesItsAimPointOnlyWhenItHasOne) {
   InitSalvoTask(task);
   EXPECT_THAT(turns, IsEmpty());
   EXPECT_THAT(HostFloats(task->rotation, 2), ElementsAre(0.25, 0.75));
-  EXPECT_EQ(task->collisionActive, 1);
-  EXPECT_EQ(task.As<SalvoWords>()->shotsLeft, 2);
-  EXPECT_EQ(task->fireEffect, 0x44u);
+  EXPECT_EQ(task->collision_active, 1);
+  EXPECT_EQ(task.As<SalvoWords>()->shots_left, 2);
+  EXPECT_EQ(task->fire_effect, 0x44u);
   EXPECT_THAT(HostFloats(task->velocity), ElementsAre(0, 0, 2, 1));
-  source->aimPoint->y = 1.0f;
+  source->aim_point->y = 1.0f;
   InitSalvoTask(task);
   EXPECT_EQ(turns.size(), 1u);
   EXPECT_THAT(HostFloats(task->rotation, 2), ElementsAre(-0.5, 1));
 
-  task->spawnTarget = nullptr;
-  task->updateRoutine = nullptr;
+  task->spawn_target = nullptr;
+  task->update_routine = nullptr;
   InitSalvoTask(task);
-  EXPECT_EQ(task->updateRoutine.Load().pc, 0u);
+  EXPECT_EQ(task->update_routine.Load().pc, 0u);
 }
 
 TEST_F(Salvo, ItShootsEveryFourthFrameFromItsFirstShotFrameArmsAndEnds) {
@@ -73,10 +73,10 @@ TEST_F(Salvo, ItShootsEveryFourthFrameFromItsFirstShotFrameArmsAndEnds) {
     const size_t before = shots.size();
     UpdateSalvoTask(task);
     if (shots.size() > before) shot_frames.push_back(elapsed);
-    if (elapsed == 3) EXPECT_EQ(task->collisionMode, 3);
+    if (elapsed == 3) EXPECT_EQ(task->collision_mode, 3);
   }
   EXPECT_THAT(shot_frames, ElementsAre(8, 12));
-  EXPECT_EQ(task.As<SalvoWords>()->shotsLeft, 0);
+  EXPECT_EQ(task.As<SalvoWords>()->shots_left, 0);
   EXPECT_THAT(effects, IsEmpty());
   task->lifetime = 1;
   UpdateSalvoTask(task);
@@ -99,15 +99,15 @@ TEST_F(Salvo, ABurstSpawnsItsEffectsEndsAndFiresEveryShotLeft) {
   Stub(TargetRefHitMask);
   Stub(FindBestTarget, [](Ptr<Vec4>, Ptr<F32>, u32, i32, i32, F32, F32, F32) { return 0x99u; });
   SalvoBurstPitchSpread = 0.25f;
-  task->contactMode = 1;
+  task->contact_mode = 1;
   BurstSalvoTask(task);
   EXPECT_THAT(effects, ElementsAre(57, 11, 296, 0x44, 0x44));
   EXPECT_EQ(spreads.size(), 2u);
   EXPECT_EQ(std::get<2>(spreads[0]), GuestFloat(0.25));
-  EXPECT_EQ(task.As<SalvoWords>()->shotsLeft, -1);
+  EXPECT_EQ(task.As<SalvoWords>()->shots_left, -1);
   EXPECT_EQ(task->flags, TaskRecord::kKillRequested);
   effects.clear();
-  task->contactMode = 0;
+  task->contact_mode = 0;
   BurstSalvoTask(task);
   EXPECT_THAT(effects, ElementsAre(57));
 }

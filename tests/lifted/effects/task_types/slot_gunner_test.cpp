@@ -1,6 +1,6 @@
 // The slot gunner: its slot, its approach and attack, its shots and its end.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
@@ -21,16 +21,16 @@ using testing::IsEmpty;
 class SlotGunner : public GameTest {
  protected:
   SlotGunner() {
-    task->slotNumber = 1;
+    task->slot_number = 1;
     task->descriptor = descriptor;
-    task->spawnParams = params;
-    task->spawnTarget = source;
+    task->spawn_params = params;
+    task->spawn_target = source;
     params->lifetime = 100;
     params->approach = 0.5f;
-    params->armFrame = 1;
+    params->arm_frame = 1;
     source->target = target.address;
-    source->fireEffect = 0x44;
-    source->endEffect = 0x55;
+    source->fire_effect = 0x44;
+    source->end_effect = 0x55;
     PlantFloats(target->position, {0, 10, 0, 1});
     for (i32 i = 0; i < 6; ++i) PlantFloats(&SlotDirections[i], {0, 0, 1.0 + i, 0});
     SlotArrivalSpeed = 1.0f;
@@ -63,13 +63,13 @@ TEST_F(SlotGunner, ItTakesItsSlotFromTheSpawnVariantAndDrawsItsFirePeriod) {
   SpawnVariant = 7;
   InitSlotGunnerTask(task);
   EXPECT_EQ(words->slot, 1);
-  EXPECT_EQ(words->firePeriod, 16);  // the highest of 10 to 16
+  EXPECT_EQ(words->fire_period, 16);  // the highest of 10 to 16
   EXPECT_EQ(drawn, 1u);
   EXPECT_EQ(words->target, target);
   EXPECT_EQ(task->lifetime, 100);
-  EXPECT_EQ(task->collisionActive, 1);
+  EXPECT_EQ(task->collision_active, 1);
   // 45 along slot 1's (0, 0, 2) from the target, 2.5 lower.
-  EXPECT_THAT(HostFloats(&words->aimPoint), ElementsAre(0, 7.5, 90, 1));
+  EXPECT_THAT(HostFloats(&words->aim_point), ElementsAre(0, 7.5, 90, 1));
   EXPECT_THAT(HostFloats(&words->goal, 2), ElementsAre(0, 10));
   EXPECT_THAT(HostFloats(task->velocity, 3), ElementsAre(0, 3.75, 45));
   EXPECT_EQ(words->state, 0);
@@ -87,13 +87,13 @@ TEST_F(SlotGunner, ItArmsOnItsFrameAndAttacksOnceAlignedAndSlowEnough) {
   SlotPitchLimits->behind = 100.0f;
   SlotYawLimits->ahead = 100.0f;
   SlotYawLimits->behind = 100.0f;
-  task->sequenceTick = 0;
+  task->sequence_tick = 0;
   UpdateSlotGunnerTask(task);
-  EXPECT_EQ(task->contactRoutine.Load().pc, 0u);
+  EXPECT_EQ(task->contact_routine.Load().pc, 0u);
   EXPECT_EQ(words->state, 0);  // still fast
   UpdateSlotGunnerTask(task);  // frame 1: armed
-  EXPECT_EQ(task->contactRoutine.Load().pc, SlotGunnerContact.pc);
-  EXPECT_EQ(task->collisionMode, 7);
+  EXPECT_EQ(task->contact_routine.Load().pc, SlotGunnerContact.pc);
+  EXPECT_EQ(task->collision_mode, 7);
   for (i32 frame = 0; frame < 10 && words->state == 0; ++frame) UpdateSlotGunnerTask(task);
   EXPECT_EQ(words->state, 1);
   EXPECT_LT(HostFloat(task->speed), 1.0f);
@@ -116,7 +116,7 @@ TEST_F(SlotGunner, ATurnStepsAQuarterOfTheWayUnlessWithinItsLimit) {
 TEST_F(SlotGunner, InAttackItFiresOnItsPeriodAndEndsWhenNoTargetIsLeft) {
   InitSlotGunnerTask(task);
   words->state = 1;
-  words->firePeriod = 4;
+  words->fire_period = 4;
   PlantFloats(task->position, {0, 10, 50, 1});
   Stub(YawPitchToDirection, [](Ptr<Vec4> d, F32, F32) { PlantFloats(d, {0, 0, 1, 1}); });
   task->lifetime = 96;  // 4 frames counted
@@ -142,7 +142,7 @@ TEST_F(SlotGunner, InAttackItFiresOnItsPeriodAndEndsWhenNoTargetIsLeft) {
 
 TEST_F(SlotGunner, EveryHitEndsItAndOnlyCodesOneAndThreeAddTheHitEffect) {
   const auto& hits = Stub(SpawnTaskEffect);
-  task->impactEffect = 0x55;
+  task->impact_effect = 0x55;
   for (const i32 code : {0, 1, 2, 3}) {
     task->flags = 0;
     SlotGunnerHit(task, code);
@@ -163,7 +163,7 @@ TEST_F(SlotGunner, AContactEndsItOnlyWithinReachOrWithAnEnemyTask) {
     SlotGunnerContact(task, kind, with);
     return task->flags == TaskRecord::kKillRequested;
   };
-  task->targetIndex = 2;
+  task->target_index = 2;
   PlantFloats(task->position, {0, 20, 0, 1});  // exactly 10 from the centre
   EXPECT_FALSE(ends(1, 0));
   PlantFloats(task->position, {0, 19.5, 0, 1});
@@ -183,7 +183,7 @@ TEST_F(SlotGunner, AContactEndsItOnlyWithinReachOrWithAnEnemyTask) {
   EXPECT_FALSE(ends(3, other.address));  // one owner
   other->owner = 3;
   EXPECT_TRUE(ends(3, other.address));  // any distance without the ranged mode
-  other->collisionMode = 4;
+  other->collision_mode = 4;
   PlantFloats(other->position, {0, 24.5, 0, 1});
   EXPECT_FALSE(ends(3, other.address));
   PlantFloats(other->position, {0, 23.5, 0, 1});

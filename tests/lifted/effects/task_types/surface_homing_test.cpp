@@ -1,7 +1,7 @@
 // The surface homing task: its launch, its guidance, its probe and its vertical motion.
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/collision/queries/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/records.h"
@@ -25,14 +25,14 @@ using testing::Pointwise;
 class SurfaceHoming : public GameTest {
  protected:
   SurfaceHoming() {
-    task->slotNumber = 1;
-    task->spawnParams = params;
+    task->slot_number = 1;
+    task->spawn_params = params;
     params->lifetime = 60;
-    params->launchSpeed = 5.0f;
-    params->maxSpeed = 3.0f;
-    params->turnRate = 0.5f;
+    params->launch_speed = 5.0f;
+    params->max_speed = 3.0f;
+    params->turn_rate = 0.5f;
     params->acceleration = 0.0f;
-    params->accelDelay = 100;
+    params->accel_delay = 100;
     PlantFloats(&SurfaceTurnWrap, {10, 20, -10, 20});
     PlantFloats(&SurfaceYawWrap, {10, 20, -10, 20});
     PlantFloats(&SurfaceMotionConstants, {-2, -1, 0.5, 1, 0.25, 1});
@@ -59,34 +59,34 @@ TEST_F(SurfaceHoming, TheLaunchIsCappedSpreadAndHeardAndTheFirstFrameOnlyCounts)
   EXPECT_EQ(task->speed, GuestFloat(3));
   EXPECT_THAT(HostFloats(task->velocity), ElementsAre(0, 0, 3, 1));
   EXPECT_EQ(spreads.size(), 1u);
-  EXPECT_EQ(task->soundSlot, 7);
+  EXPECT_EQ(task->sound_slot, 7);
   EXPECT_EQ(task->flags, 0x20);
-  EXPECT_EQ(task->collisionMode, 3);
-  EXPECT_EQ(task->hitRoutine.Load().pc, HandleMissileHit.pc);
-  EXPECT_EQ(task->updateRoutine.Load().pc, UpdateSurfaceHomingTask.pc);
+  EXPECT_EQ(task->collision_mode, 3);
+  EXPECT_EQ(task->hit_routine.Load().pc, HandleMissileHit.pc);
+  EXPECT_EQ(task->update_routine.Load().pc, UpdateSurfaceHomingTask.pc);
 
   const auto& probes = Stub(SweepSegmentAgainstObjects);
   UpdateSurfaceHomingTask(task);
-  EXPECT_EQ(task->sequenceTick, 1);
+  EXPECT_EQ(task->sequence_tick, 1);
   EXPECT_THAT(probes, IsEmpty());
   EXPECT_THAT(HostFloats(task->position), ElementsAre(0, 0, 0, 0));
 }
 
 TEST_F(SurfaceHoming, TheYawTurnsPartOfTheWayToTheLeadPoint) {
   const Ptr<ObjectRecord> target = New<ObjectRecord>();
-  task->spawnTarget = target;
-  task->sequenceTick = 1;
+  task->spawn_target = target;
+  task->sequence_tick = 1;
   PlantFloats(task->velocity, {0, 0, 1, 1});
   Surface(false, -100);
   Stub(GetObjectCenter, [](Ptr<Vec4> c, Ptr<ObjectRecord>) { PlantFloats(c, {4, 0, 4, 1}); });
   const auto& leads = Stub(PredictIntercept, [](Ptr<Vec4> p, Ptr<Vec4>, Ptr<Vec4> c, Ptr<Vec4>,
                                                 Ptr<Vec4>, i32, F32) { VectorCopy(p, c); });
   Stub(FloatArcTangent2, [](F32 y, F32 x) { return y - x; });  // tells its arguments
-  params->guidanceParam = 20;
+  params->guidance_param = 20;
   UpdateSurfaceHomingTask(task);
   ASSERT_EQ(leads.size(), 1u);
   EXPECT_EQ(std::get<5>(leads[0]), 8);
-  EXPECT_THAT(HostFloats(&words->targetCentre), ElementsAre(4, 0, 4, 1));
+  EXPECT_THAT(HostFloats(&words->target_centre), ElementsAre(4, 0, 4, 1));
   // The aim (4, 0, 3) from the moved position: 4 − 3 = 1, half of it turned.
   EXPECT_EQ(task->rotation->y, GuestFloat(0.5));
   target->flags = ObjectRecord::kFinished;
@@ -95,15 +95,15 @@ TEST_F(SurfaceHoming, TheYawTurnsPartOfTheWayToTheLeadPoint) {
 }
 
 TEST_F(SurfaceHoming, TheProbeFindsTheLevelAndTheTaskIsHeldToItOrFliesFree) {
-  task->sequenceTick = 1;
+  task->sequence_tick = 1;
   PlantFloats(task->position, {0, 10, 0, 1});
   task->rotation->x = 0.25f;
 
   Surface(false, 3);  // nothing met: free flight, climbing and easing toward 0.5
   task->velocity->y = -0.5f;
   UpdateSurfaceHomingTask(task);
-  EXPECT_EQ(words->nearSurface, 0u);
-  EXPECT_EQ(words->surfaceLevel, GuestFloat(3));
+  EXPECT_EQ(words->near_surface, 0u);
+  EXPECT_EQ(words->surface_level, GuestFloat(3));
   EXPECT_EQ(task->velocity->y, GuestFloat(-0.25));
   EXPECT_EQ(task->rotation->x, GuestFloat(0.3125));
   task->velocity->y = 0.9f;
@@ -123,13 +123,13 @@ TEST_F(SurfaceHoming, TheProbeFindsTheLevelAndTheTaskIsHeldToItOrFliesFree) {
     PlantFloats(task->position, {0, 10, 0, 1});
     PlantFloats(task->velocity, {0, 0, 0, 0});
     task->velocity->y = GuestFloat(c.vy);
-    words->surfaceLevel = GuestFloat(c.level);
+    words->surface_level = GuestFloat(c.level);
     Surface(true, c.level);
     task->position->y = GuestFloat(10.0 - c.vy);  // moved by the velocity first
     task->rotation->x = 0.25f;
     UpdateSurfaceHomingTask(task);
-    EXPECT_EQ(words->nearSurface, 1u) << c.level;
-    EXPECT_EQ(words->probeCode, 9);
+    EXPECT_EQ(words->near_surface, 1u) << c.level;
+    EXPECT_EQ(words->probe_code, 9);
     EXPECT_EQ(task->velocity->y, GuestFloat(c.expected_vy)) << c.level;
     EXPECT_EQ(task->position->y, GuestFloat(c.expected_y)) << c.level;
     EXPECT_EQ(task->rotation->x, GuestFloat(0.125));
@@ -137,14 +137,14 @@ TEST_F(SurfaceHoming, TheProbeFindsTheLevelAndTheTaskIsHeldToItOrFliesFree) {
   Surface(true, 13);  // 3 below the surface: outside the band
   PlantFloats(task->position, {0, 10, 0, 1});
   UpdateSurfaceHomingTask(task);
-  EXPECT_EQ(words->nearSurface, 0u);
+  EXPECT_EQ(words->near_surface, 0u);
 }
 
 TEST_F(SurfaceHoming, TheHorizontalSpeedIsCappedAndTheDirectionFollowsTheVelocity) {
-  task->sequenceTick = 1;
+  task->sequence_tick = 1;
   Surface(false, -100);
-  SurfaceMotionConstants->freeLift = 0.0f;
-  params->maxSpeed = 5.0f;
+  SurfaceMotionConstants->free_lift = 0.0f;
+  params->max_speed = 5.0f;
   PlantFloats(task->velocity, {6, 0, 8, 1});
   UpdateSurfaceHomingTask(task);
   EXPECT_THAT(HostFloats(task->velocity, 3), Pointwise(FloatNear(1e-6), {3.0f, 0.0f, 4.0f}));

@@ -1,5 +1,5 @@
 // The wanderer: its launch, its growth, its wander by patterns, its draws and its end.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
@@ -19,22 +19,22 @@ using testing::Pointwise;
 class Wanderer : public GameTest {
  protected:
   Wanderer() {
-    task->slotNumber = 1;
+    task->slot_number = 1;
     task->descriptor = descriptor;
-    task->spawnParams = params;
-    task->spawnTarget = source;
+    task->spawn_params = params;
+    task->spawn_target = source;
     params->lifetime = 90;
-    params->launchSpeed = 2.0f;
+    params->launch_speed = 2.0f;
     params->damping = 1.0f;
-    params->turnRate = 0.5f;
+    params->turn_rate = 0.5f;
     params->thrust = 1.0f;
-    params->maxSpeed = 100.0f;
-    params->armFrame = 5;
-    params->wanderFrame = 3;
-    source->endEffect = 0x21;
-    descriptor->cycleLength = 4;
-    PlantFloats(&descriptor->scaleStart, {1, 1, 1});
-    PlantFloats(&descriptor->scaleEnd, {5, 3, 1});
+    params->max_speed = 100.0f;
+    params->arm_frame = 5;
+    params->wander_frame = 3;
+    source->end_effect = 0x21;
+    descriptor->cycle_length = 4;
+    PlantFloats(&descriptor->scale_start, {1, 1, 1});
+    PlantFloats(&descriptor->scale_end, {5, 3, 1});
     for (i32 axis = 0; axis < 3; ++axis) PlantFloats(&WandererSpinWraps[axis], {9, 1, -9, 1});
     Stub(AnglesToDirection, [](Ptr<Vec4> d, Ptr<Vec4>) { PlantFloats(d, {0, 0, 1, 1}); });
     Stub(RandomNext, [this] { return draws.at(drawn++); });
@@ -63,12 +63,12 @@ TEST_F(Wanderer, TheInitLaunchesAlongTheSpawnAnglesAndPicksAPattern) {
   EXPECT_EQ(words->pattern.Load().address, 0x44F400u + 36);
   EXPECT_THAT(HostFloats(task->velocity), ElementsAre(0, 0, 2, 1));
   EXPECT_THAT(HostFloats(task->rotation, 3), ElementsAre(0, 0.25, 0));
-  EXPECT_EQ(words->baseYaw, GuestFloat(0.25));
+  EXPECT_EQ(words->base_yaw, GuestFloat(0.25));
   EXPECT_THAT(HostFloats(words->growth, 3), ElementsAre(1, 0.5, 0));
-  EXPECT_EQ(task->collisionMode, 7);
+  EXPECT_EQ(task->collision_mode, 7);
   EXPECT_EQ(task->flags, 0x80);
-  EXPECT_EQ(task->impactEffect, 0x21u);
-  EXPECT_EQ(task->contactRoutine.Load().pc, WandererContact.pc);
+  EXPECT_EQ(task->impact_effect, 0x21u);
+  EXPECT_EQ(task->contact_routine.Load().pc, WandererContact.pc);
 }
 
 TEST_F(Wanderer, ItGrowsWhileItLaunchesThenWandersAndRedrawsWhenItsCountdownRunsOut) {
@@ -96,9 +96,9 @@ TEST_F(Wanderer, ItGrowsWhileItLaunchesThenWandersAndRedrawsWhenItsCountdownRuns
   EXPECT_EQ(words->countdown, 90);
   EXPECT_EQ(words->step, 1);
   EXPECT_EQ(words->climb, 5);
-  EXPECT_EQ(task->typeFlags, 0);
+  EXPECT_EQ(task->type_flags, 0);
   UpdateWandererTask(task);
-  EXPECT_EQ(task->typeFlags, 0x0002);  // from the arming frame 5 on
+  EXPECT_EQ(task->type_flags, 0x0002);  // from the arming frame 5 on
   EXPECT_EQ(words->countdown, 89);
   EXPECT_EQ(drawn, 3u);
 }
@@ -126,7 +126,7 @@ TEST_F(Wanderer, AWanderStepTurnsTowardThePatternHeadingAndPushesAlongItWithTheC
   EXPECT_THAT(HostFloats(task->velocity), ElementsAre(0.125, 0.25, 2.875, 1));
   EXPECT_THAT(randomized, IsEmpty());
 
-  params->maxSpeed = 1.0f;  // held at the greatest speed
+  params->max_speed = 1.0f;  // held at the greatest speed
   WandererWanderStep(task, WanderPatterns[1], 12, 0, GuestFloat(1));
   EXPECT_EQ(task->speed, GuestFloat(1));
   EXPECT_THAT(HostFloats(task->velocity, 3),
@@ -140,14 +140,14 @@ TEST_F(Wanderer, AWanderStepTurnsTowardThePatternHeadingAndPushesAlongItWithTheC
 TEST_F(Wanderer, ItEndsOnItsLastFramesOnHitsAndOnContactsButItsOwnersUntilArmed) {
   draws = {0};
   InitWandererTask(task);
-  task->sequenceTick = 1;
+  task->sequence_tick = 1;
   task->lifetime = 1;
   UpdateWandererTask(task);
   EXPECT_THAT(effects, ElementsAre(0x21));
   EXPECT_EQ(task->flags & TaskRecord::kKillRequested, TaskRecord::kKillRequested);
 
   task->flags = 0;
-  task->impactEffect = 0;
+  task->impact_effect = 0;
   WandererTaskHit(task);
   EXPECT_THAT(effects, ElementsAre(0x21));  // no effect for 0
   EXPECT_EQ(task->flags, TaskRecord::kKillRequested);
@@ -161,7 +161,7 @@ TEST_F(Wanderer, ItEndsOnItsLastFramesOnHitsAndOnContactsButItsOwnersUntilArmed)
   EXPECT_EQ(WandererContact(task, 0, 0), 1);
   EXPECT_EQ(WandererContact(task, 4, 0), 0);
   EXPECT_EQ(task->flags, 0);
-  task->typeFlags = 0x0002;
+  task->type_flags = 0x0002;
   EXPECT_EQ(WandererContact(task, 2, 1), 1);
   EXPECT_EQ(task->flags, TaskRecord::kKillRequested);
 }

@@ -1,6 +1,6 @@
 // The aimed shot's frames and its hit.
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "task_test.h"
@@ -14,23 +14,23 @@ using testing::FieldsAre;
 class AimedShot : public TaskTest {
  protected:
   AimedShot() {
-    task->slotNumber = 1;
+    task->slot_number = 1;
     task->descriptor = descriptor;
-    task->spawnParams = params;
+    task->spawn_params = params;
     task->lifetime = 9;
-    task->scaleFactor = 1.25f;
-    descriptor->cycleLength = 3;
-    descriptor->ticksPerStep = 3;
-    descriptor->firstModel = 50;
-    descriptor->modelCount = 9;
-    PlantFloats(descriptor->scaleEnd, {2, 4, 6, 0});
-    PlantFloats(descriptor->colourEnd, {20, 40, 60, 80});
+    task->scale_factor = 1.25f;
+    descriptor->cycle_length = 3;
+    descriptor->ticks_per_step = 3;
+    descriptor->first_model = 50;
+    descriptor->model_count = 9;
+    PlantFloats(descriptor->scale_end, {2, 4, 6, 0});
+    PlantFloats(descriptor->colour_end, {20, 40, 60, 80});
     PlantFloats(task->scale, {9, 9, 9, 9});
     PlantFloats(task->velocity, {0, 1, 0, 0});
     PlantFloats(Ptr<void>(0x4D8108), {3, 6, -3, 6, 3, 6, -3, 6, 3, 6, -3, 6});
-    params->collisionTick = 1;
-    linked->slotNumber = 2;
-    task->linkedTask = linked;
+    params->collision_tick = 1;
+    linked->slot_number = 2;
+    task->linked_task = linked;
   }
 
   const Ptr<TaskRecord> task = &TaskPool[0], linked = &TaskPool[1];
@@ -53,7 +53,7 @@ TEST_F(AimedShot, ItsFramesDriveModelCurvesAndCollision) {
   EXPECT_EQ(arms.size(), 3u);  // each update of frame 1
   EXPECT_THAT(HostFloats(linked->position), ElementsAre(0, 10, 0, 0));
   EXPECT_EQ(linked->lifetime, 3);
-  EXPECT_EQ(linked->scaleFactor, GuestFloat(1.25));
+  EXPECT_EQ(linked->scale_factor, GuestFloat(1.25));
   task->lifetime = 1;
   UpdateAimedShotTask(task);
   EXPECT_EQ(task->flags, TaskRecord::kKillRequested);
@@ -64,13 +64,13 @@ TEST_F(AimedShot, AHitSpawnsItsEffectAndEndsBoth) {
   const auto& effects = Stub(SpawnEffect);
   task->side = 2;
   task->owner = 0xFE;
-  task->impactEffect = 0x17;
+  task->impact_effect = 0x17;
   AimedShotTaskHit(task, 0);
-  EXPECT_THAT(effects, ElementsAre(FieldsAre(0x17, 2, -2, nullptr, &task->impactPosition,
+  EXPECT_THAT(effects, ElementsAre(FieldsAre(0x17, 2, -2, nullptr, &task->impact_position,
                                              &task->rotation, nullptr, nullptr, 0)));
   EXPECT_EQ(linked->flags, TaskRecord::kKillRequested);
   task->flags = 0;
-  task->impactEffect = 0;
+  task->impact_effect = 0;
   AimedShotTaskHit(task, 0);
   EXPECT_EQ(effects.size(), 1u);
   EXPECT_EQ(task->flags, TaskRecord::kKillRequested);

@@ -12,21 +12,21 @@ using testing::ElementsAre;
 class Animated : public TaskTest {
  protected:
   Animated() {
-    task->slotNumber = 1;
+    task->slot_number = 1;
     task->descriptor = descriptor;
-    task->spawnParams = params;
+    task->spawn_params = params;
     task->lifetime = 9;
-    descriptor->cycleLength = 3;  // scale keys over steps 0..2
-    descriptor->ticksPerStep = 2;
-    descriptor->firstModel = 40;
-    descriptor->modelCount = 8;
-    for (i32 i = 0; i < 3; ++i) descriptor->scaleKeyTimes[i] = 0;
-    PlantFloats(descriptor->scaleStart, {0, 0, 0, 0});
-    PlantFloats(descriptor->scaleEnd, {4, 8, 12, 0});
+    descriptor->cycle_length = 3;  // scale keys over steps 0..2
+    descriptor->ticks_per_step = 2;
+    descriptor->first_model = 40;
+    descriptor->model_count = 8;
+    for (i32 i = 0; i < 3; ++i) descriptor->scale_key_times[i] = 0;
+    PlantFloats(descriptor->scale_start, {0, 0, 0, 0});
+    PlantFloats(descriptor->scale_end, {4, 8, 12, 0});
     PlantFloats(task->scale, {0, 0, 0, 6});
     PlantFloats(task->velocity, {1, 0, 0, 0});
     PlantFloats(Ptr<void>(0x4D7FE8), {3, 6, -3, 6, 3, 6, -3, 6, 3, 6, -3, 6});
-    params->collisionTick = 1;
+    params->collision_tick = 1;
   }
 
   const Ptr<TaskRecord> task = &TaskPool[0];
@@ -42,8 +42,8 @@ TEST_F(Animated, ModelScaleAndCollisionFollowTheStep) {
     UpdateAnimatedProjectile(task);
     models.push_back((task->model.Load().address - 0x372900) / 0x180);
     scales.push_back(HostFloat(task->scale->x));
-    armed.push_back(task->collisionActive);
-    task->collisionActive = 0;
+    armed.push_back(task->collision_active);
+    task->collision_active = 0;
   }
   EXPECT_THAT(models, ElementsAre(40, 40, 41, 41, 42, 42, 43, 43));
   // Past the last key step the scale keeps its last keyed value.
@@ -54,12 +54,12 @@ TEST_F(Animated, ModelScaleAndCollisionFollowTheStep) {
 }
 
 TEST_F(Animated, NoStepsLeaveTheScaleAloneAndTheLastFrameEndsIt) {
-  descriptor->cycleLength = 0;
-  descriptor->ticksPerStep = 1;
+  descriptor->cycle_length = 0;
+  descriptor->ticks_per_step = 1;
   task->lifetime = 1;
   const Ptr<TaskRecord> companion = &TaskPool[1];
-  companion->slotNumber = 2;
-  task->linkedTask = companion;
+  companion->slot_number = 2;
+  task->linked_task = companion;
   UpdateAnimatedProjectile(task);
   EXPECT_THAT(HostFloats(task->scale), ElementsAre(0, 0, 0, 6));
   EXPECT_EQ(task->flags, TaskRecord::kKillRequested);

@@ -24,7 +24,7 @@ class TaskAreaEffect : public GameTest {
     PlantFloats(task->scale, {4, 4, 4, 1});
     // Swaps x and y, doubles z, and moves by (10, 20, 30).
     PlantFloats(frame, {0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 2, 0, 10, 20, 30, 1});
-    task->attachTarget = frame;
+    task->attach_target = frame;
     PlantFloats(colour, {128, 64, 32});
   }
 
@@ -41,7 +41,7 @@ TEST_F(TaskAreaEffect, TheAttachModeChoosesThePosition) {
         return 1;
       });
   for (const u8 mode : {0x00, 0x80, 0xC0, 0x40, 0x01}) {
-    task->attachMode = mode;
+    task->attach_mode = mode;
     StartTaskAreaEffect(task, colour, 6, GuestFloat(2.5));
   }
   EXPECT_THAT(where, ElementsAre(ElementsAre(1, 2, 3, 9), ElementsAre(10, 20, 30, 1),

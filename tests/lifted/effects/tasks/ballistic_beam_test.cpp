@@ -1,7 +1,7 @@
 // The ballistic projectile and the intercept beam.
 
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
@@ -17,12 +17,12 @@ using testing::IsEmpty;
 class Ballistic : public TaskTest {
  protected:
   Ballistic() {
-    task->slotNumber = 1;
+    task->slot_number = 1;
     taskAllocCursor = 1;
     task->descriptor = descriptor;
-    task->spawnParams = params;
-    task->spawnTarget = source;
-    task->scaleFactor = 1.0f;
+    task->spawn_params = params;
+    task->spawn_target = source;
+    task->scale_factor = 1.0f;
     PlantFloats(source, {3, 0, 4, 1});
     *Ptr<u32>(source.address + 0x58) = 0x2A;
     *Ptr<u16>(params.address) = 20;
@@ -50,13 +50,13 @@ TEST_F(Ballistic, TheLaunchScalesTheSourcesVelocityByADrawnFactor) {
   EXPECT_THAT(spread_in[0],
               testing::Pointwise(testing::FloatNear(1e-6f), std::vector<float>{0.6f, 0, 0.8f, 1}));
   EXPECT_THAT(HostFloats(task->velocity), ElementsAre(0, 0, 12.5, 1));
-  EXPECT_EQ(task->impactEffect, 0x2Au);
+  EXPECT_EQ(task->impact_effect, 0x2Au);
   EXPECT_EQ(task->lifetime, 20);
-  EXPECT_EQ(task->collisionMode, 3);
-  EXPECT_EQ(task->updateRoutine.Load().pc, UpdateBallisticProjectile.pc);
-  EXPECT_EQ(task->hitRoutine.Load().pc, ExplodeProjectile.pc);
-  EXPECT_EQ(task->linkedTask, Ptr<TaskRecord>(nullptr));
-  task->spawnParams = nullptr;
+  EXPECT_EQ(task->collision_mode, 3);
+  EXPECT_EQ(task->update_routine.Load().pc, UpdateBallisticProjectile.pc);
+  EXPECT_EQ(task->hit_routine.Load().pc, ExplodeProjectile.pc);
+  EXPECT_EQ(task->linked_task, Ptr<TaskRecord>(nullptr));
+  task->spawn_params = nullptr;
   task->lifetime = 0;
   InitBallisticProjectile(task);
   EXPECT_EQ(task->lifetime, 0);
@@ -65,9 +65,9 @@ TEST_F(Ballistic, TheLaunchScalesTheSourcesVelocityByADrawnFactor) {
 TEST_F(Ballistic, ItBendsCarriesAndBurstsOnceAtTheEnd) {
   const auto& effects = Stub(SpawnEffect);
   const Ptr<TaskRecord> companion = &TaskPool[1];
-  companion->slotNumber = 2;
-  task->linkedTask = companion;
-  task->impactEffect = 0x1002A;
+  companion->slot_number = 2;
+  task->linked_task = companion;
+  task->impact_effect = 0x1002A;
   task->side = -1;
   task->owner = 2;
   PlantFloats(task->velocity, {0, 4, 3, 0});
@@ -83,7 +83,7 @@ TEST_F(Ballistic, ItBendsCarriesAndBurstsOnceAtTheEnd) {
   EXPECT_THAT(effects, ElementsAre(FieldsAre(0x2A, -1, 2, nullptr, &task->position, &task->rotation,
                                              nullptr, nullptr, 0)));
   EXPECT_EQ(companion->flags, TaskRecord::kKillRequested);
-  EXPECT_EQ(task->linkedTask, Ptr<TaskRecord>(nullptr));
+  EXPECT_EQ(task->linked_task, Ptr<TaskRecord>(nullptr));
   task->flags = TaskRecord::kDying;
   UpdateBallisticProjectile(task);
   EXPECT_EQ(effects.size(), 1u);
@@ -92,19 +92,19 @@ TEST_F(Ballistic, ItBendsCarriesAndBurstsOnceAtTheEnd) {
 class Beam : public TaskTest {
  protected:
   Beam() {
-    beam->slotNumber = 1;
+    beam->slot_number = 1;
     beam->descriptor = descriptor;
-    beam->spawnParams = params;
-    beam->spawnTarget = source;
-    source->damageRecord = target;
-    descriptor->scaleStart->z = 2.0f;
+    beam->spawn_params = params;
+    beam->spawn_target = source;
+    source->damage_record = target;
+    descriptor->scale_start->z = 2.0f;
     *Ptr<u16>(params.address) = 6;
     *Ptr<u16>(params.address + 2) = 50;
     PlantFloats(source->position, {1, 1, 1, 1});
     PlantFloats(target->position, {1, 1, 9, 1});
     source->rotation->x = 0.25f;
-    target->contactKind = 7;
-    target->hitRoutine = Fn<void(Ptr<TaskRecord>, i32)>(EndTaskOnContact.pc);
+    target->contact_kind = 7;
+    target->hit_routine = Fn<void(Ptr<TaskRecord>, i32)>(EndTaskOnContact.pc);
     PlantFloats(Ptr<void>(0x4D80B4), {3, 6, -3, 6, 3, 6, -3, 6});
     Stub(VectorToRotation, [this](Ptr<Vec4> out, Ptr<Vec4> in) {
       aimed.push_back(HostFloats(in));
@@ -121,7 +121,7 @@ class Beam : public TaskTest {
 TEST_F(Beam, ItAimsAndStretchesAtTheTargetAndRollsOnItsLastFrame) {
   InitInterceptBeam(beam);
   EXPECT_EQ(beam->lifetime, 6);
-  EXPECT_EQ(beam->updateRoutine.Load().pc, UpdateInterceptBeam.pc);
+  EXPECT_EQ(beam->update_routine.Load().pc, UpdateInterceptBeam.pc);
   const auto& draws = Stub(RandomNext, [] { return 1638400 + 819199; });  // 49: a hit
   const auto& hits = Stub(EndTaskOnContact);
   UpdateInterceptBeam(beam);
@@ -134,7 +134,7 @@ TEST_F(Beam, ItAimsAndStretchesAtTheTargetAndRollsOnItsLastFrame) {
   UpdateInterceptBeam(beam);
   EXPECT_EQ(draws.size(), 1u);
   EXPECT_THAT(hits, ElementsAre(FieldsAre(target, 7, testing::_)));
-  EXPECT_THAT(HostFloats(target->impactPosition), ElementsAre(1, 1, 9, 1));
+  EXPECT_THAT(HostFloats(target->impact_position), ElementsAre(1, 1, 9, 1));
 }
 
 TEST_F(Beam, TheRollMissesAtTheChanceAndNothingHappensWithoutATarget) {
@@ -144,9 +144,9 @@ TEST_F(Beam, TheRollMissesAtTheChanceAndNothingHappensWithoutATarget) {
   UpdateInterceptBeam(beam);
   EXPECT_THAT(hits, IsEmpty());
   const auto& draws = Stub(RandomNext, [] { return 0; });
-  source->damageRecord = nullptr;
+  source->damage_record = nullptr;
   UpdateInterceptBeam(beam);
-  beam->spawnTarget = nullptr;
+  beam->spawn_target = nullptr;
   UpdateInterceptBeam(beam);
   EXPECT_THAT(draws, IsEmpty());
 }

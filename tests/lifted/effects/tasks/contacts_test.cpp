@@ -1,7 +1,7 @@
 // The contact routines, the segment cast of launched tasks, and the small motion helpers.
 
 #include "lifted/collision/queries/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/machine/actions/routines.h"
@@ -31,7 +31,7 @@ class Contacts : public TaskTest {
     });
     task->side = 2;
     task->owner = 1;
-    task->damageRecord = Ptr<void>(0x700);
+    task->damage_record = Ptr<void>(0x700);
     PlantFloats(task->position, {1, 2, 3, 1});
   }
 
@@ -64,7 +64,7 @@ TEST_F(Contacts, AContactHitAimsFromTheTaskToTheCentreOfWhatItTouched) {
   EXPECT_EQ(machine_object->attacker, 1);
   EXPECT_THAT(directions, ElementsAre(ElementsAre(9, 0, 0, 1), ElementsAre(3, 0, 0, 1)));
   EXPECT_EQ(PlayerRecords[1]->status, 0);  // no credit for the firing machine
-  EXPECT_EQ(task->collisionActive, 0);
+  EXPECT_EQ(task->collision_active, 0);
 }
 
 TEST_F(Contacts, AContactHitEndsOnlyTouchedTasksOfType19) {
@@ -91,14 +91,14 @@ TEST_F(Contacts, AContactWithAMachinePastTheArrayHitsNothing) {
 
 TEST_F(Contacts, ArmingInstallsTheRoutineEvenOnAnEndingTask) {
   EnableTaskContactHit(task);
-  EXPECT_EQ(task->contactRoutine.Load().pc, TaskContactHit.pc);
-  EXPECT_EQ(task->collisionMode, 5);
-  EXPECT_EQ(task->collisionActive, 1);
+  EXPECT_EQ(task->contact_routine.Load().pc, TaskContactHit.pc);
+  EXPECT_EQ(task->collision_mode, 5);
+  EXPECT_EQ(task->collision_active, 1);
   const Ptr<TaskRecord> ending = &TaskPool[1];
   ending->flags = TaskRecord::kKillRequested;
   EnableTaskContactHit(ending);
-  EXPECT_EQ(ending->contactRoutine.Load().pc, TaskContactHit.pc);
-  EXPECT_EQ(ending->collisionMode, 0);
+  EXPECT_EQ(ending->contact_routine.Load().pc, TaskContactHit.pc);
+  EXPECT_EQ(ending->collision_mode, 0);
 }
 
 TEST_F(Contacts, ATaskEndsOnItsFirstForeignContact) {
@@ -120,7 +120,7 @@ class Segment : public TaskTest {
     PlantFloats(task->position, {10, 0, 0, 1});
     PlantFloats(task->direction, {1, 0, 0, 1});
     *distance = 0.0f;
-    task->hitObjectRef = 0x1234;
+    task->hit_object_ref = 0x1234;
   }
 
   // A sweep that leaves its results in the work area as the collision queries do.
@@ -147,27 +147,27 @@ TEST_F(Segment, AHitRecordsTheDistanceTheObjectAndArmsTheTask) {
   EXPECT_EQ(CastTaskSegment(task, distance, GuestFloat(50), GuestFloat(2)), 1);
   EXPECT_THAT(starts, ElementsAre(ElementsAre(8, 0, 0, 1)));
   EXPECT_EQ(*distance, GuestFloat(6));
-  EXPECT_EQ(task->segmentHit, 1);
-  EXPECT_EQ(task->segmentHitKind, 0xFF);
-  EXPECT_EQ(task->collisionActive, 1);
-  EXPECT_EQ(task->hitObjectRef, 0x4007);
-  EXPECT_THAT(HostFloats(task->impactPosition), ElementsAre(14, 0, 0, 1));
+  EXPECT_EQ(task->segment_hit, 1);
+  EXPECT_EQ(task->segment_hit_kind, 0xFF);
+  EXPECT_EQ(task->collision_active, 1);
+  EXPECT_EQ(task->hit_object_ref, 0x4007);
+  EXPECT_THAT(HostFloats(task->impact_position), ElementsAre(14, 0, 0, 1));
   EXPECT_EQ(context.gpr[reg::v1], 0x4007u);
   EXPECT_EQ(context.fpr[0], GuestFloat(6).bits);
 }
 
 TEST_F(Segment, AMissLeavesTheDistanceTheObjectAndTheArmingAlone) {
   StubSweep(false, 0);
-  task->segmentHit = 1;
-  task->segmentHitKind = 3;
+  task->segment_hit = 1;
+  task->segment_hit_kind = 3;
   EXPECT_EQ(CastTaskSegment(task, distance, GuestFloat(50), GuestFloat(0)), 0);
   EXPECT_THAT(starts, ElementsAre(ElementsAre(10, 0, 0, 1)));
   EXPECT_EQ(*distance, GuestFloat(0));
-  EXPECT_EQ(task->segmentHit, 0);
-  EXPECT_EQ(task->segmentHitKind, 0);
-  EXPECT_EQ(task->collisionActive, 0);
-  EXPECT_EQ(task->hitObjectRef, 0x1234);
-  EXPECT_THAT(HostFloats(task->impactPosition), ElementsAre(60, 0, 0, 1));
+  EXPECT_EQ(task->segment_hit, 0);
+  EXPECT_EQ(task->segment_hit_kind, 0);
+  EXPECT_EQ(task->collision_active, 0);
+  EXPECT_EQ(task->hit_object_ref, 0x1234);
+  EXPECT_THAT(HostFloats(task->impact_position), ElementsAre(60, 0, 0, 1));
 }
 
 // The start is a VU0 multiply by the negated back-off, then a VU0 addition, each rounding toward
@@ -205,7 +205,7 @@ TEST_F(MotionSetters, TheImpactEffectComesFromTheSelectorsId) {
   const std::vector<i32> ids = {std::get<0>(effects[0]), std::get<0>(effects[1]),
                                 std::get<0>(effects[2]), std::get<0>(effects[3])};
   EXPECT_THAT(ids, ElementsAre(41, 41, 42, 42));
-  EXPECT_THAT(effects[0], FieldsAre(41, 2, -1, nullptr, &task->impactPosition, &task->rotation,
+  EXPECT_THAT(effects[0], FieldsAre(41, 2, -1, nullptr, &task->impact_position, &task->rotation,
                                     nullptr, nullptr, 0));
 }
 
@@ -225,7 +225,7 @@ TEST_F(MotionSetters, AccelerationTurnsWithTheVelocityAndStopsAtZero) {
   EXPECT_THAT(HostFloats(task->direction), Near({0, 0.6f, 0.8f, 1}));
 
   SetTaskSpinRate(task, GuestFloat(0.1), GuestFloat(0.2), GuestFloat(0.3));
-  EXPECT_THAT(HostFloats(task->spinRate, 3), ElementsAre(0.1f, 0.2f, 0.3f));
+  EXPECT_THAT(HostFloats(task->spin_rate, 3), ElementsAre(0.1f, 0.2f, 0.3f));
 }
 
 }  // namespace

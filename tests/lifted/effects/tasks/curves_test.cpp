@@ -17,14 +17,14 @@ class Carrier : public TaskTest {
  protected:
   Carrier() {
     TaskDescriptors = table;
-    carrier->kindBytes = 9 << 8;
-    carrier->cycleLength = 3;
-    carrier->childKind = 2;
+    carrier->kind_bytes = 9 << 8;
+    carrier->cycle_length = 3;
+    carrier->child_kind = 2;
     PlantFloats(carrier->spin, {1, 0, 0});
-    child->kindBytes = 5 << 8;
-    child->cycleLength = 1;
-    taskTypeTable[9]->initRoutine = Fn<i32(Ptr<TaskRecord>, Ptr<TaskRecord>)>(InitCarrierTask.pc);
-    taskTypeTable[5]->initRoutine = Fn<i32(Ptr<TaskRecord>, Ptr<TaskRecord>)>(InitStaticTask.pc);
+    child->kind_bytes = 5 << 8;
+    child->cycle_length = 1;
+    taskTypeTable[9]->init_routine = Fn<i32(Ptr<TaskRecord>, Ptr<TaskRecord>)>(InitCarrierTask.pc);
+    taskTypeTable[5]->init_routine = Fn<i32(Ptr<TaskRecord>, Ptr<TaskRecord>)>(InitStaticTask.pc);
     // x: above 3 take 6 off; y and z never wrap.
     PlantFloats(Ptr<void>(0x4D7EF8), {3, 6, -3, 6, 100, 1, -100, 1, 100, 1, -100, 1});
     Stub(StopSoundSlot);
@@ -40,45 +40,45 @@ TEST_F(Carrier, TheChildIsCarriedAndKilledInTheCarriersLastFrame) {
   const Ptr<TaskRecord> task =
       SpawnTask(1, 0, 0, position.address, rotation.address, 0, 0, 0, 0, 0);
   ASSERT_EQ(task, &TaskPool[0]);
-  const Ptr<TaskRecord> spawned = task->linkedTask;
+  const Ptr<TaskRecord> spawned = task->linked_task;
   ASSERT_EQ(spawned, &TaskPool[1]);  // spawned during the carrier's init
   EXPECT_THAT(HostFloats(spawned->position), ElementsAre(1, 2, 3, 1));
   EXPECT_EQ(task->lifetime, 4);
-  task->scaleFactor = 3.0f;
-  task->trailPrevious = Ptr<TaskRecord>(0x77);
+  task->scale_factor = 3.0f;
+  task->trail_previous = Ptr<TaskRecord>(0x77);
 
   RunTasks();                                      // the carrier's update sees 3
   EXPECT_EQ(task->rotation->x, GuestFloat(-2.5));  // 3.5 wrapped
   task->position->x = 50.0f;
   RunTasks();  // sees 2
   EXPECT_THAT(HostFloats(spawned->position), ElementsAre(50, 2, 3, 1));
-  EXPECT_EQ(spawned->scaleFactor, GuestFloat(3));
+  EXPECT_EQ(spawned->scale_factor, GuestFloat(3));
   EXPECT_EQ(spawned->lifetime, 2);  // set to 3, then counted down in its own slot
   EXPECT_EQ(spawned->flags, 0);
   RunTasks();  // sees 1: the last frame
   EXPECT_EQ(spawned->flags, TaskRecord::kDying);
-  EXPECT_EQ(task->linkedTask, Ptr<TaskRecord>(nullptr));
-  EXPECT_EQ(task->trailPrevious, Ptr<TaskRecord>(nullptr));
+  EXPECT_EQ(task->linked_task, Ptr<TaskRecord>(nullptr));
+  EXPECT_EQ(task->trail_previous, Ptr<TaskRecord>(nullptr));
   RunTasks();
-  EXPECT_EQ(task->slotNumber, 0);
+  EXPECT_EQ(task->slot_number, 0);
 }
 
 TEST_F(Carrier, AnEndlessCarrierOfOneFrameDropsItsChildAndLivesOn) {
-  carrier->cycleLength = 1;
-  carrier->playFlags = TaskDescriptor::kEndless;
+  carrier->cycle_length = 1;
+  carrier->play_flags = TaskDescriptor::kEndless;
   const Ptr<TaskRecord> task = SpawnTask(1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  const Ptr<TaskRecord> spawned = task->linkedTask;
+  const Ptr<TaskRecord> spawned = task->linked_task;
   for (i32 frame = 0; frame < 4; ++frame) RunTasks();
   EXPECT_EQ(task->lifetime, 2);  // each update sees 1 and adds it back
-  EXPECT_NE(task->slotNumber, 0);
-  EXPECT_EQ(spawned->slotNumber, 0);
+  EXPECT_NE(task->slot_number, 0);
+  EXPECT_EQ(spawned->slot_number, 0);
 }
 
 TEST_F(Carrier, NoChildKindOrAFullPoolLeavesNoChild) {
-  carrier->childKind = 0;
+  carrier->child_kind = 0;
   const Ptr<TaskRecord> task = SpawnTask(1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  EXPECT_EQ(task->linkedTask, Ptr<TaskRecord>(nullptr));
-  EXPECT_EQ(TaskPool[1]->slotNumber, 0);
+  EXPECT_EQ(task->linked_task, Ptr<TaskRecord>(nullptr));
+  EXPECT_EQ(TaskPool[1]->slot_number, 0);
   RunTasks();
   EXPECT_EQ(task->rotation->x, GuestFloat(1));
 }
@@ -87,15 +87,15 @@ class Curves : public TaskTest {
  protected:
   Curves() {
     task->descriptor = descriptor;
-    task->scaleFactor = 1.0f;
-    descriptor->cycleLength = 5;
-    descriptor->ticksPerStep = 1;
-    descriptor->firstModel = 30;
-    descriptor->modelCount = 5;
-    PlantFloats(descriptor->scaleStart, {0, 0, 0, 7});
-    PlantFloats(descriptor->scaleEnd, {4, 8, 12, 7});
-    PlantFloats(descriptor->colourStart, {0, 0, 0, 0});
-    PlantFloats(descriptor->colourEnd, {40, 80, 120, 160});
+    task->scale_factor = 1.0f;
+    descriptor->cycle_length = 5;
+    descriptor->ticks_per_step = 1;
+    descriptor->first_model = 30;
+    descriptor->model_count = 5;
+    PlantFloats(descriptor->scale_start, {0, 0, 0, 7});
+    PlantFloats(descriptor->scale_end, {4, 8, 12, 7});
+    PlantFloats(descriptor->colour_start, {0, 0, 0, 0});
+    PlantFloats(descriptor->colour_end, {40, 80, 120, 160});
     PlantFloats(task->colour, {1, 2, 3, 4});
     PlantFloats(task->scale, {0, 0, 0, 9});
     Stub(RandomizeTaskMotion);
@@ -128,7 +128,7 @@ TEST_F(Curves, TheInitsInstallTheirUpdateAndRandomizeTheMotion) {
   for (const auto& [init, update] : types) {
     task->lifetime = 0;
     init(task);
-    EXPECT_EQ(task->updateRoutine.Load().pc, update);
+    EXPECT_EQ(task->update_routine.Load().pc, update);
     EXPECT_EQ(task->lifetime, 5);
   }
   EXPECT_EQ(randoms.size(), 4u);
@@ -151,7 +151,7 @@ TEST_F(Curves, TheAlphaCurveMovesOnlyTheAlpha) {
 }
 
 TEST_F(Curves, SequencedTypesStepModelsAndScaleByTheFactor) {
-  task->scaleFactor = 2.0f;
+  task->scale_factor = 2.0f;
   Run(UpdateSequencedCurveTask, 2);
   EXPECT_EQ(task->model, Ptr<ModelRecord>(0x372900 + 31 * 0x180));
   EXPECT_THAT(HostFloats(task->scale), ElementsAre(2, 4, 6, 9));
@@ -169,16 +169,16 @@ TEST_F(Curves, TheEasedSequenceEasesAndCanLeaveTheTintAlone) {
 
 TEST_F(Curves, TheLightStartsOnAPlainFirstFrameAndEndlessCurvesHoldTheirLife) {
   const auto& lights = Stub(StartTaskAreaEffect);
-  descriptor->lightStrength = 3.0f;
-  task->spawnFlags = TaskRecord::kFirstFrame | TaskRecord::kPlainSpawn;
+  descriptor->light_strength = 3.0f;
+  task->spawn_flags = TaskRecord::kFirstFrame | TaskRecord::kPlainSpawn;
   task->lifetime = 4;
   UpdateCurveTask(task);
-  task->spawnFlags = TaskRecord::kFirstFrame | TaskRecord::kFullSpawn;
+  task->spawn_flags = TaskRecord::kFirstFrame | TaskRecord::kFullSpawn;
   UpdateSequencedCurveTask(task);
-  EXPECT_THAT(lights, ElementsAre(FieldsAre(task, Ptr<F32>(&descriptor->colourStart[0]), 5,
+  EXPECT_THAT(lights, ElementsAre(FieldsAre(task, Ptr<F32>(&descriptor->colour_start[0]), 5,
                                             GuestFloat(3))));
   EXPECT_EQ(task->lifetime, 4);
-  descriptor->playFlags = TaskDescriptor::kEndless;
+  descriptor->play_flags = TaskDescriptor::kEndless;
   UpdateCurveTask(task);
   UpdateSequencedCurveTask(task);
   UpdateEasedSequenceTask(task);
@@ -187,8 +187,8 @@ TEST_F(Curves, TheLightStartsOnAPlainFirstFrameAndEndlessCurvesHoldTheirLife) {
 }
 
 TEST_F(Curves, ACycleOfOneStepUsesTheLargestTime) {
-  descriptor->cycleLength = 1;
-  PlantFloats(descriptor->scaleEnd, {0, 0, 0, 7});  // start equals end
+  descriptor->cycle_length = 1;
+  PlantFloats(descriptor->scale_end, {0, 0, 0, 7});  // start equals end
   Run(UpdateCurveTask, 2);
   EXPECT_EQ(task->scale->x, GuestFloat(0));
   EXPECT_EQ(task->colour->y, F32::FromBits(0x7F7FFFFF));  // 0 + huge * 80, clamped

@@ -1,7 +1,7 @@
 // Children of an emitting task: what they copy, the matrix each attach mode freezes into them,
 // and their tint and fade.
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "task_test.h"
@@ -16,12 +16,12 @@ using testing::IsEmpty;
 class Emission : public TaskTest {
  protected:
   Emission() {
-    parent->slotNumber = 1;
+    parent->slot_number = 1;
     taskAllocCursor = 1;
-    parent->kindBytes = 0x1F220001;  // kind flags 0x1F, draw mode 0x22, type 0
+    parent->kind_bytes = 0x1F220001;  // kind flags 0x1F, draw mode 0x22, type 0
     parent->model = Ptr<ModelRecord>(0x372900 + 0x180);
-    parent->kindParam = 0x99;
-    parent->attachTarget = target;
+    parent->kind_param = 0x99;
+    parent->attach_target = target;
     parent->side = 2;
     parent->owner = 1;
     PlantFloats(parent->position, {1, 2, 3, 1});
@@ -50,15 +50,16 @@ TEST_F(Emission, TheChildCopiesTheParentFadesAndIsLeftToItsType) {
     inits.push_back(t.address);
     return 0;
   });
-  taskTypeTable[0x2F]->initRoutine = Fn<i32(Ptr<TaskRecord>, Ptr<TaskRecord>)>(EndTaskOnContact.pc);
+  taskTypeTable[0x2F]->init_routine =
+      Fn<i32(Ptr<TaskRecord>, Ptr<TaskRecord>)>(EndTaskOnContact.pc);
   const Ptr<TaskRecord> child = EmitChildTask(parent, 4, GuestFloat(0.5));
   ASSERT_EQ(child, &TaskPool[1]);
   EXPECT_THAT(inits, ElementsAre(child.address));
-  EXPECT_EQ(child->spawnFlags, 0x05);
+  EXPECT_EQ(child->spawn_flags, 0x05);
   EXPECT_EQ(child->model, parent->model.Load());
-  EXPECT_EQ(child->kindParam, 0x99u);
-  EXPECT_EQ(child->kindFlags, 0x0F);
-  EXPECT_EQ(child->drawMode, 0x22);
+  EXPECT_EQ(child->kind_param, 0x99u);
+  EXPECT_EQ(child->kind_flags, 0x0F);
+  EXPECT_EQ(child->draw_mode, 0x22);
   EXPECT_EQ(child->type, 0x2F);
   EXPECT_EQ(child->lifetime, 6);
   EXPECT_THAT(HostFloats(&child->position, 12), ElementsAre(1, 2, 3, 1, 0.5, 0, 0, 0, 2, 2, 2, 1));
@@ -71,7 +72,7 @@ TEST_F(Emission, TheChildCopiesTheParentFadesAndIsLeftToItsType) {
 }
 
 TEST_F(Emission, AnAlphaTintedChildFadesItsAlphaOnly) {
-  parent->drawMode = 0x44;
+  parent->draw_mode = 0x44;
   const Ptr<TaskRecord> child = EmitChildTask(parent, 4, GuestFloat(0.5));
   EXPECT_THAT(HostFloats(child->colour), ElementsAre(100, 50, 20, 40));
   EXPECT_THAT(HostFloats(child->velocity), ElementsAre(-25, -12.5, -5, -10));
@@ -94,21 +95,21 @@ TEST_F(Emission, EachAttachModeFreezesItsOwnMatrixOrNone) {
       {0x01, -1, 0x80, true}, {0x00, 0, 0x00, false}, {0x12, 0, 0x12, false},
   };
   for (const Case& c : cases) {
-    parent->attachMode = c.mode;
+    parent->attach_mode = c.mode;
     const Ptr<TaskRecord> child = EmitChildTask(parent, 2, GuestFloat(1));
-    EXPECT_EQ(child->ownMatrix->rows[0]->x, GuestFloat(c.first)) << int(c.mode);
-    EXPECT_EQ(child->attachMode, c.mode_after) << int(c.mode);
-    EXPECT_EQ(child->attachTarget, c.own_target ? Ptr<Matrix4>(&child->ownMatrix) : target)
+    EXPECT_EQ(child->own_matrix->rows[0]->x, GuestFloat(c.first)) << int(c.mode);
+    EXPECT_EQ(child->attach_mode, c.mode_after) << int(c.mode);
+    EXPECT_EQ(child->attach_target, c.own_target ? Ptr<Matrix4>(&child->own_matrix) : target)
         << int(c.mode);
   }
-  parent->attachMode = 0x80;
+  parent->attach_mode = 0x80;
   const Ptr<TaskRecord> copy = EmitChildTask(parent, 2, GuestFloat(1));
   target->rows[0]->x = 50.0f;  // the child does not follow the parent's matrix
-  EXPECT_THAT(HostFloats(&copy->ownMatrix, 16),
+  EXPECT_THAT(HostFloats(&copy->own_matrix, 16),
               ElementsAreArray({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
   const Ptr<TaskRecord> product =
-      (parent->attachMode = 0x40, EmitChildTask(parent, 2, GuestFloat(1)));
-  EXPECT_THAT(HostFloats(&product->ownMatrix, 4), ElementsAre(-50, -2, -3, -4));
+      (parent->attach_mode = 0x40, EmitChildTask(parent, 2, GuestFloat(1)));
+  EXPECT_THAT(HostFloats(&product->own_matrix, 4), ElementsAre(-50, -2, -3, -4));
 }
 
 TEST_F(Emission, NoParentOrAFullPoolMakesNoChild) {

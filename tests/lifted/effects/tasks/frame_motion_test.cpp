@@ -24,8 +24,8 @@ class FrameMotion : public TaskTest {
   }
 
   std::vector<i32> Steps(u16 ticks_per_step, i32 count) {
-    descriptor->ticksPerStep = ticks_per_step;
-    task->sequenceTick = 0;
+    descriptor->ticks_per_step = ticks_per_step;
+    task->sequence_tick = 0;
     std::vector<i32> steps;
     for (i32 i = 0; i < count; ++i) steps.push_back(StepTaskFrame(task, descriptor));
     return steps;
@@ -36,32 +36,32 @@ class FrameMotion : public TaskTest {
 };
 
 TEST_F(FrameMotion, TicksBecomeStepsOfTheCycle) {
-  descriptor->cycleLength = 4;
+  descriptor->cycle_length = 4;
   EXPECT_THAT(Steps(0, 10), ElementsAre(0, 1, 2, 3, 0, 1, 2, 3, 0, 1));
   EXPECT_THAT(Steps(1, 10), ElementsAre(0, 1, 2, 3, 0, 1, 2, 3, 0, 1));
   EXPECT_THAT(Steps(2, 10), ElementsAre(0, 0, 1, 1, 2, 2, 3, 3, 0, 0));
   EXPECT_EQ(context.gpr[reg::v1], 4u);
-  descriptor->ticksPerStep = 1;
-  task->sequenceTick = 0xFFFF;
-  descriptor->cycleLength = 7;
+  descriptor->ticks_per_step = 1;
+  task->sequence_tick = 0xFFFF;
+  descriptor->cycle_length = 7;
   EXPECT_EQ(StepTaskFrame(task, descriptor), 0xFFFF % 7);
-  EXPECT_EQ(task->sequenceTick, 0);
+  EXPECT_EQ(task->sequence_tick, 0);
   EXPECT_EQ(StepTaskFrame(task, descriptor), 0);
 }
 
 TEST_F(FrameMotion, ACycleOfNoStepsStaysAtTheFirstInsteadOfTrapping) {
-  descriptor->cycleLength = 0;
-  task->sequenceTick = 5;
+  descriptor->cycle_length = 0;
+  task->sequence_tick = 5;
   EXPECT_EQ(StopTextOf([&] { EXPECT_EQ(StepTaskFrame(task, descriptor), 0); }), "");
-  EXPECT_EQ(task->sequenceTick, 6);
+  EXPECT_EQ(task->sequence_tick, 6);
 }
 
 TEST_F(FrameMotion, AStepNamesAModelThatLoopsOrHoldsTheLast) {
-  descriptor->firstModel = 10;
-  descriptor->modelCount = 3;
+  descriptor->first_model = 10;
+  descriptor->model_count = 3;
   std::vector<i32> held, looped;
   for (const i32 step : {0, 1, 2, 3, 7}) held.push_back(LookupTaskFrame(descriptor, step));
-  descriptor->playFlags = TaskDescriptor::kLoopsModels;
+  descriptor->play_flags = TaskDescriptor::kLoopsModels;
   for (const i32 step : {0, 1, 2, 3, 4}) looped.push_back(LookupTaskFrame(descriptor, step));
   EXPECT_THAT(held, ElementsAre(10, 11, 12, 12, 12));
   EXPECT_THAT(looped, ElementsAre(10, 11, 12, 10, 11));
@@ -71,14 +71,14 @@ TEST_F(FrameMotion, FixedAnglesAreDrawnWithinTheSpinAndWrapped) {
   const std::vector<u32> draws = {0x7FFF0000, 0x00018000, 0x0000FFFF};
   size_t next = 0;
   const auto& randoms = Stub(RandomNext, [&] { return static_cast<i32>(draws[next++]); });
-  descriptor->playFlags = TaskDescriptor::kFixedAngles;
+  descriptor->play_flags = TaskDescriptor::kFixedAngles;
   PlantFloats(descriptor->spin, {5, 2, 2});
   RandomizeTaskMotion(task);
   EXPECT_EQ(randoms.size(), 3u);
   // Low halves 0, 0x8000 and 0xFFFF: +spin (5 wrapped to -1), 0 and just above -spin.
   EXPECT_THAT(HostFloats(task->rotation, 3),
               Pointwise(FloatNear(1e-6f), {-1.0f, 0.0f, 2.0f * (1 - 2 * 65535 / 65536.0f)}));
-  EXPECT_THAT(HostFloats(task->spinRate, 3), ElementsAre(0, 0, 0));
+  EXPECT_THAT(HostFloats(task->spin_rate, 3), ElementsAre(0, 0, 0));
   StepTaskMotion(task);  // fixed: no spin
   EXPECT_EQ(task->rotation->y, GuestFloat(0));
 }
@@ -89,7 +89,7 @@ TEST_F(FrameMotion, SpinCopiesTheRateThenTurnsAndWrapsEachFrame) {
   PlantFloats(task->rotation, {2.5, -2.5, 0, 7});
   RandomizeTaskMotion(task);
   EXPECT_TRUE(randoms.empty());
-  EXPECT_THAT(HostFloats(task->spinRate, 3), ElementsAre(1, -2, 0.5));
+  EXPECT_THAT(HostFloats(task->spin_rate, 3), ElementsAre(1, -2, 0.5));
   StepTaskMotion(task);
   EXPECT_THAT(HostFloats(task->rotation), ElementsAre(-2.5, 1.5, 0.5, 7));
   PlantFloats(task->rotation, {20, -20, 0, 7});  // several periods out
@@ -99,10 +99,10 @@ TEST_F(FrameMotion, SpinCopiesTheRateThenTurnsAndWrapsEachFrame) {
 
 TEST_F(FrameMotion, AWrapThatCannotBringTheAngleBackEnds) {
   PlantFloats(Ptr<void>(0x4D7EC8), {3, 0, -3, -1});  // x: no period to take off or add
-  PlantFloats(task->spinRate, {10, 0, 0});
+  PlantFloats(task->spin_rate, {10, 0, 0});
   StepTaskMotion(task);
   EXPECT_EQ(task->rotation->x, GuestFloat(10));
-  PlantFloats(task->spinRate, {-30, 0, 0});
+  PlantFloats(task->spin_rate, {-30, 0, 0});
   StepTaskMotion(task);
   EXPECT_EQ(task->rotation->x, GuestFloat(-20));
 }

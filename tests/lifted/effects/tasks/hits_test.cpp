@@ -34,16 +34,16 @@ class Hits : public TaskTest {
     }
     PlayerRecords[1]->object = machine_object;
     damage->power = 30;
-    task->damageRecord = damage;
-    task->hitRoutine = Fn<void(Ptr<TaskRecord>, i32)>(kHitRoutine.pc);
-    task->collisionActive = 1;
+    task->damage_record = damage;
+    task->hit_routine = Fn<void(Ptr<TaskRecord>, i32)>(kHitRoutine.pc);
+    task->collision_active = 1;
     task->side = 2;
     task->owner = 0;
-    task->contactKind = 0x21;
-    task->segmentHitKind = 0x31;
+    task->contact_kind = 0x21;
+    task->segment_hit_kind = 0x31;
     PlantFloats(task->position, {1, 0, 0, 1});
     PlantFloats(task->velocity, {0, 0, 1, 0});
-    PlantFloats(task->impactPosition, {9, 9, 9, 1});
+    PlantFloats(task->impact_position, {9, 9, 9, 1});
   }
 
   Ptr<ObjectInfoRecord> Info(i32 i) const {
@@ -66,32 +66,32 @@ TEST_F(Hits, NothingIsDueWithoutAContactOrBeforeThePredictedFrame) {
   const auto& hits = StubHitRoutine();
   task->lifetime = 1;
   EXPECT_EQ(ProcessTaskHits(task), 0);
-  task->segmentHit = 1;
+  task->segment_hit = 1;
   task->lifetime = 2;
   EXPECT_EQ(ProcessTaskHits(task), 0);
   EXPECT_THAT(hits, IsEmpty());
-  EXPECT_EQ(task->collisionActive, 1);
+  EXPECT_EQ(task->collision_active, 1);
 }
 
 TEST_F(Hits, APredictedHitDamagesTheRecordedObjectOnTheLastFrame) {
   const auto& hits = StubHitRoutine();
-  task->segmentHit = 1;
+  task->segment_hit = 1;
   task->lifetime = 1;
-  task->hitObjectRef = 0x4002;  // pool 1, object 2
+  task->hit_object_ref = 0x4002;  // pool 1, object 2
   EXPECT_EQ(ProcessTaskHits(task), 1);
   EXPECT_EQ(pool1[2]->hit_points, 20);
   EXPECT_EQ(pool1[2]->attacker_kind, 2);
   EXPECT_THAT(hits, ElementsAre(FieldsAre(task, 0x31, testing::_)));
-  EXPECT_EQ(task->collisionActive, 0);
-  EXPECT_THAT(HostFloats(task->impactPosition), ElementsAre(9, 9, 9, 1));
+  EXPECT_EQ(task->collision_active, 0);
+  EXPECT_THAT(HostFloats(task->impact_position), ElementsAre(9, 9, 9, 1));
 }
 
 TEST_F(Hits, AMachineContactReachesTheMachinesHitRoutineWithTheDamageRecord) {
   const auto& hits = StubHitRoutine();
   const auto& machine_hits = Stub(ReceiveMachineHit);
-  task->contactMode = 1;
-  task->targetKind = 2;
-  task->targetIndex = 1;
+  task->contact_mode = 1;
+  task->target_kind = 2;
+  task->target_index = 1;
   task->side = 2;
   task->owner = 3;
   EXPECT_EQ(ProcessTaskHits(task), 1);
@@ -100,17 +100,17 @@ TEST_F(Hits, AMachineContactReachesTheMachinesHitRoutineWithTheDamageRecord) {
   EXPECT_EQ(machine_object->attacker_kind, 2);
   EXPECT_EQ(machine_object->attacker, 3);
   EXPECT_EQ(PlayerRecords[3]->status & 1, 1);  // the firing machine landed a hit
-  EXPECT_THAT(HostFloats(task->impactPosition), ElementsAre(1, 0, 0, 1));
+  EXPECT_THAT(HostFloats(task->impact_position), ElementsAre(1, 0, 0, 1));
   EXPECT_THAT(hits, ElementsAre(FieldsAre(task, 0x21, testing::_)));
-  EXPECT_EQ(task->collisionActive, 0);
+  EXPECT_EQ(task->collision_active, 0);
 }
 
 TEST_F(Hits, AnEntityContactMarksItsObjectAndCreditsOnlyAnEntityThatTakesHits) {
   const auto& entity_hits = Stub(ApplyObjectHit);
   StubHitRoutine();
-  task->contactMode = 1;
-  task->targetKind = 1;
-  task->targetIndex = 3;
+  task->contact_mode = 1;
+  task->target_kind = 1;
+  task->target_index = 3;
   task->side = 2;
   task->owner = 0;
   entities[3]->flag_bits = u64{1} << 55;
@@ -136,20 +136,20 @@ TEST_F(Hits, OtherContactsStopTheTaskWithoutHittingAnything) {
   const auto& hits = StubHitRoutine();
   const auto& entity_hits = Stub(ApplyObjectHit);
   const auto& machine_hits = Stub(ReceiveMachineHit);
-  task->contactMode = 3;
-  task->hitRoutine = nullptr;
+  task->contact_mode = 3;
+  task->hit_routine = nullptr;
   EXPECT_EQ(ProcessTaskHits(task), 1);
-  EXPECT_EQ(task->collisionActive, 0);
-  EXPECT_THAT(HostFloats(task->impactPosition), ElementsAre(9, 9, 9, 1));
+  EXPECT_EQ(task->collision_active, 0);
+  EXPECT_THAT(HostFloats(task->impact_position), ElementsAre(9, 9, 9, 1));
   // A latched target of no kind: only the credit and the impact point.
-  task->hitRoutine = Fn<void(Ptr<TaskRecord>, i32)>(kHitRoutine.pc);
-  task->contactMode = 1;
-  task->targetKind = 0;
+  task->hit_routine = Fn<void(Ptr<TaskRecord>, i32)>(kHitRoutine.pc);
+  task->contact_mode = 1;
+  task->target_kind = 0;
   task->owner = 1;
   EXPECT_EQ(ProcessTaskHits(task), 1);
   EXPECT_EQ(PlayerRecords[1]->status, 1);
-  EXPECT_THAT(HostFloats(task->impactPosition), ElementsAre(1, 0, 0, 1));
-  task->targetKind = 3;
+  EXPECT_THAT(HostFloats(task->impact_position), ElementsAre(1, 0, 0, 1));
+  task->target_kind = 3;
   CheckTaskHitTargets(task);
   EXPECT_THAT(entity_hits, IsEmpty());
   EXPECT_THAT(machine_hits, IsEmpty());
@@ -158,9 +158,9 @@ TEST_F(Hits, OtherContactsStopTheTaskWithoutHittingAnything) {
 
 TEST_F(Hits, AMachinePastTheArrayIsNeitherHitNorCredited) {
   const auto& machine_hits = Stub(ReceiveMachineHit);
-  task->contactMode = 1;
-  task->targetKind = 2;
-  task->targetIndex = 4;
+  task->contact_mode = 1;
+  task->target_kind = 2;
+  task->target_index = 4;
   task->owner = 4;
   const std::vector<u8> after_the_array = HostBytes(Ptr<void>(0x306F40 + 4 * 0x3CA0), 0x20);
   CheckTaskHitTargets(task);
@@ -170,28 +170,28 @@ TEST_F(Hits, AMachinePastTheArrayIsNeitherHitNorCredited) {
 
 TEST_F(Hits, AnObjectContactMovesTheImpactAndDamagesTheObject) {
   StubHitRoutine();
-  task->contactMode = 2;
-  task->hitObjectRef = 0x0001;
+  task->contact_mode = 2;
+  task->hit_object_ref = 0x0001;
   pool0[1]->hit_points = 10;
   EXPECT_EQ(ProcessTaskHits(task), 1);
   EXPECT_EQ(pool0[1]->hit_points, 0);
-  EXPECT_THAT(HostFloats(task->impactPosition), ElementsAre(1, 0, 0, 1));
+  EXPECT_THAT(HostFloats(task->impact_position), ElementsAre(1, 0, 0, 1));
 }
 
 TEST_F(Hits, APredictionPassedDuringTheContactWins) {
   const auto& hits = StubHitRoutine();
   Stub(ReceiveMachineHit, [](Ptr<MachineRecord>, Ptr<HitRecord>, Ptr<Vec4>, Ptr<Vec4>,
                              Ptr<TaskRecord> t) { t->position->x = 20.0f; });
-  task->contactMode = 1;
-  task->targetKind = 2;
-  task->targetIndex = 0;
-  task->segmentHit = 1;
+  task->contact_mode = 1;
+  task->target_kind = 2;
+  task->target_index = 0;
+  task->segment_hit = 1;
   task->lifetime = 5;
-  task->hitObjectRef = 0x4003;
+  task->hit_object_ref = 0x4003;
   EXPECT_EQ(ProcessTaskHits(task), 1);
   EXPECT_EQ(pool1[3]->hit_points, 20);
   EXPECT_THAT(hits, ElementsAre(FieldsAre(task, 0x31, testing::_)));
-  EXPECT_THAT(HostFloats(task->impactPosition), ElementsAre(9, 9, 9, 1));
+  EXPECT_THAT(HostFloats(task->impact_position), ElementsAre(9, 9, 9, 1));
 }
 
 TEST_F(Hits, DamageSparesThePartsOfTheOwnersObjectAndTellsTheParent) {
@@ -200,7 +200,7 @@ TEST_F(Hits, DamageSparesThePartsOfTheOwnersObjectAndTellsTheParent) {
   const Ptr<ObjectRecord> part = &pool0[2];
   part->hit_points = 40;
   Info(2)->mount_link = 0x0405;  // parent 5 of pool 2
-  task->hitObjectRef = 0x0002;
+  task->hit_object_ref = 0x0002;
   task->side = 1;
   task->owner = 5;
   ApplyTaskDamage(task);
@@ -220,7 +220,7 @@ TEST_F(Hits, DamageSparesThePartsOfTheOwnersObjectAndTellsTheParent) {
   EXPECT_EQ(std::get<2>(events[0]), Ptr<Vec4>(part.address));
   EXPECT_EQ(std::get<3>(events[0]), Ptr<Vec4>(damage.address));
 
-  task->damageRecord = nullptr;
+  task->damage_record = nullptr;
   part->attacker = 0;
   ApplyTaskDamage(task);
   EXPECT_EQ(part->hit_points, 10);
@@ -230,11 +230,11 @@ TEST_F(Hits, DamageSparesThePartsOfTheOwnersObjectAndTellsTheParent) {
 
 TEST_F(Hits, DamageLeavesDestroyedObjectsAndThoseOfOtherPoolsAlone) {
   pool0[0]->hit_points = 0;
-  task->hitObjectRef = 0x0000;
+  task->hit_object_ref = 0x0000;
   ApplyTaskDamage(task);
   EXPECT_EQ(pool0[0]->attacker_kind, 0);
   pool2[5]->hit_points = 50;
-  task->hitObjectRef = 0x8005;
+  task->hit_object_ref = 0x8005;
   ApplyTaskDamage(task);
   EXPECT_EQ(pool2[5]->hit_points, 50);
   EXPECT_EQ(pool2[5]->attacker_kind, 0);
@@ -245,7 +245,7 @@ TEST_F(Hits, DamageLeavesDestroyedObjectsAndThoseOfOtherPoolsAlone) {
   });
   pool2[1]->event_routine = Fn<i32(Ptr<ObjectRecord>, i32, Ptr<void>)>(kEventRoutine.pc);
   Info(4)->mount_link = 0x0001;
-  task->hitObjectRef = 0x4000;
+  task->hit_object_ref = 0x4000;
   ApplyTaskDamage(task);
   EXPECT_EQ(pool1[0]->hit_points, 0);
 }

@@ -2,7 +2,7 @@
 // the impact that ends them with their linked task.
 
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
@@ -19,22 +19,22 @@ using testing::IsEmpty;
 class Launch : public TaskTest {
  protected:
   Launch() {
-    task->slotNumber = 1;
+    task->slot_number = 1;
     taskAllocCursor = 1;
     task->descriptor = descriptor;
-    task->spawnParams = params;
-    task->spawnTarget = aim;
+    task->spawn_params = params;
+    task->spawn_target = aim;
     PlantFloats(task->position, {1, 2, 3, 1});
     PlantFloats(task->rotation, {0.25, 0.75, 0, 0});
-    params->defaultLifetime = 40;
-    params->baseSpeed = 5.0f;
+    params->default_lifetime = 40;
+    params->base_speed = 5.0f;
     params->range = 30.0f;
-    params->speedSpread = 2.0f;
-    params->pitchSpread = 0.1f;
-    params->yawSpread = 1.0f;
-    params->segmentBack = 0.5f;
-    PlantFloats(aim->aimPoint, {4, 6, 3, 1});
-    aim->impactEffectId = 0x33;
+    params->speed_spread = 2.0f;
+    params->pitch_spread = 0.1f;
+    params->yaw_spread = 1.0f;
+    params->segment_back = 0.5f;
+    PlantFloats(aim->aim_point, {4, 6, 3, 1});
+    aim->impact_effect_id = 0x33;
     Stub(VectorToRotation, [this](Ptr<Vec4> rotation, Ptr<Vec4> toward) {
       aimed.push_back(HostFloats(toward));
       PlantFloats(rotation, {0.3, 0.5, 0, 0});
@@ -59,7 +59,7 @@ class Launch : public TaskTest {
     Stub(CastTaskSegment,
          [this, hit, distance](Ptr<TaskRecord> t, Ptr<F32> at, F32 length, F32 back) {
            casts.emplace_back(HostFloat(length), HostFloat(back));
-           t->segmentHit = hit ? 1 : 0;
+           t->segment_hit = hit ? 1 : 0;
            if (hit) *at = GuestFloat(distance);
            return hit ? 1 : 0;
          });
@@ -86,11 +86,11 @@ TEST_F(Launch, AimsSpreadsAndSetsTheFlightFromThreeDraws) {
   EXPECT_THAT(casts, ElementsAre(FieldsAre(30, 0.5)));
   EXPECT_EQ(task->lifetime, 10);
   EXPECT_THAT(HostFloats(task->velocity), ElementsAre(0, 0, 3, 1));
-  EXPECT_EQ(task->impactEffect, 0x33u);
-  EXPECT_EQ(task->updateRoutine.Load().pc, UpdateLaunchedTaskA.pc);
-  EXPECT_EQ(task->hitRoutine.Load().pc, HandleLaunchedTaskImpact.pc);
-  EXPECT_EQ(task->secondPassRoutine.Load().pc, 0u);
-  EXPECT_EQ(task->linkedTask, Ptr<TaskRecord>(nullptr));
+  EXPECT_EQ(task->impact_effect, 0x33u);
+  EXPECT_EQ(task->update_routine.Load().pc, UpdateLaunchedTaskA.pc);
+  EXPECT_EQ(task->hit_routine.Load().pc, HandleLaunchedTaskImpact.pc);
+  EXPECT_EQ(task->second_pass_routine.Load().pc, 0u);
+  EXPECT_EQ(task->linked_task, Ptr<TaskRecord>(nullptr));
 }
 
 // The aim vector is one VU0 subtraction: the difference of magnitudes far apart is rounded toward
@@ -105,18 +105,18 @@ TEST_F(Launch, TheAimVectorIsOneVectorUnitSubtraction) {
     PlantFloats(rotation, {0.3, 0.5, 0, 0});
   });
   task->position->x = F32::FromBits(0x35800000);  // 2^-20
-  aim->aimPoint->x = F32::FromBits(0x53800000);   // 2^40
-  aim->aimPoint->y = F32::FromBits(0x7FC00000);
+  aim->aim_point->x = F32::FromBits(0x53800000);  // 2^40
+  aim->aim_point->y = F32::FromBits(0x7FC00000);
   LaunchProjectileC(task);
   EXPECT_THAT(toward_bits, ElementsAre(0x537FFFFFu, 0x7F7FFFFEu, 0u, 0x3F800000u));
 }
 
 TEST_F(Launch, TheVariantsDifferOnlyInTheirUpdate) {
   LaunchTaskB(task);
-  EXPECT_EQ(task->updateRoutine.Load().pc, UpdateLaunchedTaskB.pc);
+  EXPECT_EQ(task->update_routine.Load().pc, UpdateLaunchedTaskB.pc);
   StubDraws({0, 20, 10});
   LaunchTaskC(task);
-  EXPECT_EQ(task->updateRoutine.Load().pc, UpdateLaunchedTaskC.pc);
+  EXPECT_EQ(task->update_routine.Load().pc, UpdateLaunchedTaskC.pc);
   EXPECT_EQ(task->lifetime, 10);
 }
 
@@ -130,8 +130,8 @@ TEST_F(Launch, TheProjectileLaunchersInstallTheirOwnRoutines) {
   for (const auto& [launch, update, hit] : members) {
     StubDraws({0, 20, 10});
     launch(task);
-    EXPECT_EQ(task->updateRoutine.Load().pc, update);
-    EXPECT_EQ(task->hitRoutine.Load().pc, hit);
+    EXPECT_EQ(task->update_routine.Load().pc, update);
+    EXPECT_EQ(task->hit_routine.Load().pc, hit);
     EXPECT_EQ(task->lifetime, 10);
     EXPECT_EQ(task->speed, GuestFloat(3));
   }
@@ -144,9 +144,9 @@ TEST_F(Launch, TheFourthProjectileTracesItsSlotEvenWithoutAnAim) {
     traced.push_back(rest.Next<i32>());
     return 0;
   });
-  task->slotNumber = 0x1F3;
+  task->slot_number = 0x1F3;
   LaunchProjectileD(task);
-  task->spawnTarget = nullptr;
+  task->spawn_target = nullptr;
   task->lifetime = 0;
   StubDraws({});
   LaunchProjectileD(task);
@@ -155,7 +155,7 @@ TEST_F(Launch, TheFourthProjectileTracesItsSlotEvenWithoutAnAim) {
 }
 
 TEST_F(Launch, AnAimOfNoWeightKeepsTheSpawnRotation) {
-  aim->aimPoint->w = F32::FromBits(0x00000001);  // exponent 0: counts as zero
+  aim->aim_point->w = F32::FromBits(0x00000001);  // exponent 0: counts as zero
   StubDraws({10, 10, 0});
   LaunchTaskA(task);
   EXPECT_THAT(aimed, IsEmpty());
@@ -165,19 +165,19 @@ TEST_F(Launch, AnAimOfNoWeightKeepsTheSpawnRotation) {
 }
 
 TEST_F(Launch, NoAimLeavesTheTaskAsSpawned) {
-  task->spawnTarget = nullptr;
+  task->spawn_target = nullptr;
   task->lifetime = 7;
   StubDraws({});
   LaunchTaskA(task);
   EXPECT_EQ(task->lifetime, 7);
-  EXPECT_EQ(task->updateRoutine.Load().pc, 0u);
+  EXPECT_EQ(task->update_routine.Load().pc, 0u);
   EXPECT_TRUE(casts.empty());
 }
 
 TEST_F(Launch, TheChildIsSpawnedAtTheAimedRotationBeforeTheDraws) {
   const Ptr<TaskDescriptor> table = New<TaskDescriptor>(8);
   TaskDescriptors = table;
-  descriptor->childKind = 6;
+  descriptor->child_kind = 6;
   std::vector<float> child_rotation;
   size_t draws_before = 99;
   const Ptr<TaskRecord> child = &TaskPool[1];
@@ -191,7 +191,7 @@ TEST_F(Launch, TheChildIsSpawnedAtTheAimedRotationBeforeTheDraws) {
   LaunchTaskA(task);
   EXPECT_EQ(draws_before, 0u);
   EXPECT_THAT(child_rotation, ElementsAre(-0.3f, 0.5f, 0, 0));
-  EXPECT_EQ(task->linkedTask, child);
+  EXPECT_EQ(task->linked_task, child);
 }
 
 struct FlightCase {
@@ -209,18 +209,18 @@ TEST_F(Launch, TheFlightLastsTheRangeOrUntilTheHit) {
       {0, true, 1, 40},   {-0.0, true, 1, 2},
       {-3, false, 0, 40}, {0.01, false, 0, 3000 % 65536},
   };
-  params->speedSpread = 0.0f;
-  params->pitchSpread = 0.0f;
-  params->yawSpread = 0.0f;
+  params->speed_spread = 0.0f;
+  params->pitch_spread = 0.0f;
+  params->yaw_spread = 0.0f;
   for (const FlightCase& c : cases) {
-    params->baseSpeed = GuestFloat(c.speed);
+    params->base_speed = GuestFloat(c.speed);
     StubDraws({0, 0, 0});
     StubCast(c.hit, c.distance);
     LaunchTaskA(task);
     EXPECT_EQ(task->lifetime, c.lifetime) << c.speed << " " << c.hit << " " << c.distance;
   }
   params->range = 0.5f;  // shorter than a frame: 0 with or without a hit
-  params->baseSpeed = 3.0f;
+  params->base_speed = 3.0f;
   StubDraws({0, 0, 0});
   StubCast(true, 0.1);
   LaunchTaskA(task);
@@ -228,8 +228,8 @@ TEST_F(Launch, TheFlightLastsTheRangeOrUntilTheHit) {
 }
 
 TEST_F(Launch, ACountBeyondSixteenBitsKeepsItsLowHalf) {
-  params->speedSpread = 0.0f;
-  params->baseSpeed = 0.0001f;  // 300000 frames: 0x493E0
+  params->speed_spread = 0.0f;
+  params->base_speed = 0.0001f;  // 300000 frames: 0x493E0
   StubDraws({0, 0, 0});
   LaunchTaskA(task);
   EXPECT_EQ(task->lifetime, 0x93E0);
@@ -238,17 +238,17 @@ TEST_F(Launch, ACountBeyondSixteenBitsKeepsItsLowHalf) {
 class LaunchedA : public TaskTest {
  protected:
   LaunchedA() {
-    task->slotNumber = 1;
+    task->slot_number = 1;
     task->descriptor = descriptor;
-    task->spawnParams = params;
+    task->spawn_params = params;
     task->lifetime = 5;
-    task->scaleFactor = 1.5f;
-    params->collisionTick = 1;
+    task->scale_factor = 1.5f;
+    params->collision_tick = 1;
     PlantFloats(task->position, {0, 0, 0, 1});
     PlantFloats(task->velocity, {1, 2, 3, 9});
     PlantFloats(descriptor->spin, {1, 0, 0});
     PlantFloats(Ptr<void>(0x4D7F28), {3, 6, -3, 6, 3, 6, -3, 6, 3, 6, -3, 6});
-    linked->slotNumber = 2;
+    linked->slot_number = 2;
   }
 
   const Ptr<TaskRecord> task = &TaskPool[0], linked = &TaskPool[1];
@@ -257,25 +257,25 @@ class LaunchedA : public TaskTest {
 };
 
 TEST_F(LaunchedA, ItMovesSpinsCarriesItsChildAndArmsAtItsTick) {
-  task->linkedTask = linked;
+  task->linked_task = linked;
   const auto& lights = Stub(StartTaskAreaEffect);
   UpdateLaunchedTaskA(task);
   EXPECT_THAT(HostFloats(task->position), ElementsAre(1, 2, 3, 1));
   EXPECT_EQ(task->rotation->x, GuestFloat(1));
-  EXPECT_EQ(task->collisionActive, 0);
+  EXPECT_EQ(task->collision_active, 0);
   EXPECT_THAT(HostFloats(linked->position), ElementsAre(1, 2, 3, 1));
   EXPECT_EQ(linked->lifetime, 3);
-  EXPECT_EQ(linked->scaleFactor, GuestFloat(1.5));
+  EXPECT_EQ(linked->scale_factor, GuestFloat(1.5));
   EXPECT_THAT(lights, IsEmpty());
 
-  task->spawnFlags = TaskRecord::kPlainSpawn;
-  descriptor->lightStrength = 2.0f;
+  task->spawn_flags = TaskRecord::kPlainSpawn;
+  descriptor->light_strength = 2.0f;
   PlantFloats(task->rotation, {2.5, 0, 0, 0});
   UpdateLaunchedTaskA(task);  // the tick before this update is 1
-  EXPECT_EQ(task->collisionMode, 1);
-  EXPECT_EQ(task->collisionActive, 1);
+  EXPECT_EQ(task->collision_mode, 1);
+  EXPECT_EQ(task->collision_active, 1);
   EXPECT_EQ(task->rotation->x, GuestFloat(-2.5));
-  EXPECT_EQ(task->sequenceTick, 2);
+  EXPECT_EQ(task->sequence_tick, 2);
   EXPECT_THAT(lights, ElementsAre(FieldsAre(task, Ptr<F32>(&task->colour->x), 1, GuestFloat(2))));
 }
 
@@ -291,33 +291,33 @@ TEST_F(LaunchedA, TheMoveIsOneVectorUnitAddition) {
 }
 
 TEST_F(LaunchedA, ItsLastFrameStillMovesThenEndsItAndItsChild) {
-  task->linkedTask = linked;
+  task->linked_task = linked;
   task->lifetime = 1;
-  task->trailPrevious = Ptr<TaskRecord>(9);
+  task->trail_previous = Ptr<TaskRecord>(9);
   UpdateLaunchedTaskA(task);
   EXPECT_THAT(HostFloats(task->position), ElementsAre(1, 2, 3, 1));
   EXPECT_EQ(task->flags, TaskRecord::kKillRequested);
   EXPECT_EQ(linked->flags, TaskRecord::kKillRequested);
   EXPECT_EQ(linked->lifetime, 0);
-  EXPECT_EQ(task->linkedTask, Ptr<TaskRecord>(nullptr));
-  EXPECT_EQ(task->trailPrevious, Ptr<TaskRecord>(nullptr));
+  EXPECT_EQ(task->linked_task, Ptr<TaskRecord>(nullptr));
+  EXPECT_EQ(task->trail_previous, Ptr<TaskRecord>(nullptr));
   task->lifetime = 0;  // unlimited still ends: 0 is below 2
   task->flags = 0;
-  task->trailPrevious = Ptr<TaskRecord>(9);
+  task->trail_previous = Ptr<TaskRecord>(9);
   UpdateLaunchedTaskA(task);
   EXPECT_EQ(task->flags, TaskRecord::kKillRequested);
-  EXPECT_EQ(task->trailPrevious, Ptr<TaskRecord>(9));
+  EXPECT_EQ(task->trail_previous, Ptr<TaskRecord>(9));
 }
 
 class Impact : public TaskTest {
  protected:
   Impact() {
-    task->slotNumber = 1;
-    task->spawnParams = params;
+    task->slot_number = 1;
+    task->spawn_params = params;
     task->side = 2;
     task->owner = 1;
-    task->linkedTask = linked;
-    linked->slotNumber = 2;
+    task->linked_task = linked;
+    linked->slot_number = 2;
     *Ptr<i16>(0x44F380) = 77;
   }
 
@@ -332,7 +332,7 @@ class Impact : public TaskTest {
                              Ptr<Vec4> rotation, Ptr<Vec4>, Ptr<Vec4>, i32 options) {
       EXPECT_EQ(side, 2);
       EXPECT_EQ(owner, 1);
-      EXPECT_EQ(at, &task->impactPosition);
+      EXPECT_EQ(at, &task->impact_position);
       const i32 mode = options ? *Ptr<i32>(static_cast<u32>(options) + 0x40) : -1;
       effects.push_back({id, rotation.address, static_cast<u32>(options), mode});
       return Ptr<void>(nullptr);
@@ -353,14 +353,14 @@ class Impact : public TaskTest {
 
 TEST_F(Impact, AnEntityOrTaskContactSpawnsTheHitEffectOrTheDefault) {
   StubEffects();
-  params->hitEffectId = 5;
-  task->impactEffect = 0x44;
+  params->hit_effect_id = 5;
+  task->impact_effect = 0x44;
   HandleLaunchedTaskImpact(task, 1);
-  params->hitEffectId = 0;
-  task->linkedTask = nullptr;
+  params->hit_effect_id = 0;
+  task->linked_task = nullptr;
   task->flags = 0;
   HandleLaunchedTaskImpact(task, 3);
-  params->hitEffectId = -1;
+  params->hit_effect_id = -1;
   task->flags = 0;
   HandleLaunchedTaskImpact(task, 3);
   EXPECT_THAT(Ids(), ElementsAre(5, 77, 77));
@@ -373,10 +373,10 @@ TEST_F(Impact, AnEntityOrTaskContactSpawnsTheHitEffectOrTheDefault) {
 TEST_F(Impact, OtherContactsSpawnTheTasksOwnEffectAndTheTargetEffects) {
   const auto& large = Stub(IsEntityRef50or51, [](i32 kind, i32) { return kind == 1 ? 1 : 0; });
   StubEffects();
-  task->impactEffect = 0x10044;  // the low half is the id
-  task->contactMode = 1;
-  task->targetKind = 2;
-  task->targetIndex = 0xF3;
+  task->impact_effect = 0x10044;  // the low half is the id
+  task->contact_mode = 1;
+  task->target_kind = 2;
+  task->target_index = 0xF3;
   HandleLaunchedTaskImpact(task, 2);
   ASSERT_EQ(effects.size(), 3u);
   EXPECT_THAT(Ids(), ElementsAre(0x44, 0xB, 0x128));
@@ -387,30 +387,30 @@ TEST_F(Impact, OtherContactsSpawnTheTasksOwnEffectAndTheTargetEffects) {
   EXPECT_THAT(large, ElementsAre(FieldsAre(2, 0xF3)));
 
   effects.clear();
-  task->targetKind = 1;
-  task->impactEffect = 0x10000;  // a zero low half still calls, with id 0
+  task->target_kind = 1;
+  task->impact_effect = 0x10000;  // a zero low half still calls, with id 0
   SpawnImpactEffects(task);
   EXPECT_THAT(Ids(), ElementsAre(0, 0x129));
   EXPECT_EQ(effects[1].rotation, 0u);
   EXPECT_EQ(effects[1].mode, 1);
 
   effects.clear();
-  task->impactEffect = 0;
-  task->contactMode = 2;  // no target
+  task->impact_effect = 0;
+  task->contact_mode = 2;  // no target
   SpawnImpactEffects(task);
   EXPECT_TRUE(effects.empty());
 }
 
 TEST_F(Impact, AKillWithoutALinkLeavesTheLinkWordsAlone) {
-  task->linkedTask = nullptr;
-  task->trailPrevious = Ptr<TaskRecord>(5);
+  task->linked_task = nullptr;
+  task->trail_previous = Ptr<TaskRecord>(5);
   KillTaskWithLinked(task);
-  EXPECT_EQ(task->trailPrevious, Ptr<TaskRecord>(5));
+  EXPECT_EQ(task->trail_previous, Ptr<TaskRecord>(5));
   EXPECT_EQ(task->flags, TaskRecord::kKillRequested);
   linked->flags = TaskRecord::kDying;
-  task->linkedTask = linked;
+  task->linked_task = linked;
   KillTaskWithLinked(task);  // already killed: only the link goes
-  EXPECT_EQ(task->linkedTask, Ptr<TaskRecord>(nullptr));
+  EXPECT_EQ(task->linked_task, Ptr<TaskRecord>(nullptr));
   EXPECT_EQ(linked->flags, TaskRecord::kDying);
 }
 

@@ -2,7 +2,7 @@
 // that moves like it and claims targets.
 
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/mission/entities/routines.h"
@@ -21,16 +21,16 @@ using testing::IsEmpty;
 class Mine : public TaskTest {
  protected:
   Mine() {
-    mine->slotNumber = 1;
+    mine->slot_number = 1;
     taskAllocCursor = 2;
     mine->descriptor = descriptor;
-    mine->spawnParams = params;
-    mine->spawnTarget = source;
-    mine->scaleFactor = 1.0f;
+    mine->spawn_params = params;
+    mine->spawn_target = source;
+    mine->scale_factor = 1.0f;
     mine->side = 2;
     mine->owner = 1;
-    mine->damageRecord = Ptr<void>(0x900);
-    companion->slotNumber = 2;
+    mine->damage_record = Ptr<void>(0x900);
+    companion->slot_number = 2;
     *Ptr<u32>(source.address + 0x58) = 0x21;
     *Ptr<u16>(params.address) = 40;                   // lifetime
     *Ptr<u16>(params.address + 2) = 1;                // hover frame
@@ -39,9 +39,9 @@ class Mine : public TaskTest {
     *Ptr<u16>(params.address + 0x20) = 3;     // own side counts from age 3
     *Ptr<u16>(params.address + 0x2C) = 2;     // arms at age 2
     *Ptr<i16>(params.address + 0x2E) = 0x44;  // end-of-life effect
-    descriptor->cycleLength = 4;
-    PlantFloats(descriptor->scaleStart, {1, 1, 1, 1});
-    PlantFloats(descriptor->scaleEnd, {3, 5, 9, 1});
+    descriptor->cycle_length = 4;
+    PlantFloats(descriptor->scale_start, {1, 1, 1, 1});
+    PlantFloats(descriptor->scale_end, {3, 5, 9, 1});
     PlantFloats(Ptr<void>(0x4D8048), {3, 6, -3, 6, 3, 6, -3, 6, 3, 6, -3, 6});
     Stub(AnglesToDirection, [](Ptr<Vec4> d, Ptr<Vec4>) { PlantFloats(d, {1, 0, 0, 1}); });
     Stub(SpawnEffect, [this](i32 id, i32, i32, Ptr<void> damage, Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4>,
@@ -65,13 +65,13 @@ TEST_F(Mine, TheLaunchSpreadsTheAimAndSetsTheGrowth) {
   EXPECT_THAT(spreads, ElementsAre(FieldsAre(&mine->rotation->x, &mine->rotation->x,
                                              GuestFloat(0.1), GuestFloat(0.2))));
   EXPECT_EQ(mine->lifetime, 40);
-  EXPECT_EQ(mine->collisionMode, 2);
+  EXPECT_EQ(mine->collision_mode, 2);
   EXPECT_THAT(HostFloats(mine->rotation), ElementsAre(0, 0, 0, 1));
   EXPECT_THAT(HostFloats(mine->velocity), ElementsAre(2, 0, 0, 1));
-  EXPECT_EQ(mine->impactEffect, 0x21u);
+  EXPECT_EQ(mine->impact_effect, 0x21u);
   EXPECT_THAT(HostFloats(Ptr<void>(mine.address + 0xE0), 5), ElementsAre(0.5, 1, 2, 0, 0));
-  EXPECT_EQ(mine->killRoutine.Load().pc, DetonateDriftingMine.pc);
-  EXPECT_EQ(mine->hitRoutine.Load().pc, DriftingMineHit.pc);
+  EXPECT_EQ(mine->kill_routine.Load().pc, DetonateDriftingMine.pc);
+  EXPECT_EQ(mine->hit_routine.Load().pc, DriftingMineHit.pc);
 }
 
 TEST_F(Mine, ItDriftsUnderDragHoversAndKeepsAFloorOnItsSpeed) {
@@ -100,18 +100,18 @@ TEST_F(Mine, ItDriftsUnderDragHoversAndKeepsAFloorOnItsSpeed) {
 
 TEST_F(Mine, ItArmsAtItsDelayAndDetonatesOnceAtTheEnd) {
   Stub(DriftMotionStep);
-  mine->linkedTask = companion;
+  mine->linked_task = companion;
   mine->lifetime = 9;
   for (i32 update = 0; update < 4; ++update) UpdateDriftingMine(mine);
-  EXPECT_EQ(mine->collisionMode, 7);
-  EXPECT_EQ(mine->contactRoutine.Load().pc, DriftingMineContact.pc);
-  EXPECT_EQ(mine->typeFlags, 2);
+  EXPECT_EQ(mine->collision_mode, 7);
+  EXPECT_EQ(mine->contact_routine.Load().pc, DriftingMineContact.pc);
+  EXPECT_EQ(mine->type_flags, 2);
   EXPECT_EQ(companion->lifetime, 3);
   mine->lifetime = 1;
-  mine->impactEffect = 0x21;
+  mine->impact_effect = 0x21;
   UpdateDriftingMine(mine);
   EXPECT_THAT(ids, ElementsAre(0x44));
-  EXPECT_EQ(mine->impactEffect, 0u);
+  EXPECT_EQ(mine->impact_effect, 0u);
   EXPECT_EQ(companion->flags, TaskRecord::kKillRequested);
   EXPECT_EQ(mine->flags, TaskRecord::kKillRequested);
   EXPECT_EQ(DetonateDriftingMine(mine), 0);  // again: nothing more
@@ -140,19 +140,19 @@ TEST_F(Mine, ContactsDetonateByTheirSide) {
   };
   for (const Case& c : cases) {
     mine->flags = 0;
-    mine->impactEffect = 0x21;
-    other->collisionMode = c.other_mode;
+    mine->impact_effect = 0x21;
+    other->collision_mode = c.other_mode;
     PlantFloats(other->position, {c.distance, 0, 0, 1});
     ids.clear();
     DriftingMineContact(mine, c.side, c.other);
     EXPECT_EQ(!ids.empty(), c.detonates) << c.side << " " << c.distance;
   }
   mine->flags = 0;
-  mine->typeFlags = 2;  // from the own-side age on
+  mine->type_flags = 2;  // from the own-side age on
   DriftingMineContact(mine, 2, 1);
   EXPECT_EQ(mine->flags, TaskRecord::kKillRequested);
   ids.clear();
-  mine->impactEffect = 0x21;
+  mine->impact_effect = 0x21;
   DriftingMineContact(mine, 2, 0);  // already ending
   EXPECT_TRUE(ids.empty());
   DriftingMineContact(Ptr<TaskRecord>(nullptr), 2, 0);
@@ -191,21 +191,21 @@ TEST_F(ClaimingShot, TheLaunchLeavesTheCollisionOffAndInstallsNoKillRoutine) {
   Stub(RandomSpreadAngles);
   const auto& spawns = Stub(
       SpawnTask, [this](i32, i32, i32, i32, i32, i32, i32, i32, i32, i32) { return companion; });
-  descriptor->childKind = 9;
-  descriptor->cycleLength = 0;
+  descriptor->child_kind = 9;
+  descriptor->cycle_length = 0;
   LaunchClaimingShot(mine);
-  EXPECT_EQ(mine->collisionMode, 0);
-  EXPECT_EQ(mine->killRoutine.Load().pc, 0u);
-  EXPECT_EQ(mine->updateRoutine.Load().pc, UpdateClaimingShot.pc);
-  EXPECT_EQ(mine->hitRoutine.Load().pc, ClaimingShotHit.pc);
+  EXPECT_EQ(mine->collision_mode, 0);
+  EXPECT_EQ(mine->kill_routine.Load().pc, 0u);
+  EXPECT_EQ(mine->update_routine.Load().pc, UpdateClaimingShot.pc);
+  EXPECT_EQ(mine->hit_routine.Load().pc, ClaimingShotHit.pc);
   EXPECT_EQ(mine->lifetime, 40);
-  EXPECT_EQ(mine->impactEffect, 0x21u);
-  EXPECT_EQ(mine->linkedTask, companion);
+  EXPECT_EQ(mine->impact_effect, 0x21u);
+  EXPECT_EQ(mine->linked_task, companion);
   ASSERT_EQ(spawns.size(), 1u);
   EXPECT_EQ(std::get<0>(spawns[0]), 9);
   EXPECT_EQ(static_cast<u32>(std::get<3>(spawns[0])), (&mine->position).address);
   // No growth frames: the largest float, by the sign of each difference.
-  PlantFloats(descriptor->scaleEnd, {0, 5, 9, 1});
+  PlantFloats(descriptor->scale_end, {0, 5, 9, 1});
   LaunchClaimingShot(mine);
   EXPECT_EQ(Ptr<u32>(mine.address + 0xE0)[0], 0xFF7FFFFFu);
   EXPECT_EQ(Ptr<u32>(mine.address + 0xE4)[0], 0x7F7FFFFFu);
@@ -226,11 +226,11 @@ TEST_F(ClaimingShot, ItHoversAtItsFrameClaimsFromTheNextAndArmsAtItsDelay) {
   EXPECT_THAT(refreshes, IsEmpty());
   UpdateClaimingShot(mine);  // age 2: claims, and armed
   EXPECT_EQ(refreshes.size(), 1u);
-  EXPECT_EQ(mine->collisionMode, 7);
-  EXPECT_EQ(mine->contactRoutine.Load().pc, ClaimingShotContact.pc);
-  EXPECT_EQ(mine->typeFlags, 0);
+  EXPECT_EQ(mine->collision_mode, 7);
+  EXPECT_EQ(mine->contact_routine.Load().pc, ClaimingShotContact.pc);
+  EXPECT_EQ(mine->type_flags, 0);
   UpdateClaimingShot(mine);  // age 3: its own side counts
-  EXPECT_EQ(mine->typeFlags, 2);
+  EXPECT_EQ(mine->type_flags, 2);
   mine->flags = TaskRecord::kKillRequested;
   UpdateClaimingShot(mine);
   EXPECT_EQ(refreshes.size(), 2u);
@@ -267,25 +267,25 @@ TEST_F(ClaimingShot, TwoSlotsClaimTwoTargetsInRangeAndLetThemGoOutOfRangeOrWhenD
 }
 
 TEST_F(ClaimingShot, ItsEndReleasesTheClaimsSpawnsItsEffectAndRemovesItsCompanion) {
-  mine->linkedTask = companion;
+  mine->linked_task = companion;
   *Slot(0) = objects + 0;
   *Slot(1) = objects + 1;
   objects[0]->unk8E = 0x2003;
   objects[1]->unk8E = 0x2000;
-  mine->impactEffect = 0x21;
+  mine->impact_effect = 0x21;
   EXPECT_EQ(ClaimingShotHit(mine, 5), 1);
   EXPECT_EQ(objects[0]->unk8E, 3);
   EXPECT_EQ(objects[1]->unk8E, 0);
   EXPECT_EQ(*Slot(0), nullptr);
   EXPECT_EQ(*Slot(1), nullptr);
   EXPECT_THAT(ids, ElementsAre(0x21));
-  EXPECT_EQ(mine->impactEffect, 0x21u);
-  EXPECT_EQ(mine->linkedTask, nullptr);
+  EXPECT_EQ(mine->impact_effect, 0x21u);
+  EXPECT_EQ(mine->linked_task, nullptr);
   EXPECT_EQ(companion->flags, TaskRecord::kKillRequested);
   EXPECT_EQ(mine->flags, TaskRecord::kKillRequested);
   EXPECT_EQ(EndClaimingShot(mine), 0);  // already ending: the effect again, no new kill
   EXPECT_EQ(ids.size(), 2u);
-  mine->impactEffect = static_cast<u32>(-3);
+  mine->impact_effect = static_cast<u32>(-3);
   EndClaimingShot(mine);
   EXPECT_EQ(ids.size(), 2u);
 }
@@ -294,7 +294,7 @@ TEST_F(ClaimingShot, AtTheEndOfItsLifeItEndsUnlessItIsDying) {
   Stub(DriftMotionStepCopy195DB0);
   Stub(RefreshShotClaims);
   mine->lifetime = 1;
-  mine->impactEffect = 0x21;
+  mine->impact_effect = 0x21;
   mine->flags = TaskRecord::kDying;
   UpdateClaimingShot(mine);
   EXPECT_TRUE(ids.empty());
@@ -324,8 +324,8 @@ TEST_F(ClaimingShot, AContactOfAnotherSideEndsItAndOthersReportWithoutEndingIt) 
   };
   for (const Case& c : cases) {
     mine->flags = c.flags;
-    mine->typeFlags = c.type_flags;
-    mine->impactEffect = 0x21;
+    mine->type_flags = c.type_flags;
+    mine->impact_effect = 0x21;
     ids.clear();
     EXPECT_EQ(ClaimingShotContact(mine, c.side, c.other), c.result) << c.side;
     EXPECT_EQ(!ids.empty(), c.ends) << c.side;

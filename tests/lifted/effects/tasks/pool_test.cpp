@@ -1,7 +1,7 @@
 // The task pool: the ring search for free slots, a new task's defaults, kill requests and the
 // small setters.
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/records/game_mode.h"
@@ -32,44 +32,44 @@ TEST_F(TaskPoolTest, ANewTaskIsClearedAndGetsTheDefaults) {
   BattleFrameCounter = 0x12345;
   taskAllocCursor = 3;
   TaskPool[3]->lifetime = 9;  // left over from the slot's last task
-  TaskPool[3]->soundSlot = 4;
+  TaskPool[3]->sound_slot = 4;
   const Ptr<TaskRecord> task = AllocTask();
   ASSERT_EQ(task, &TaskPool[3]);
-  EXPECT_EQ(task->slotNumber, 4);
+  EXPECT_EQ(task->slot_number, 4);
   EXPECT_EQ(task->lifetime, 0);
-  EXPECT_EQ(task->soundSlot, 80);
-  EXPECT_EQ(task->drawRoutine.Load().pc, DrawTaskModel.pc);
-  EXPECT_EQ(task->spawnFrame, 0x2345);
-  EXPECT_EQ(task->scaleFactor, GuestFloat(1.0));
+  EXPECT_EQ(task->sound_slot, 80);
+  EXPECT_EQ(task->draw_routine.Load().pc, DrawTaskModel.pc);
+  EXPECT_EQ(task->spawn_frame, 0x2345);
+  EXPECT_EQ(task->scale_factor, GuestFloat(1.0));
   EXPECT_EQ(taskAllocCursor, 4);
 }
 
 TEST_F(TaskPoolTest, TheSearchWrapsAndPassesOverSlotsInUseOrCoolingDown) {
   FillPool();
-  TaskPool[2]->slotNumber = 0;
-  TaskPool[2]->freeCooldown = 1;
-  TaskPool[5]->slotNumber = 0;
+  TaskPool[2]->slot_number = 0;
+  TaskPool[2]->free_cooldown = 1;
+  TaskPool[5]->slot_number = 0;
   taskAllocCursor = 511;
   EXPECT_EQ(AllocTask(), &TaskPool[5]);
-  EXPECT_EQ(TaskPool[5]->slotNumber, 6);
+  EXPECT_EQ(TaskPool[5]->slot_number, 6);
 
-  TaskPool[511]->slotNumber = 0;
+  TaskPool[511]->slot_number = 0;
   taskAllocCursor = 100;
   EXPECT_EQ(AllocTask(), &TaskPool[511]);
-  EXPECT_EQ(TaskPool[511]->slotNumber, 512);
+  EXPECT_EQ(TaskPool[511]->slot_number, 512);
   EXPECT_EQ(taskAllocCursor, 0);
 }
 
 TEST_F(TaskPoolTest, AFullPoolGivesNoTaskButTheCursorMovesOn) {
   FillPool();
-  TaskPool[8]->slotNumber = 0;
-  TaskPool[8]->freeCooldown = 2;  // ended a frame ago: not free yet
+  TaskPool[8]->slot_number = 0;
+  TaskPool[8]->free_cooldown = 2;  // ended a frame ago: not free yet
   taskAllocCursor = 511;
   EXPECT_EQ(AllocTask(), Ptr<TaskRecord>(nullptr));
   EXPECT_EQ(taskAllocCursor, 0);
   EXPECT_EQ(AllocTask(), Ptr<TaskRecord>(nullptr));
   EXPECT_EQ(taskAllocCursor, 1);
-  EXPECT_EQ(TaskPool[8]->slotNumber, 0);
+  EXPECT_EQ(TaskPool[8]->slot_number, 0);
 }
 
 TEST_F(TaskPoolTest, ATaskIsKilledOnceAndItsKillRoutineHearsTheReason) {
@@ -77,7 +77,7 @@ TEST_F(TaskPoolTest, ATaskIsKilledOnceAndItsKillRoutineHearsTheReason) {
   u64 reason = 0;
   const auto& kills =  // stands in for a kill routine
       Stub(ApplyTaskDamage, [&](Ptr<TaskRecord>) { reason = context.gpr[reg::a1]; });
-  task->killRoutine = Fn<void(Ptr<TaskRecord>, i32)>(ApplyTaskDamage.pc);
+  task->kill_routine = Fn<void(Ptr<TaskRecord>, i32)>(ApplyTaskDamage.pc);
   task->flags = TaskRecord::kFrozen;
   EXPECT_EQ(KillTask(task, 5), 1);
   EXPECT_EQ(task->flags, TaskRecord::kFrozen | TaskRecord::kKillRequested);
@@ -98,12 +98,12 @@ TEST_F(TaskPoolTest, ATaskIsKilledOnceAndItsKillRoutineHearsTheReason) {
 TEST_F(TaskPoolTest, TheTwoAttachmentsSetTheirOwnBits) {
   const Ptr<TaskRecord> task = &TaskPool[0];
   const Ptr<Matrix4> a = New<Matrix4>(), b = New<Matrix4>();
-  task->attachMode = 0xBF;
+  task->attach_mode = 0xBF;
   EXPECT_EQ(AttachTaskObject(task, a), 0x7F);
-  EXPECT_EQ(task->attachTarget, a);
+  EXPECT_EQ(task->attach_target, a);
   EXPECT_EQ(AttachTaskMatrix(task, b), 0xFF);
-  EXPECT_EQ(task->attachTarget, b);
-  task->attachMode = 0x01;
+  EXPECT_EQ(task->attach_target, b);
+  task->attach_mode = 0x01;
   EXPECT_EQ(AttachTaskMatrix(task, a), 0x81);
   EXPECT_EQ(AttachTaskObject(Ptr<TaskRecord>(nullptr), a), 0);
 }
@@ -111,16 +111,16 @@ TEST_F(TaskPoolTest, TheTwoAttachmentsSetTheirOwnBits) {
 TEST_F(TaskPoolTest, CollisionIsSetOnlyOnATaskThatIsNotEnding) {
   const Ptr<TaskRecord> task = &TaskPool[0];
   SetTaskCollision(task, 0x105);
-  EXPECT_EQ(task->collisionMode, 5);
-  EXPECT_EQ(task->collisionActive, 1);
+  EXPECT_EQ(task->collision_mode, 5);
+  EXPECT_EQ(task->collision_active, 1);
   SetTaskCollision(task, 0);
-  EXPECT_EQ(task->collisionActive, 0);
+  EXPECT_EQ(task->collision_active, 0);
   SetTaskCollision(task, 2);
   for (const u8 flags : {TaskRecord::kKillRequested, TaskRecord::kDying}) {
     task->flags = flags;
     SetTaskCollision(task, 0);
-    EXPECT_EQ(task->collisionMode, 2);
-    EXPECT_EQ(task->collisionActive, 1);
+    EXPECT_EQ(task->collision_mode, 2);
+    EXPECT_EQ(task->collision_active, 1);
   }
   SetTaskCollision(Ptr<TaskRecord>(nullptr), 1);
 }

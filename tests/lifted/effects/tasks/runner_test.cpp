@@ -31,10 +31,10 @@ class Runner : public GameTest {
 
   static Ptr<TaskRecord> Start(i32 index, u16 lifetime) {
     const Ptr<TaskRecord> task = &TaskPool[index];
-    task->slotNumber = static_cast<i16>(index + 1);
+    task->slot_number = static_cast<i16>(index + 1);
     task->lifetime = lifetime;
-    task->soundSlot = 80;
-    task->updateRoutine = TaskRoutine(kUpdate.pc);
+    task->sound_slot = 80;
+    task->update_routine = TaskRoutine(kUpdate.pc);
     return task;
   }
 
@@ -51,7 +51,7 @@ TEST_F(Runner, ALifetimeOfNPlusOneGivesNUpdatesThenTheSlotCoolsDown) {
   const auto& updates = Stub(kUpdate);
   const auto& stops = Stub(StopSoundSlot);
   const Ptr<TaskRecord> task = Start(4, 4);
-  task->soundSlot = 7;
+  task->sound_slot = 7;
   for (i32 frame = 0; frame < 3; ++frame) RunTasks();
   EXPECT_EQ(updates.size(), 3u);
   EXPECT_THAT(stops, IsEmpty());
@@ -59,15 +59,15 @@ TEST_F(Runner, ALifetimeOfNPlusOneGivesNUpdatesThenTheSlotCoolsDown) {
 
   RunTasks();
   EXPECT_EQ(updates.size(), 3u);
-  EXPECT_EQ(task->slotNumber, 0);
-  EXPECT_EQ(task->freeCooldown, 2);
+  EXPECT_EQ(task->slot_number, 0);
+  EXPECT_EQ(task->free_cooldown, 2);
   EXPECT_THAT(stops, ElementsAre(FieldsAre(7, 0)));
   EXPECT_THAT(Listed(), IsEmpty());
   RunTasks();
-  EXPECT_EQ(task->freeCooldown, 1);
+  EXPECT_EQ(task->free_cooldown, 1);
   RunTasks();
   RunTasks();
-  EXPECT_EQ(task->freeCooldown, 0);
+  EXPECT_EQ(task->free_cooldown, 0);
   EXPECT_EQ(updates.size(), 3u);
 }
 
@@ -76,7 +76,7 @@ TEST_F(Runner, ALifetimeOfOneEndsBeforeAnyUpdate) {
   Start(0, 1);
   RunTasks();
   EXPECT_THAT(updates, IsEmpty());
-  EXPECT_EQ(TaskPool[0]->slotNumber, 0);
+  EXPECT_EQ(TaskPool[0]->slot_number, 0);
 }
 
 TEST_F(Runner, AKilledTaskGetsOneMoreUpdateWhileDyingThenEnds) {
@@ -84,7 +84,7 @@ TEST_F(Runner, AKilledTaskGetsOneMoreUpdateWhileDyingThenEnds) {
   Stub(kUpdate, [&](Ptr<TaskRecord> task) { seen.push_back(task->flags); });
   const auto& kills = Stub(kSecondPass);
   const Ptr<TaskRecord> task = Start(2, 0);
-  task->killRoutine = Fn<void(Ptr<TaskRecord>, i32)>(kSecondPass.pc);
+  task->kill_routine = Fn<void(Ptr<TaskRecord>, i32)>(kSecondPass.pc);
   RunTasks();
   ASSERT_EQ(KillTask(task, 0), 1);
   EXPECT_EQ(kills.size(), 1u);
@@ -93,10 +93,10 @@ TEST_F(Runner, AKilledTaskGetsOneMoreUpdateWhileDyingThenEnds) {
   EXPECT_EQ(task->lifetime, 2);
   RunTasks();
   EXPECT_EQ(task->lifetime, 1);
-  EXPECT_EQ(task->slotNumber, 3);
+  EXPECT_EQ(task->slot_number, 3);
   RunTasks();
-  EXPECT_EQ(task->slotNumber, 0);
-  EXPECT_EQ(task->freeCooldown, 2);
+  EXPECT_EQ(task->slot_number, 0);
+  EXPECT_EQ(task->free_cooldown, 2);
   EXPECT_EQ(kills.size(), 1u);  // ending calls no kill routine
   EXPECT_THAT(seen, ElementsAre(0, TaskRecord::kKillRequested, TaskRecord::kDying));
 }
@@ -106,7 +106,7 @@ TEST_F(Runner, ATaskThatKillsItselfStaysListedAndFinishesItsFrame) {
   const auto& hits = Stub(ProcessTaskHits);
   Start(1, 0);
   const Ptr<TaskRecord> task = Start(5, 0);
-  task->collisionActive = 1;
+  task->collision_active = 1;
   RunTasks();
   EXPECT_THAT(Listed(), ElementsAre(At(1), At(5)));
   EXPECT_THAT(hits, ElementsAre(FieldsAre(task)));
@@ -119,13 +119,13 @@ TEST_F(Runner, AFrozenTaskIsNeitherListedNorUpdatedButItsSecondPassRunsAndItExpi
   const auto& second = Stub(kSecondPass);
   const Ptr<TaskRecord> task = Start(0, 2);
   task->flags = TaskRecord::kFrozen;
-  task->secondPassRoutine = TaskRoutine(kSecondPass.pc);
-  Start(3, 0)->updateRoutine = nullptr;
+  task->second_pass_routine = TaskRoutine(kSecondPass.pc);
+  Start(3, 0)->update_routine = nullptr;
   RunTasks();
   EXPECT_THAT(Listed(), ElementsAre(At(3)));
   EXPECT_THAT(second, ElementsAre(FieldsAre(task)));
   RunTasks();
-  EXPECT_EQ(task->slotNumber, 0);
+  EXPECT_EQ(task->slot_number, 0);
   EXPECT_EQ(second.size(), 1u);
   EXPECT_THAT(updates, IsEmpty());
 }
@@ -174,21 +174,22 @@ TEST_F(Runner, TheFrameAnimationStepsWaitsLoopsOrStops) {
   Stub(kUpdate);
   for (const AnimationCase& c : cases) {
     const Ptr<TaskRecord> task = Start(0, 0);
-    task->animFirstFrame = c.first;
-    task->animFrame = c.frame;
-    task->animEndFrame = c.end;
-    task->animStep = c.step;
-    task->animTick = c.tick;
-    task->animTicksPerStep = c.ticks_per_step;
-    task->animMode = c.mode;
-    task->animSubCounter = c.sub_counter;
-    task->animSubStart = 1;
-    task->animLoopFrame = 7;
-    task->spawnFlags = c.spawn_flags;
+    task->anim_first_frame = c.first;
+    task->anim_frame = c.frame;
+    task->anim_end_frame = c.end;
+    task->anim_step = c.step;
+    task->anim_tick = c.tick;
+    task->anim_ticks_per_step = c.ticks_per_step;
+    task->anim_mode = c.mode;
+    task->anim_sub_counter = c.sub_counter;
+    task->anim_sub_start = 1;
+    task->anim_loop_frame = 7;
+    task->spawn_flags = c.spawn_flags;
     RunTasks();
-    EXPECT_EQ(task->animFrame, c.frame_after) << "from frame " << c.frame << " mode " << c.mode;
-    EXPECT_EQ(task->animTick, c.tick_after) << "from frame " << c.frame << " mode " << c.mode;
-    EXPECT_EQ(task->animSubCounter, c.sub_after) << "from frame " << c.frame << " mode " << c.mode;
+    EXPECT_EQ(task->anim_frame, c.frame_after) << "from frame " << c.frame << " mode " << c.mode;
+    EXPECT_EQ(task->anim_tick, c.tick_after) << "from frame " << c.frame << " mode " << c.mode;
+    EXPECT_EQ(task->anim_sub_counter, c.sub_after)
+        << "from frame " << c.frame << " mode " << c.mode;
   }
 }
 
@@ -196,34 +197,34 @@ TEST_F(Runner, APositiveAreaEffectStartsOnTheFirstFrameANegativeOneEveryFrame) {
   const auto& effects = Stub(StartTaskAreaEffect);
   Stub(kUpdate);
   const Ptr<TaskRecord> once = Start(0, 0), always = Start(1, 0), weak = Start(2, 0);
-  once->spawnFlags = TaskRecord::kFirstFrame | TaskRecord::kPlainSpawn;
-  once->areaEffectDuration = 5;
-  once->areaEffectStrength = 2.0f;
-  always->areaEffectDuration = -1;
-  always->areaEffectStrength = 3.0f;
-  weak->spawnFlags = TaskRecord::kFirstFrame;
-  weak->areaEffectDuration = 5;
-  weak->areaEffectStrength = 0.0f;
+  once->spawn_flags = TaskRecord::kFirstFrame | TaskRecord::kPlainSpawn;
+  once->area_effect_duration = 5;
+  once->area_effect_strength = 2.0f;
+  always->area_effect_duration = -1;
+  always->area_effect_strength = 3.0f;
+  weak->spawn_flags = TaskRecord::kFirstFrame;
+  weak->area_effect_duration = 5;
+  weak->area_effect_strength = 0.0f;
   RunTasks();
   RunTasks();
-  const Ptr<F32> once_params = once->areaEffectParams, always_params = always->areaEffectParams;
+  const Ptr<F32> once_params = once->area_effect_params, always_params = always->area_effect_params;
   EXPECT_THAT(effects, ElementsAre(FieldsAre(once, once_params, 5, GuestFloat(2)),
                                    FieldsAre(always, always_params, 1, GuestFloat(3)),
                                    FieldsAre(always, always_params, 1, GuestFloat(3))));
-  EXPECT_EQ(once->spawnFlags, TaskRecord::kPlainSpawn);
-  EXPECT_EQ(weak->spawnFlags, 0);
+  EXPECT_EQ(once->spawn_flags, TaskRecord::kPlainSpawn);
+  EXPECT_EQ(weak->spawn_flags, 0);
 }
 
 TEST_F(Runner, ChildrenAreEmittedOnFramesDivisibleByTheInterval) {
   const auto& emitted = Stub(EmitChildTask);
   Stub(kUpdate);
   const Ptr<TaskRecord> task = Start(0, 0), every = Start(1, 0), none = Start(2, 0);
-  task->emitFadeFrames = 6;
-  task->emitInterval = 2;
-  task->emitColourScale = 0.5f;
-  every->emitFadeFrames = 1;
-  every->emitInterval = 0;
-  none->emitInterval = 0;
+  task->emit_fade_frames = 6;
+  task->emit_interval = 2;
+  task->emit_colour_scale = 0.5f;
+  every->emit_fade_frames = 1;
+  every->emit_interval = 0;
+  none->emit_interval = 0;
   // 0x80000001 is divisible by 3 only as an unsigned number.
   for (u32 frame : {0x80000001u, 0x80000002u, 0x80000003u}) {
     BattleFrameCounter = frame;
@@ -239,19 +240,19 @@ TEST_F(Runner, AHitThatEndsTheFrameKeepsTheContactAndTheFirstFrame) {
   i32 result = 1;
   const auto& hits = Stub(ProcessTaskHits, [&](Ptr<TaskRecord>) { return result; });
   const Ptr<TaskRecord> task = Start(0, 0), kept = Start(1, 0);
-  task->collisionActive = 1;
-  task->contactMode = 3;
-  task->spawnFlags = TaskRecord::kFirstFrame;
-  kept->contactMode = 4;
-  kept->segmentHit = 1;
+  task->collision_active = 1;
+  task->contact_mode = 3;
+  task->spawn_flags = TaskRecord::kFirstFrame;
+  kept->contact_mode = 4;
+  kept->segment_hit = 1;
   RunTasks();
-  EXPECT_EQ(task->contactMode, 3);
-  EXPECT_EQ(task->spawnFlags, TaskRecord::kFirstFrame);
+  EXPECT_EQ(task->contact_mode, 3);
+  EXPECT_EQ(task->spawn_flags, TaskRecord::kFirstFrame);
   result = 0;
   RunTasks();
-  EXPECT_EQ(task->contactMode, 0);
-  EXPECT_EQ(task->spawnFlags, 0);
-  EXPECT_EQ(kept->contactMode, 4);
+  EXPECT_EQ(task->contact_mode, 0);
+  EXPECT_EQ(task->spawn_flags, 0);
+  EXPECT_EQ(kept->contact_mode, 4);
   EXPECT_EQ(hits.size(), 2u);
 }
 

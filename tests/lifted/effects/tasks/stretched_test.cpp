@@ -15,38 +15,38 @@ using testing::IsEmpty;
 class Stretched : public TaskTest {
  protected:
   Stretched() {
-    task->slotNumber = 1;
+    task->slot_number = 1;
     task->descriptor = descriptor;
-    task->spawnParams = params;
-    task->scaleFactor = 1.0f;
+    task->spawn_params = params;
+    task->scale_factor = 1.0f;
     task->speed = 2.0f;
     task->lifetime = 9;
-    params->collisionTick = 0;
+    params->collision_tick = 0;
     PlantFloats(task->position, {0, 0, 0, 1});
     PlantFloats(task->velocity, {0, 0, 2, 0});
-    PlantFloats(task->impactPosition, {5, 5, 5, 1});
+    PlantFloats(task->impact_position, {5, 5, 5, 1});
     PlantFloats(task->scale, {0, 0, 0, 7});
-    PlantFloats(descriptor->scaleStart, {0.5, 0.25, 0, 0});
-    descriptor->scaleMiddle->z = 4.0f;  // unit length
-    descriptor->scaleEnd->z = 5.0f;     // longest
+    PlantFloats(descriptor->scale_start, {0.5, 0.25, 0, 0});
+    descriptor->scale_middle->z = 4.0f;  // unit length
+    descriptor->scale_end->z = 5.0f;     // longest
     for (const u32 at : {0x4D7F58u, 0x4D7F88u}) {
       PlantFloats(Ptr<void>(at), {3, 6, -3, 6, 3, 6, -3, 6, 3, 6, -3, 6});
     }
-    linked->slotNumber = 2;
-    task->linkedTask = linked;
+    linked->slot_number = 2;
+    task->linked_task = linked;
     // The length steps, as the stretched tasks' own routines make them.
     Stub(ExtendTaskLength, [this](Ptr<TaskRecord> t) {
       t->position->z = t->position->z + t->velocity->z;
       t->length = t->length + t->speed;
-      if (t->length > descriptor->scaleEnd->z) t->length = descriptor->scaleEnd->z;
-      t->scale->z = t->length / descriptor->scaleMiddle->z;
-      if (t->scaleFactor != 1.0f) t->scale->z = t->scale->z * t->scaleFactor;
+      if (t->length > descriptor->scale_end->z) t->length = descriptor->scale_end->z;
+      t->scale->z = t->length / descriptor->scale_middle->z;
+      if (t->scale_factor != 1.0f) t->scale->z = t->scale->z * t->scale_factor;
     });
     Stub(RetractTaskLength, [this](Ptr<TaskRecord> t) {
-      MoveQuad(&t->position, &t->impactPosition);
+      MoveQuad(&t->position, &t->impact_position);
       t->length = t->length - t->speed;
       if (t->length < 0.0f) t->length = 0.0f;
-      t->scale->z = t->length / descriptor->scaleMiddle->z;
+      t->scale->z = t->length / descriptor->scale_middle->z;
     });
   }
 
@@ -67,7 +67,7 @@ TEST_F(Stretched, EachVariantMultipliesByTheFactorAsItsOwnCodeDoes) {
       // z = 2 / 4 times the factor twice; x and y twice z, times the factor
       {"C", UpdateLaunchedTaskC, {0x7F7FFFFF, 0x7F7FFFFF, 0x7F7FFFFF, 0x40E00000}},
   };
-  task->scaleFactor = F32::FromBits(0x7FC00000);
+  task->scale_factor = F32::FromBits(0x7FC00000);
   for (const Case& c : cases) {
     task->length = 0.0f;
     PlantFloats(task->scale, {0, 0, 0, 7});
@@ -79,8 +79,8 @@ TEST_F(Stretched, EachVariantMultipliesByTheFactorAsItsOwnCodeDoes) {
 TEST_F(Stretched, BothGrowToTheLongestWhileFlyingAndCarryTheirChild) {
   for (const auto update : {UpdateLaunchedTaskB, UpdateLaunchedTaskC}) {
     task->length = 0.0f;
-    task->sequenceTick = 0;
-    task->collisionActive = 0;
+    task->sequence_tick = 0;
+    task->collision_active = 0;
     PlantFloats(task->position, {0, 0, 0, 1});
     std::vector<float> lengths;
     for (i32 frame = 0; frame < 4; ++frame) {
@@ -89,7 +89,7 @@ TEST_F(Stretched, BothGrowToTheLongestWhileFlyingAndCarryTheirChild) {
     }
     EXPECT_THAT(lengths, ElementsAre(2, 4, 5, 5));
     EXPECT_EQ(task->scale->z, GuestFloat(1.25));
-    EXPECT_EQ(task->collisionActive, 1);  // at the first update's tick 0
+    EXPECT_EQ(task->collision_active, 1);  // at the first update's tick 0
     EXPECT_THAT(HostFloats(linked->position), ElementsAre(0, 0, 8, 1));
     EXPECT_EQ(linked->lifetime, 3);
   }
@@ -101,7 +101,7 @@ TEST_F(Stretched, BothGrowToTheLongestWhileFlyingAndCarryTheirChild) {
 }
 
 TEST_F(Stretched, TheFactorCountsTwiceWhileFlyingAndOnceWhileDying) {
-  task->scaleFactor = 2.0f;
+  task->scale_factor = 2.0f;
   task->length = 2.0f;
   UpdateLaunchedTaskB(task);  // length 4: z = 1 * 2 * 2
   EXPECT_THAT(HostFloats(task->scale), ElementsAre(1, 0.5, 4, 7));
@@ -125,9 +125,9 @@ TEST_F(Stretched, ADyingTaskShrinksIntoTheImpactThenLetsGo) {
     task->flags = TaskRecord::kDying;
     task->length = 3.0f;
     task->lifetime = 1;
-    task->linkedTask = linked;
+    task->linked_task = linked;
     linked->flags = 0;
-    task->trailPrevious = Ptr<TaskRecord>(9);
+    task->trail_previous = Ptr<TaskRecord>(9);
     const auto update = c ? UpdateLaunchedTaskC : UpdateLaunchedTaskB;
     update(task);
     EXPECT_THAT(HostFloats(task->position), ElementsAre(5, 5, 5, 1));
@@ -138,21 +138,21 @@ TEST_F(Stretched, ADyingTaskShrinksIntoTheImpactThenLetsGo) {
     EXPECT_EQ(task->length, GuestFloat(0));
     EXPECT_EQ(task->lifetime, 2);  // not renewed
     EXPECT_EQ(linked->flags, TaskRecord::kKillRequested) << c;
-    EXPECT_EQ(task->linkedTask, Ptr<TaskRecord>(nullptr));
-    EXPECT_EQ(task->trailPrevious, Ptr<TaskRecord>(nullptr));
+    EXPECT_EQ(task->linked_task, Ptr<TaskRecord>(nullptr));
+    EXPECT_EQ(task->trail_previous, Ptr<TaskRecord>(nullptr));
     EXPECT_EQ(task->flags, TaskRecord::kDying);  // its own kill changes nothing
-    EXPECT_EQ(task->collisionActive, 0);         // a dying task is not armed
+    EXPECT_EQ(task->collision_active, 0);        // a dying task is not armed
   }
 }
 
 TEST_F(Stretched, TheLightIsStartedOnlyForAPlainSpawn) {
   const auto& lights = Stub(StartTaskAreaEffect);
-  task->linkedTask = nullptr;
+  task->linked_task = nullptr;
   UpdateLaunchedTaskB(task);
   UpdateLaunchedTaskC(task);
   EXPECT_THAT(lights, IsEmpty());
-  task->spawnFlags = TaskRecord::kPlainSpawn;
-  descriptor->lightStrength = 1.5f;
+  task->spawn_flags = TaskRecord::kPlainSpawn;
+  descriptor->light_strength = 1.5f;
   UpdateLaunchedTaskC(task);
   EXPECT_THAT(lights, ElementsAre(FieldsAre(task, Ptr<F32>(&task->colour->x), 1, GuestFloat(1.5))));
 }

@@ -2,7 +2,7 @@
 // built on, stands in for the real one.
 #pragma once
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/records/task.h"
 #include "support/game/game_test.h"
 
@@ -28,7 +28,7 @@ class TaskTest : public GameTest {
   }
 
   static void FillPool() {
-    for (i32 i = 0; i < 512; ++i) TaskPool[i]->slotNumber = static_cast<i16>(i + 1);
+    for (i32 i = 0; i < 512; ++i) TaskPool[i]->slot_number = static_cast<i16>(i + 1);
   }
 };
 

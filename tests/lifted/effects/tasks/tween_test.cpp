@@ -12,20 +12,20 @@ using testing::ElementsAre;
 class Tween : public TaskTest {
  protected:
   Tween() {
-    task->slotNumber = 1;
+    task->slot_number = 1;
     task->descriptor = descriptor;
-    task->collisionMode = 3;
-    task->collisionActive = 1;
-    descriptor->cycleLength = 10;
-    descriptor->ticksPerStep = 1;
+    task->collision_mode = 3;
+    task->collision_active = 1;
+    descriptor->cycle_length = 10;
+    descriptor->ticks_per_step = 1;
     const u16 scale_frames[] = {4, 0, 20};
-    for (i32 i = 0; i < 3; ++i) descriptor->scaleKeyTimes[i] = scale_frames[i];
+    for (i32 i = 0; i < 3; ++i) descriptor->scale_key_times[i] = scale_frames[i];
     const u16 delays[] = {0, 5, 10, 2};
-    for (i32 i = 0; i < 4; ++i) descriptor->colourKeyTimes[i] = delays[i];
-    PlantFloats(descriptor->scaleStart, {1, 1, 1, 1});
-    PlantFloats(descriptor->scaleEnd, {5, 9, 21, 3});
-    PlantFloats(descriptor->colourStart, {0, 100, 50, 80});
-    PlantFloats(descriptor->colourEnd, {300, 0, 60, 0});
+    for (i32 i = 0; i < 4; ++i) descriptor->colour_key_times[i] = delays[i];
+    PlantFloats(descriptor->scale_start, {1, 1, 1, 1});
+    PlantFloats(descriptor->scale_end, {5, 9, 21, 3});
+    PlantFloats(descriptor->colour_start, {0, 100, 50, 80});
+    PlantFloats(descriptor->colour_end, {300, 0, 60, 0});
     PlantFloats(Ptr<void>(0x4D8078), {0.5, 0.5, 0.5});
     Stub(RandomizeTaskMotion);
     Stub(StepTaskMotion);
@@ -40,12 +40,12 @@ TEST_F(Tween, TheInitSpreadsEachChangeOverItsFrames) {
   PlantFloats(task->colour, {7, 7, 7, 7});
   InitTweenEffect(task);
   EXPECT_EQ(task->lifetime, 10);
-  EXPECT_EQ(task->updateRoutine.Load().pc, UpdateTweenEffect.pc);
-  EXPECT_EQ(task->collisionMode, 0);
-  EXPECT_EQ(task->collisionActive, 0);
+  EXPECT_EQ(task->update_routine.Load().pc, UpdateTweenEffect.pc);
+  EXPECT_EQ(task->collision_mode, 0);
+  EXPECT_EQ(task->collision_active, 0);
   EXPECT_THAT(HostFloats(task->velocity), ElementsAre(1, 0, 1, 3));  // per frame; w kept
   // Divisors: 10, 10 - 5, 10 (a delay at the lifetime), 10 - 2.
-  EXPECT_THAT(HostFloats(&task->targetPoint), ElementsAre(30, -20, 1, -10));
+  EXPECT_THAT(HostFloats(&task->target_point), ElementsAre(30, -20, 1, -10));
   EXPECT_THAT(HostFloats(task->colour), ElementsAre(7, 7, 7, 80));
   EXPECT_EQ(spins.size(), 1u);
 }

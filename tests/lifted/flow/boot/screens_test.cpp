@@ -7,6 +7,7 @@
 #include "lifted/flow/match/input_log.h"
 #include "lifted/flow/match/routines.h"
 #include "lifted/flow/memory/routines.h"
+#include "lifted/hud/loading_screens/routines.h"
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/game_mode.h"

@@ -7,7 +7,7 @@
 #include "lifted/flow/match/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/flow/memory/work_areas.h"
-#include "lifted/menu/screen_r/routines.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"

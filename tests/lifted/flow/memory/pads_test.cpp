@@ -2,7 +2,7 @@
 
 #include "lifted/flow/boot/main_data.h"
 #include "lifted/flow/memory/routines.h"
-#include "lifted/menu/screen_r/routines.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/mission.h"

@@ -3,6 +3,7 @@
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/markers/routines.h"
 #include "lifted/hud/message_box/records.h"
+#include "lifted/hud/versus/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"

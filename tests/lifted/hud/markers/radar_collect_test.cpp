@@ -1,5 +1,6 @@
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/radar/routines.h"
 #include "lifted/records/entity.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/mission.h"

@@ -1,4 +1,5 @@
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/versus/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/profile.h"

@@ -1,6 +1,7 @@
 // The versus timer: how it counts the battle down, the block it draws and the two shares.
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/versus/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/game_mode.h"

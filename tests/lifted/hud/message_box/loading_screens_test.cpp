@@ -1,6 +1,7 @@
 #include <bit>
 
 #include "lifted/flow/results/routines.h"
+#include "lifted/hud/loading_screens/routines.h"
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/records/mission.h"

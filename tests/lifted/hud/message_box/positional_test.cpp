@@ -1,4 +1,6 @@
 #include "lifted/hud/message_box/routines.h"
+#include "lifted/hud/positional_sound/routines.h"
+#include "lifted/hud/proximity/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"

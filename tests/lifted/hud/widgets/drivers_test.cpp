@@ -1,6 +1,8 @@
 // The HUD's drivers: which widgets they run, in what order and from where, and what they leave.
 #include "lifted/flow/boot/routines.h"
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/radar/routines.h"
+#include "lifted/hud/versus/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"

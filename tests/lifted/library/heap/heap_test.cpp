@@ -53,10 +53,10 @@ TEST_F(Heap, SurvivesALongRandomRunAndGetsEverythingBack) {
   const Ptr<void> start = CurrentBreak;
   Churn(20000);
   for (const auto& [address, block] : live) HeapFree(owner, Ptr<void>(address));
-  EXPECT_LT(BytesBetween(start, heap::Arena->topChunk), 16);
-  EXPECT_TRUE(HeapTrim(owner, 0) || heap::Arena->topChunk->Size() <= 4096 + 16);
+  EXPECT_LT(BytesBetween(start, heap::Arena->top_chunk), 16);
+  EXPECT_TRUE(HeapTrim(owner, 0) || heap::Arena->top_chunk->Size() <= 4096 + 16);
   EXPECT_LE(BytesBetween(start, CurrentBreak), 2 * 4096);
-  EXPECT_EQ(heap::Arena->breakTotal, BytesBetween(start, CurrentBreak));
+  EXPECT_EQ(heap::Arena->break_total, BytesBetween(start, CurrentBreak));
 }
 
 TEST_F(Heap, LeavesAloneWhatOthersTakeFromTheBreak) {

@@ -80,7 +80,7 @@ TEST_F(Text, DoublesAreReadExactlyAsTheHostReadsThem) {
                            "1e-400"}) {
     ExpectTheHostsDouble(text);
   }
-  EXPECT_EQ(owner->errorNumber, 34);
+  EXPECT_EQ(owner->error_number, 34);
 
   for (int round = 0; round < 1500 && !HasFailure(); ++round) {
     const double value = round % 5 ? NextDouble() : std::exp2(std::ilogb(NextDouble()));
@@ -109,12 +109,12 @@ TEST_F(Text, IntegersAreReadAsTheHostReadsThem) {
       PlantString(input, text);
       char* host_end;
       errno = 0;
-      owner->errorNumber = 0;
+      owner->error_number = 0;
       EXPECT_EQ(TextToInt64Current(input, end, base), std::strtoll(text, &host_end, base)) << text;
       EXPECT_EQ(TextToUInt64Current(input, end, base), std::strtoull(text, &host_end, base))
           << text;
       EXPECT_EQ(*end - input, host_end - text) << text;
-      EXPECT_EQ(owner->errorNumber == 34, errno == ERANGE) << text;
+      EXPECT_EQ(owner->error_number == 34, errno == ERANGE) << text;
     }
   }
 }

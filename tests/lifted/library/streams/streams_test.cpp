@@ -38,12 +38,12 @@ TEST_F(Streams, StandardOutputGoesOutByLinesAndReportsAFailure) {
 
   broken = true;
   EXPECT_EQ(PrintFormat(NewString("lost\n"), {}), -1);
-  EXPECT_TRUE(owner->standardOutput->flags & FlagError);
+  EXPECT_TRUE(owner->standard_output->flags & FlagError);
 }
 
 TEST_F(Streams, PushedBackBytesComeFirstHoweverMany) {
   typed = "ab" + std::string(250, 'c');
-  const Ptr<StreamRecord> in = owner->standardStreams[0];
+  const Ptr<StreamRecord> in = owner->standard_streams[0];
   const Ptr<char> buffer = New<char>(4000);
   ASSERT_EQ(StreamRead(buffer, 1, 1, in), 1u);
 
@@ -64,7 +64,7 @@ TEST_F(Streams, RecordsComeFromTheHeapUntilItIsFull) {
     ASSERT_TRUE(records.insert(stream.address).second);
   }
   EXPECT_GT(records.size(), 8u);
-  EXPECT_EQ(owner->errorNumber, 12);
+  EXPECT_EQ(owner->error_number, 12);
 }
 
 }  // namespace

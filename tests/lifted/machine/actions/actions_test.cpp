@@ -2,12 +2,13 @@
 // automatic fire, over made-up machines.
 
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/flow/boot/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/machine/weapons/routines.h"
 #include "lifted/records/object.h"
 #include "lifted/render/animation/routines.h"

@@ -5,7 +5,7 @@
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/profile.h"
 #include "support/game/game_test.h"

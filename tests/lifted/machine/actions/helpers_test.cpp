@@ -203,6 +203,20 @@ TEST_F(Helpers, TheSetUpHelpersResetPosesAndMountUnits) {
   EXPECT_EQ(std::get<3>(units.back()), machine->pose_elements[22]->node_matrix.Load());
 }
 
+TEST_F(Helpers, TheLockOnBlockIsClearedWholeAndNamesItsMachineAsShooter) {
+  const auto& resets = Stub(ResetLockOnTargets);
+  machine->player = 1;
+  FillBlock(machine->lock_on, 0xEE, 0x640);
+  machine->spec->move_w_binding = 0xEEEE;  // the word after the block
+  InitLockOnBlock(machine);
+  std::vector<u8> cleared(0x640, 0);
+  cleared[0x28] = 2;
+  cleared[0x2C] = 1;
+  EXPECT_EQ(HostBytes(machine->lock_on, 0x640), cleared);
+  EXPECT_EQ(machine->spec->move_w_binding, 0xEEEE);
+  EXPECT_THAT(resets, ElementsAre(FieldsAre(Ptr<LockOnBlock>(machine->lock_on))));
+}
+
 TEST_F(Helpers, AnElementsPointIsExpressedInTheFrameOfPart21) {
   Stub(TransposeMatrix, [](Ptr<Matrix4> to, Ptr<Matrix4> from) {
     for (i32 r = 0; r < 4; ++r) {

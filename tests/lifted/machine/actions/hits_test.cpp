@@ -1,10 +1,10 @@
 // Hits on a made-up machine: the damage gate, the guard zone, damage, destruction and the
 // reaction that a surviving machine shows.
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/movement/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/pilot/steps/routines.h"
 #include "lifted/records/game_mode.h"

@@ -10,7 +10,7 @@
 #include "lifted/machine/input/records.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/machine/weapons/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/camera.h"

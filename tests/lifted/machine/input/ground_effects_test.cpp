@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "lifted/effects/areas/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/machine/actions/routines.h"
@@ -483,12 +483,12 @@ TEST_F(GroundEffects, ThePeriodicTaskHangsOnTheFirstPartAndRestartsTheCountdown)
   SpawnPeriodicMachineTask(machine);  // no slot free
   EXPECT_EQ(machine->task_countdown, 0);
   given = task;
-  task->attachMode = 0x02;
+  task->attach_mode = 0x02;
   GameModeFlags->two_players = 1;
   SpawnPeriodicMachineTask(machine);
   EXPECT_EQ(machine->task_countdown, 45);
-  EXPECT_EQ(task->attachTarget.Load().address, 0x306F40u + 0x3B00);
-  EXPECT_EQ(task->attachMode, 0x42);
+  EXPECT_EQ(task->attach_target.Load().address, 0x306F40u + 0x3B00);
+  EXPECT_EQ(task->attach_mode, 0x42);
   ASSERT_EQ(tasks.size(), 2u);
   EXPECT_EQ(tasks[1], std::make_tuple(49, 0, 0, 0, 0x447DC0, 0, 0, 0, 0, 0));
 }

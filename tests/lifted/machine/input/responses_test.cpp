@@ -2,11 +2,11 @@
 
 #include <deque>
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/machine/input/records.h"
 #include "lifted/machine/input/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/task.h"
@@ -57,8 +57,8 @@ class Responses : public GameTest {
   // An object alive at (0, -1, d) from the machine: its squared distance is d * d.
   Ptr<TaskRecord> List(i32 index, double d, u16 serial = 5) {
     const Ptr<TaskRecord> object = New<TaskRecord>();
-    object->slotNumber = 1;
-    object->spawnFrame = serial;
+    object->slot_number = 1;
+    object->spawn_frame = serial;
     PlantFloats(object->position, {0, -1, d, 1});
     machine->registrations[index]->record = object;
     machine->registrations[index]->id = 5;
@@ -73,7 +73,7 @@ class Responses : public GameTest {
 
 TEST_F(Responses, AGoneOrReusedObjectIsStruckOffWithoutADraw) {
   const Ptr<TaskRecord> dead = List(0, 5);
-  dead->slotNumber = 0;
+  dead->slot_number = 0;
   List(3, 5, 6);
   EXPECT_EQ(RespondToTrackedObjects(machine), 0);
   EXPECT_FALSE(machine->registrations[0]->record);

@@ -1,12 +1,12 @@
 // The fixed state entries, the landings and the end of a special action.
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/machine/actions/records.h"
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/records/machine.h"
 #include "support/game/game_test.h"
 

@@ -1,6 +1,7 @@
 // The root matrix of a model, the X-then-Y turn of a matrix, and the proximity gauge.
 
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/radar/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
 #include "lifted/records/game_mode.h"

@@ -1,13 +1,13 @@
 // Standing, turning, idling, taking off, and the attack slot helpers.
 
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/movement/records.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/render/animation/routines.h"
 #include "lifted/sdk/vu0/routines.h"
@@ -213,7 +213,7 @@ TEST_F(AttackHelpers, AnArmedTaskTravelsAgainstTheSlotAtTwiceTheReach) {
   PlantFloats(slot->direction_source, {0, 0, -1, 7});
   PlantFloats(slot->start, {5, 90, 6, 1});
   ArmAttackHitTask(machine, 1, 1);
-  EXPECT_EQ(task->collisionMode, 11);
+  EXPECT_EQ(task->collision_mode, 11);
   EXPECT_EQ(task->side, 2);
   EXPECT_EQ(task->owner, 3);
   EXPECT_EQ(HostFloat(task->speed), 4.0f);
@@ -230,25 +230,25 @@ TEST_F(AttackHelpers, AnArmedTaskTravelsAgainstTheSlotAtTwiceTheReach) {
   EXPECT_THAT(HostFloats(task->velocity), ElementsAre(0, -1, 0, 1));
 
   // Disarmed on request, or when the reach is below the threshold; at the threshold it arms.
-  task->contactMode = 2;
+  task->contact_mode = 2;
   ArmAttackHitTask(machine, 1, 0);
-  EXPECT_EQ(task->collisionMode, 0);
-  EXPECT_EQ(task->contactMode, 0);
+  EXPECT_EQ(task->collision_mode, 0);
+  EXPECT_EQ(task->contact_mode, 0);
   EXPECT_EQ(task->side, 0);
   EXPECT_EQ(task->owner, 0);
   EXPECT_EQ(HostFloat(task->speed), 4.0f);
   machine->spec->attack_reach = GuestFloat(0.5);
   ArmAttackHitTask(machine, 1, 1);
-  EXPECT_EQ(task->collisionMode, 11);
+  EXPECT_EQ(task->collision_mode, 11);
   machine->spec->attack_reach = GuestFloat(0.25);
   ArmAttackHitTask(machine, 1, 1);
-  EXPECT_EQ(task->collisionMode, 0);
+  EXPECT_EQ(task->collision_mode, 0);
 }
 
 TEST_F(AttackHelpers, AHitSpawnsItsEffectsAndFeedbackByTheTasksHitState) {
   u8 state = 0, after_damage = 0;
-  Stub(CheckTaskHitTargets, [&](Ptr<TaskRecord> t) { t->contactMode = state; });
-  Stub(ApplyTaskDamage, [&](Ptr<TaskRecord> t) { t->contactMode = after_damage; });
+  Stub(CheckTaskHitTargets, [&](Ptr<TaskRecord> t) { t->contact_mode = state; });
+  Stub(ApplyTaskDamage, [&](Ptr<TaskRecord> t) { t->contact_mode = after_damage; });
   const auto& effects = Stub(SpawnEffect);
   const auto& extras = Stub(SpawnEffectId296At);
   const auto& sounds = Stub(PlaySoundEffect);
@@ -286,7 +286,7 @@ TEST_F(AttackHelpers, AHitSpawnsItsEffectsAndFeedbackByTheTasksHitState) {
     machine->state = c.machine_state;
     ForgetStubCalls();
     ResolveAttackHit(machine, 1, damage);
-    EXPECT_EQ(task->damageRecord, damage);
+    EXPECT_EQ(task->damage_record, damage);
     EXPECT_EQ(StubCallNames(), c.calls) << int{c.state};
     if (c.length != 0) EXPECT_THAT(vibrations.back(), FieldsAre(machine, c.strength, c.length));
   }

@@ -1,7 +1,7 @@
 // The multi-lock launcher and the aim-stance weapon.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/math/routines.h"

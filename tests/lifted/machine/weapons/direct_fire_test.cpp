@@ -1,5 +1,5 @@
 // The weapon models' animation helpers and the direct-fire weapon with its two special items.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/render/animation/routines.h"

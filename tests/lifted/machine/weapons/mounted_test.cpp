@@ -3,7 +3,7 @@
 
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/render/objects/routines.h"
 #include "weapons_test.h"
@@ -24,13 +24,13 @@ class Mounted : public WeaponTest {
     TaskDescriptors = descriptors.As<void>();
     for (i32 kind = 1; kind <= 256; ++kind) {
       const Ptr<TaskDescriptor> d = descriptors + kind;
-      d->firstModel = static_cast<u16>(kind == 7 ? 0x8001 : kind);
-      d->colourStart[0] = ToFloat(kind);
+      d->first_model = static_cast<u16>(kind == 7 ? 0x8001 : kind);
+      d->colour_start[0] = ToFloat(kind);
       d->spin_speed = ToFloat(kind * 10);
-      d->cycleLength = static_cast<u16>(kind);
-      PlantFloats(d->scaleStart, {4, 4, 4, 1});
-      PlantFloats(d->scaleMiddle, {2, 2, 2, 0});
-      PlantFloats(d->scaleEnd, {0, 0, 0, 0});
+      d->cycle_length = static_cast<u16>(kind);
+      PlantFloats(d->scale_start, {4, 4, 4, 1});
+      PlantFloats(d->scale_middle, {2, 2, 2, 0});
+      PlantFloats(d->scale_end, {0, 0, 0, 0});
       d->grow_rate = 0.5f;
       d->fade_in_rate = 0.5f;
       d->shrink_rate = 0.5f;
@@ -199,18 +199,18 @@ TEST_F(Mounted, AnEmittingEffectEmitsEveryPeriodWhileItIsOn) {
   EXPECT_EQ(single->emission_kind, 0);
   const Ptr<TaskRecord> task = InitEmittingMountedEffect(single, 3, spec, parent, mount);
   EXPECT_EQ(task, tasks.back());
-  EXPECT_EQ(task->collisionMode, 0);
+  EXPECT_EQ(task->collision_mode, 0);
   Stub(GrowMountedEffect);
   Stub(PlaceMountedEffect);
   const Ptr<TaskRecord> emitted = New<TaskRecord>();
-  emitted->attachMode = 0x03;
+  emitted->attach_mode = 0x03;
   const auto& emits =
       Stub(SpawnTask, [&](i32, i32, i32, i32, i32, i32, i32, i32, i32, i32) { return emitted; });
   for (const i32 on : {1, 1, 1, 0, 1, 1}) UpdateEmittingMountedEffect(single, on);
   EXPECT_EQ(emits.size(), 2u);
   EXPECT_EQ(std::get<0>(emits[0]), 3);
-  EXPECT_EQ(emitted->attachTarget, Ptr<Matrix4>(single->effect->matrix));
-  EXPECT_EQ(emitted->attachMode, 0x43);
+  EXPECT_EQ(emitted->attach_target, Ptr<Matrix4>(single->effect->matrix));
+  EXPECT_EQ(emitted->attach_mode, 0x43);
   EXPECT_EQ(single->counter, 0);
 }
 

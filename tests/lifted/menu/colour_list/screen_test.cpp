@@ -7,9 +7,9 @@
 
 #include "lifted/menu/colour_list/records.h"
 #include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_d/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/gs/routines.h"

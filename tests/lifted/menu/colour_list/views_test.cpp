@@ -6,10 +6,10 @@
 
 #include "lifted/menu/colour_list/records.h"
 #include "lifted/menu/colour_list/routines.h"
-#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/routines.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/vu0/routines.h"

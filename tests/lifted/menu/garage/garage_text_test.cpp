@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/marks.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/garage/text_widgets.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"

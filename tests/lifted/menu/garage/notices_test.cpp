@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/part_rules/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
 

@@ -5,11 +5,12 @@
 
 #include <vector>
 
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
-#include "lifted/menu/screen_d/routines.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/pads/routines.h"

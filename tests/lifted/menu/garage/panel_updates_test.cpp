@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
-#include "lifted/menu/screens_e/records.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/machine_models/records.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
 

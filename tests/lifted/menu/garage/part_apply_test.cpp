@@ -7,6 +7,7 @@
 
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

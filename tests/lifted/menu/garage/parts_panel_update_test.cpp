@@ -4,11 +4,11 @@
 #include <tuple>
 #include <vector>
 
-#include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/files/routines.h"
 #include "support/game/game_test.h"

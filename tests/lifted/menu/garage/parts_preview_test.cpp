@@ -3,10 +3,10 @@
 #include <tuple>
 #include <vector>
 
-#include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/class_text.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "preview_fixture.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "support/game/game_test.h"
 
 namespace lifted {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "lifted/menu/graphics/routines.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/sdk/vu0/routines.h"

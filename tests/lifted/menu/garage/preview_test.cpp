@@ -7,6 +7,7 @@
 
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "preview_fixture.h"

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
-#include "lifted/menu/screen_d/routines.h"
-#include "lifted/menu/screen_i/routines.h"
-#include "lifted/menu/screens_e/routines.h"
-#include "lifted/menu/screens_g/routines.h"
-#include "lifted/menu/screens_h/routines.h"
+#include "lifted/menu/link_settings/routines.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/part_rules/routines.h"
+#include "lifted/menu/two_player_battle/routines.h"
+#include "lifted/menu/two_player_builds/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"

@@ -5,6 +5,7 @@
 
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "support/game/game_test.h"
 
 namespace lifted {

@@ -5,6 +5,7 @@
 
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "support/game/game_test.h"
 #include "support/kit/gif_decoder.h"

@@ -1,6 +1,7 @@
 // The current stored assembly handed to the assembly limits with the slots' part records.
 
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/profile.h"
 #include "support/game/game_test.h"

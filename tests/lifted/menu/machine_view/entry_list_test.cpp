@@ -3,7 +3,7 @@
 
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_f1/routines.h"
+#include "lifted/menu/map_views/routines.h"
 #include "lifted/menu/submenus/records.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"

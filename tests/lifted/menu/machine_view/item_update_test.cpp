@@ -5,6 +5,7 @@
 #include "lifted/library/math/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -4,8 +4,8 @@
 // 0xEE200 and update 0xEE300.
 
 #include "lifted/flow/boot/main_data.h"
-#include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

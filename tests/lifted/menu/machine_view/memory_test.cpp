@@ -1,6 +1,7 @@
 // The menus' clear, copy and rounding routines.
 
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "support/game/game_test.h"
 
 namespace lifted {

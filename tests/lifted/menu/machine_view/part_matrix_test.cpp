@@ -1,10 +1,10 @@
 // The matrix of a node of a machine part in the view: the stored matrices, kind 4's two sets, and
 // the computed kinds, whose cases hang the part's node tree on a marker of another part.
 
-#include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "lifted/records/common_data.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/vu0/routines.h"

@@ -2,8 +2,8 @@
 // each group, its colour ramps and its node trees.
 
 #include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_d/routines.h"
 #include "lifted/records/profile.h"
 #include "lifted/sdk/kernel/routines.h"
 #include "support/game/game_test.h"

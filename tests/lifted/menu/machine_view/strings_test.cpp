@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/submenus/routines.h"
 #include "lifted/render/primitives/routines.h"
 #include "support/game/game_test.h"
 #include "support/kit/gif_decoder.h"

@@ -2,6 +2,7 @@
 // with its staged glyph, inline icons and line breaks, and the pen's advance by the case tables.
 
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

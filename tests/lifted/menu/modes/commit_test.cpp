@@ -10,6 +10,7 @@
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/modes/records.h"
 #include "lifted/menu/modes/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/text/part_records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"

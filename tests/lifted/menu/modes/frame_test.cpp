@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "lifted/library/stubs/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/modes/records.h"

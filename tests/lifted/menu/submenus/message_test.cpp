@@ -1,6 +1,7 @@
 #include <string>
 
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"

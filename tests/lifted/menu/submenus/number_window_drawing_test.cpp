@@ -2,6 +2,7 @@
 
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/submenus/packets.h"
+#include "lifted/menu/submenus/routines.h"
 #include "support/kit/gif_decoder.h"
 
 namespace lifted {

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "lifted/menu/submenus/packets.h"
+#include "lifted/menu/submenus/routines.h"
 #include "support/kit/gif_decoder.h"
 
 namespace lifted {

@@ -1,9 +1,9 @@
 // The empty-row test and its warning.
 #include <vector>
 
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"

@@ -1,6 +1,7 @@
 // Copies of part choices and of part records by kind, partners included.
 #include <vector>
 
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "support/game/game_test.h"
 

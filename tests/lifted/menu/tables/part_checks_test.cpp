@@ -2,9 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/part_rules/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

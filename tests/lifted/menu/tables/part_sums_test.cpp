@@ -1,6 +1,7 @@
 // Totals over a machine's chosen parts, with the rules that leave kinds out, and the lookups.
 #include <vector>
 
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/common_data.h"
 #include "support/game/game_test.h"

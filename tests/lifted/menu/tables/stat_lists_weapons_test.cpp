@@ -13,6 +13,7 @@ namespace lifted {
 namespace {
 
 using testing::ElementsAre;
+using testing::FieldsAre;
 using PairFormatter = Fn<i32(i64, i32, Ptr<PartRecord>, Ptr<char>, Ptr<u8>)>;
 
 class WeaponLists : public StatLists {
@@ -209,6 +210,25 @@ TEST_F(WeaponLists, RowsBeyondATableAnswerOneAndWriteNothing) {
   for (const auto& list : pair_lists) EXPECT_EQ(list.routine(-1, 1, given, text, pair), 1);
   EXPECT_EQ(HostString(text), "kept");
   EXPECT_TRUE(stub_calls().empty());
+}
+
+// A word that is no case of the list goes on at that address, with the formatter's arguments as
+// the game leaves them: the row index stays where it came.
+TEST_F(WeaponLists, ATableWordOutsideTheListGoesOnThereWithTheRowIndex) {
+  const auto& plain =
+      Stub(Formatter(0x100400), [](i64, i32, Ptr<PartRecord>, Ptr<char>) { return 7; });
+  const auto& paired = Stub(PairFormatter(0x100480),
+                            [](i64, i32, Ptr<PartRecord>, Ptr<char>, Ptr<u8>) { return 8; });
+  std::vector<u32> rows14 = kRows14, rowsB16 = kRowsB16;
+  rows14[3] = 0x100400;
+  rowsB16[5] = 0x100480;
+  PlantTable(0x4CF0B0, rows14);
+  PlantTable(0x4CF340, rowsB16);
+
+  EXPECT_EQ(FormatStatLine14(3, 1, given, text), 7);
+  EXPECT_EQ(FormatStatLineB16(5, 1, given, text, pair), 8);
+  EXPECT_THAT(plain, ElementsAre(FieldsAre(3, 1, given, text)));
+  EXPECT_THAT(paired, ElementsAre(FieldsAre(5, 1, given, text, pair)));
 }
 
 }  // namespace

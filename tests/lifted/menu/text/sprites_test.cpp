@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "support/game/game_test.h"

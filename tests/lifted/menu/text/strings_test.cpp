@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lifted/menu/screen_f1/records.h"
+#include "lifted/menu/map_views/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/profile.h"
 #include "support/game/game_test.h"

@@ -6,6 +6,7 @@
 
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "support/game/game_test.h"

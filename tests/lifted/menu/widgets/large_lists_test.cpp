@@ -1,4 +1,5 @@
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "support/game/menu_windows.h"
 
 namespace lifted {

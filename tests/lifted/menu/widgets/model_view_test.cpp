@@ -1,5 +1,6 @@
 #include "lifted/library/math/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "support/game/menu_windows.h"
 
 namespace lifted {

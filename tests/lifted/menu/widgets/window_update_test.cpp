@@ -20,7 +20,7 @@ class WindowUpdateTest : public WindowTest {
 
 TEST_F(WindowUpdateTest, TheCursorRampsTheColourToTheLitOneAndBackInQuarters) {
   const Ptr<MenuWindowRecord> window = Open(10);
-  MenuInputPhase = kHighlightByGroup;
+  MenuInputPhase = kMenuInputOpen;
   MenuCursorTable[1] = 3;  // the window's item
   const double reds[] = {90, 140, 190, 240};
   const double greens[] = {110, 110, 110, 110};

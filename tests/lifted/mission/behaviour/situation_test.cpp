@@ -2,7 +2,7 @@
 // and the offset effects.
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/collision/queries/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"

@@ -1,6 +1,6 @@
 // The surface effects at an entity's points.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/records/entity.h"
 #include "lifted/records/game_mode.h"

@@ -1,7 +1,7 @@
 // The entities' effect points and the effects spawned from them.
 #include "entity_fixture.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/mission/objects/routines.h"

@@ -1,7 +1,7 @@
 // The feedback step, the attached effects, the weapon's part motion and the special action mode.
 #include "entity_fixture.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/system/vectors/routines.h"
 

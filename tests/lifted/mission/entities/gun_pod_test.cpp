@@ -1,6 +1,6 @@
 // The gun pod: its set-up, decision, drive, gun body and spin-out.
 #include "entity_fixture.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/behaviour/routines.h"

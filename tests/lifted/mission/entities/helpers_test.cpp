@@ -61,9 +61,9 @@ TEST_F(EntityFixture, ListedPartsFlyOffInAscendingOrderAndTheOthersAreHidden) {
   EXPECT_THAT(hidden, ElementsAre(1, 0, 1, 0, 1));
   EXPECT_EQ(drawn.size(), 8u);
   const Ptr<TaskRecord> t = tasks;
-  EXPECT_EQ(t->updateRoutine.Load().pc, 0x17FC00u);
+  EXPECT_EQ(t->update_routine.Load().pc, 0x17FC00u);
   EXPECT_EQ(t->lifetime, 100);
-  EXPECT_EQ(t->spawnTarget.Load(), Ptr<void>(model->parts.Load() + 1));
+  EXPECT_EQ(t->spawn_target.Load(), Ptr<void>(model->parts.Load() + 1));
   // Speed 4 + 10 * 0.7, lift 2 + 10 * 0.4, spin 10 * 2 / 5.
   EXPECT_THAT(HostFloats(t->velocity),
               ElementsAre(FloatNear(5.5, 1e-5), FloatNear(-6, 1e-5), FloatNear(-11, 1e-5), 0));

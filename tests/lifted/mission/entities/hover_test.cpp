@@ -1,6 +1,6 @@
 // The hover craft: its set-up, decision, movement, motions and engine feedback.
 #include "entity_fixture.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/kinds/routines.h"

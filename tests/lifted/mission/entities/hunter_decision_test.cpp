@@ -1,7 +1,7 @@
 // The decisions of the hunter and of the two-stage hunter: effects, sound, target, lock-on,
 // motion, and the two-stage hunter's landing.
 #include "entity_fixture.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/kinds/routines.h"
 #include "lifted/mission/objects/routines.h"

@@ -1,8 +1,8 @@
 // The hunter's set-up and its finaliser.
 #include "entity_fixture.h"
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/objects/routines.h"

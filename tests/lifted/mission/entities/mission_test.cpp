@@ -3,7 +3,7 @@
 #include "entity_fixture.h"
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/collision/queries/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/behaviour/routines.h"

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "entity_fixture.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/behaviour/routines.h"

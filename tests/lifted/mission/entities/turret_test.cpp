@@ -1,7 +1,7 @@
 // The turret: its choice of target, its tracking and turn requests, and its drive and firing.
 #include "entity_fixture.h"
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/behaviour/routines.h"

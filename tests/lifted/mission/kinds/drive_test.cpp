@@ -1,7 +1,7 @@
 // The mode effect and the straight drive state.
 #include "kinds_fixture.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/records/game_mode.h"
 

@@ -4,7 +4,7 @@
 
 #include "kinds_fixture.h"
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/objects/routines.h"

@@ -1,6 +1,6 @@
 // The deferred entry's three states and the cylinder test.
 #include "kinds_fixture.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/objects/routines.h"

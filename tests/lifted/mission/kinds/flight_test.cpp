@@ -1,8 +1,8 @@
 // The weapon mode animation, firing from the kind's mounts, the spinning dive and the two-action
 // flight think.
 #include "kinds_fixture.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/records/model.h"
 #include "lifted/records/tables.h"

@@ -1,7 +1,7 @@
 // The small routines of the entity kinds: the spinning part, the node matrix routine, the shared
 // cooldown, the requests decoded, the weapon cycle, the motion helpers and the hold-fire check.
 #include "kinds_fixture.h"
-#include "lifted/effects/records/records.h"
+#include "lifted/effects/pool/records.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/game_mode.h"

@@ -1,6 +1,6 @@
 // The feeler, mid-range, countdown, height-and-range, point-ahead and nearby-task actions.
 #include "kinds_fixture.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/records/game_mode.h"
 

@@ -1,6 +1,6 @@
 // The target choice: the lock, the preference by chance, the search and the attacker override.
 #include "kinds_fixture.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/objects/routines.h"
 

@@ -1,6 +1,6 @@
 // The mounted turret's construction, its frame, its aim and its messages, and the mine.
 #include "kinds_fixture.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/objects/routines.h"

@@ -1,6 +1,6 @@
 // The two-list kind: its think routine and its actions.
 #include "kinds_fixture.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/records/task.h"
@@ -159,7 +159,7 @@ struct Dodge : TwoList {
     Stub(ClassifyTargetOffset);
     Stub(VectorNormalize, [](Ptr<Vec4> out, Ptr<Vec4> in) { MoveQuad(out, in); });
     task = New<TaskRecord>();
-    task->slotNumber = 3;
+    task->slot_number = 3;
     PlantFloats(task->direction, {1, 0, 0, 0});
     PlantFloats(Object(0)->position, {2, 0, 0, 1});
     entity->approaching_task = task;
@@ -225,7 +225,7 @@ TEST_F(Dodge, ItGivesUpWhenTheTaskIsFreedOrTurnsAway) {
   Stub(FloatArcTangent2);
   ReactToApproachingTask(entity, situation);
   EXPECT_EQ(entity->approaching_task, task);
-  task->slotNumber = 0;
+  task->slot_number = 0;
   entity->action_elapsed = 0;
   ReactToApproachingTask(entity, situation);
   EXPECT_EQ(entity->approaching_task, Ptr<TaskRecord>());

@@ -1,8 +1,8 @@
 // The walking machine's update over a made-up machine: the frame's bookkeeping, the steps of its
 // states, the boost gauge and the entry of a changed state, the movements and the end's turn.
 #include "kinds_fixture.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/objects/routines.h"

@@ -1,7 +1,7 @@
 // Sound specs, the objects' effects and the entry chance over made-up entities.
 #include <vector>
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/entity.h"

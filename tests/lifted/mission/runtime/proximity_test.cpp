@@ -2,6 +2,7 @@
 
 #include "lifted/hud/message_box/records.h"
 #include "lifted/hud/message_box/routines.h"
+#include "lifted/hud/proximity/routines.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/machine.h"

@@ -4,6 +4,7 @@
 
 #include "lifted/library/format/routines.h"
 #include "lifted/library/strings/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/network/client/routines.h"
 #include "lifted/network/comm/config.h"

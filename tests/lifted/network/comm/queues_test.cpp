@@ -3,6 +3,7 @@
 
 #include "lifted/network/comm/routines.h"
 #include "lifted/network/link/routines.h"
+#include "lifted/network/peer_waits.h"
 #include "support/game/game_test.h"
 
 namespace lifted {
@@ -113,6 +114,7 @@ TEST_F(GameTest, ALinkRecordSwapPumpsUntilTheRecordIsInAndOwnBytesAreOut) {
 }
 
 TEST_F(GameTest, ALinkPollStepsOnceWithoutWaitAndGivesUpOnAPeerThatNeverAnswers) {
+  const FewPeerWaits few_waits;
   ExchangeBytes = 4;
   ExchangeDest = NewBytes(4);
   const auto& steps = Stub(LinkExchange, [] { return 3; });
@@ -120,7 +122,7 @@ TEST_F(GameTest, ALinkPollStepsOnceWithoutWaitAndGivesUpOnAPeerThatNeverAnswers)
   EXPECT_EQ(steps.size(), 1u);
   // The game would pump for ever.
   EXPECT_EQ(LinkExchangePoll(1), -1);
-  EXPECT_EQ(steps.size(), 1u + kPeerWaitPasses);
+  EXPECT_EQ(steps.size(), 1u + FewPeerWaits::kPasses);
 }
 
 }  // namespace

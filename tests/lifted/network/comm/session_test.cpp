@@ -6,6 +6,7 @@
 #include "lifted/network/comm/config.h"
 #include "lifted/network/comm/routines.h"
 #include "lifted/network/link/routines.h"
+#include "lifted/network/peer_waits.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/kernel/routines.h"
 #include "support/game/game_test.h"
@@ -104,6 +105,7 @@ TEST_F(GameTest, FlushingSendsOnlyWhileFramesWaitAndKeepsTheSessionOnAFailure) {
 }
 
 TEST_F(GameTest, ARecordSwapWaitsForThePeersRecordAndGivesUpOnAPeerThatNeverSendsIt) {
+  const FewPeerWaits few_waits;
   Backend = kNetBackendNode0;
   const Ptr<u8> mine = NewBytes(4).As<u8>();
   const Ptr<u8> theirs = NewBytes(4).As<u8>();
@@ -122,16 +124,17 @@ TEST_F(GameTest, ARecordSwapWaitsForThePeersRecordAndGivesUpOnAPeerThatNeverSend
   EXPECT_EQ(theirs[3], 0x99);
   // The game would pump for ever.
   EXPECT_EQ(CommExchangePoll(1), -1);
-  EXPECT_EQ(steps.size(), 2u + kPeerWaitPasses);
+  EXPECT_EQ(steps.size(), 2u + FewPeerWaits::kPasses);
 }
 
 TEST_F(GameTest, AnUnboundedSynchronisationGivesUpOnAPeerThatNeverAnswers) {
+  const FewPeerWaits few_waits;
   Backend = kNetBackendNode0;
   LinkState = kLinkStatePeerHeard;
   Stub(FlushCache);
   const auto& steps = Stub(NetExchange, [] { return 1; });
   EXPECT_EQ(CommSynchronize(1, 0), 0);
-  EXPECT_EQ(steps.size(), u32(kPeerWaitPasses));
+  EXPECT_EQ(steps.size(), u32(FewPeerWaits::kPasses));
 
   Stub(NetExchange, [] { return -1; });
   EXPECT_EQ(CommSynchronize(1, 0), -1);

@@ -3,6 +3,7 @@
 #include "lifted/flow/boot/routines.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/network/link/routines.h"
+#include "lifted/network/peer_waits.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/kernel/routines.h"
 #include "support/game/game_test.h"
@@ -170,22 +171,23 @@ namespace {
 class LinkSilentPeer : public LinkPeriods {
  public:
   LinkSilentPeer() { LinkState = kLinkStateNotConnected; }
+  const FewPeerWaits few_waits;
   const Calls<>& steps = Stub(LinkExchange, [] { return kLinkStateNotConnected; });
 };
 
 TEST_F(LinkSilentPeer, AnUnlimitedConfirmationGivesUp) {
   EXPECT_EQ(LinkSynchronize(1, 2), 0);
-  EXPECT_EQ(steps.size(), 1u + kPeerWaitPasses);
+  EXPECT_EQ(steps.size(), 1u + FewPeerWaits::kPasses);
 }
 
 TEST_F(LinkSilentPeer, AnUnlimitedWaitForTheConnectionGivesUp) {
   EXPECT_EQ(LinkWaitConnected(-1), -1);
-  EXPECT_EQ(steps.size(), 1u + kPeerWaitPasses);
+  EXPECT_EQ(steps.size(), 1u + FewPeerWaits::kPasses);
 }
 
 TEST_F(LinkSilentPeer, ARecordSwapGivesUp) {
   EXPECT_EQ(LinkExchangeRecord(NewBytes(4), NewBytes(4), 4), -1);
-  EXPECT_EQ(steps.size(), u32(kPeerWaitPasses));
+  EXPECT_EQ(steps.size(), u32(FewPeerWaits::kPasses));
 }
 
 // The game copies a slot of any size into the send image; one past the image stops at its end.

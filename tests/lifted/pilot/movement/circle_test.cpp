@@ -1,7 +1,7 @@
 // Circling the object offered to the pilot.
 
 #include "lifted/library/math/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/pilot/movement/routines.h"
 #include "lifted/records/task.h"
 #include "support/game/game_test.h"

@@ -2,7 +2,7 @@
 // of the machine's states.
 
 #include "lifted/machine/movement/tuning.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/pilot/movement/routines.h"
 #include "lifted/pilot/perception/routines.h"
 #include "support/game/game_test.h"

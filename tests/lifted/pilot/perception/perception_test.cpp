@@ -181,7 +181,7 @@ TEST_F(PilotPerception, RangesThreatsTrackedTasksAndTheStillCounter) {
   const Ptr<TaskRecord> threat = New<TaskRecord>();
   const auto& scans = Stub(FindNearestTask, [&](Ptr<Vec4>, Ptr<F32>, i32, F32) { return threat; });
   const Ptr<TaskRecord> tracked = New<TaskRecord>();
-  tracked->spawnFrame = 77;
+  tracked->spawn_frame = 77;
   pilot->tracked = tracked;
   pilot->tracked_stamp = 77;
   target->velocity->x = 0.3f;
@@ -200,7 +200,7 @@ TEST_F(PilotPerception, RangesThreatsTrackedTasksAndTheStillCounter) {
   EXPECT_EQ(pilot->still_frames, 0);
 
   target->spec->weapon_slot_count = 2;
-  tracked->spawnFrame = 78;  // its slot was used again
+  tracked->spawn_frame = 78;  // its slot was used again
   target->velocity->z = 0.0f;
   pilot->still_frames = 29999;
   UpdateAiPilotPerception();
@@ -218,7 +218,7 @@ TEST_F(PilotPerception, AnOfferedTaskIsTakenWhenNothingIsTrackedOrItIsNoFartherA
   const auto task_at = [this](double x, double z, u16 stamp) {
     const Ptr<TaskRecord> task = New<TaskRecord>();
     task->position->Set(GuestFloat(4 + x), -3.5f, GuestFloat(6 + z));
-    task->spawnFrame = stamp;
+    task->spawn_frame = stamp;
     return task;
   };
   CurrentPilot = nullptr;

@@ -2,7 +2,7 @@
 // data.
 
 #include "lifted/machine/movement/tuning.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/pilot/behaviour/routines.h"
 #include "lifted/pilot/steps/routines.h"
 #include "lifted/pilot/weapons/routines.h"

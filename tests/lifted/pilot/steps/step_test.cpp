@@ -1,6 +1,7 @@
 // A pilot's frame: the order of its decisions, its random chances and the shaping of its pad word.
 
 #include "lifted/library/format/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/pilot/behaviour/routines.h"
 #include "lifted/pilot/movement/routines.h"
 #include "lifted/pilot/perception/routines.h"

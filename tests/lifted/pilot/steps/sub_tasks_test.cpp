@@ -1,5 +1,6 @@
 // The sub-task that works the machine's unit, and the small routines that only data names.
 
+#include "lifted/library/stubs/routines.h"
 #include "lifted/pilot/steps/routines.h"
 #include "support/game/game_test.h"
 

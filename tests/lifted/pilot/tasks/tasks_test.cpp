@@ -1,7 +1,7 @@
 // The pilot's tasks: the target windows, the threat response and the aim cone.
 
 #include "lifted/library/math/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/pilot/behaviour/routines.h"
 #include "lifted/pilot/movement/routines.h"

@@ -1,9 +1,10 @@
 // Animation sets attached to a small made-up model, their playback along the keys' curves, and
 // the node tree's matrices, all checked against values worked out on the host.
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/flow/boot/routines.h"
 #include "lifted/library/format/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/records/mission.h"
 #include "lifted/render/animation/routines.h"
 #include "lifted/render/host_matrices.h"

@@ -63,10 +63,10 @@ TEST_F(SceneDraw, MachinesAreUpdatedThenEntriesDrawnInTwoPassesWithTheGroundsFog
     EXPECT_EQ(vu0::Read(vu0::vf13.w), F32(4.0f));
   });
   for (u32 i = 0; i < 3; ++i) {
-    tasks[i]->drawRoutine = draw;
+    tasks[i]->draw_routine = draw;
     SortedSceneEntries[i] = tasks + i;
   }
-  tasks[1]->kindFlags = 0x10;
+  tasks[1]->kind_flags = 0x10;
   activeTaskCount = 3;
   const auto& tests = Stub(SetPixelTest);
   DrawSceneEntries();

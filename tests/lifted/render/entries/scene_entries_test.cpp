@@ -1,7 +1,7 @@
 // The scene entries' screen matrices, chosen by orientation mode and checked against values worked
 // out on the host, and their sort by depth.
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/render/entries/routines.h"
 #include "lifted/render/host_matrices.h"
@@ -32,7 +32,7 @@ class SceneEntries : public GameTest {
     PlantFloats(task->position, {10, 20, 30, 1});
     PlantFloats(task->rotation, {0.3, 0.5, 0.7, 0});
     PlantFloats(task->scale, {2, 3, 4, 1});
-    PlantFloats(&task->depthOffset, {0.25});
+    PlantFloats(&task->depth_offset, {0.25});
   }
 
   // The screen matrix: the model's, then the view's, with the depth offset on its depth.
@@ -69,7 +69,7 @@ TEST_F(SceneEntries, AnAttachedTaskIsCarriedByItsMatrixAndABillboardFacesTheCame
   const Ptr<Matrix4> attached = New<Matrix4>();
   const Rows carrier = Placed(Turn(2, 1.0), {100, 0, 0});
   PlantFloats(attached, Flat(carrier));
-  task->attachTarget = attached;
+  task->attach_target = attached;
   const Rows own =
       Placed(Product(Product(Product(Scaled(2, 3, 4), Turn(2, 0.7)), Turn(0, -0.3)), Turn(1, 0.5)),
              {10, 20, 30});
@@ -92,8 +92,8 @@ TEST_F(SceneEntries, TheModeBitsPickTheBuilderForEachEntryInListOrder) {
   const u8 modes[] = {0xFF, 0x22, 0x52, 0x50, 0x11, 0x01, 0x12, 0x0C, 0x00};
   const Ptr<TaskRecord> tasks = New<TaskRecord>(9);
   for (u32 i = 0; i < 9; ++i) {
-    tasks[i]->attachMode = modes[i];
-    tasks[i]->attachTarget = Ptr<Matrix4>(0x1000 + i);
+    tasks[i]->attach_mode = modes[i];
+    tasks[i]->attach_target = Ptr<Matrix4>(0x1000 + i);
     activeTaskList[i] = tasks + i;
   }
   activeTaskCount = 9;

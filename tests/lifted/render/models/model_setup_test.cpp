@@ -2,6 +2,7 @@
 
 #include "lifted/flow/boot/routines.h"
 #include "lifted/library/format/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/records/mission.h"
 #include "lifted/render/models/routines.h"
 #include "lifted/render/objects/routines.h"

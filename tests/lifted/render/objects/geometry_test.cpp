@@ -112,11 +112,11 @@ TEST_F(Nearest, TheNearestTaskLeavesOutNonCollidersAndTheOwnersOwnShots) {
   const Ptr<TaskRecord> tasks = New<TaskRecord>(3);
   for (i32 i = 0; i < 3; ++i) {
     activeTaskList[i] = tasks + i;
-    tasks[i]->collisionMode = 1;
+    tasks[i]->collision_mode = 1;
     PlantFloats(tasks[i]->position, {0, 0, 3.0 - i, 1});
   }
   activeTaskCount = 3;
-  tasks[2]->collisionMode = 2;              // nearest, but bit 0 is clear
+  tasks[2]->collision_mode = 2;             // nearest, but bit 0 is clear
   tasks[1]->side = 2, tasks[1]->owner = 1;  // fired by player 1
   EXPECT_EQ(FindNearestTask(origin, distance, 1, GuestFloat(10)), tasks + 0);
   EXPECT_EQ(FindNearestTask(origin, distance, 0, GuestFloat(10)), tasks + 1);

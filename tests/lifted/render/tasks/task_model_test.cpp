@@ -34,7 +34,7 @@ class TaskModel : public GsFixture {
     model->parts.Load()[2]->left_out = 1;
     PlantFloats(screen, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
     PlantFloats(task->colour, {128, 128, 128, 128});
-    task->drawMode = 0;  // ALPHA_2 with every selector the source: no blending
+    task->draw_mode = 0;  // ALPHA_2 with every selector the source: no blending
     PlantFloats(fog, {0, 0, 0, 255, 0, 0, 0, 0});  // F = 255 wherever the vertex is
   }
 
@@ -74,8 +74,8 @@ class TaskModel : public GsFixture {
 
 TEST_F(TaskModel, EachVisiblePartIsDrawnThroughItsStripsInTheSecondContext) {
   // The task's animation takes the first texture's page to the second's.
-  task->animFirstFrame = static_cast<i16>(kTexture);
-  task->animFrame = static_cast<i16>(kSwappedTexture);
+  task->anim_first_frame = static_cast<i16>(kTexture);
+  task->anim_frame = static_cast<i16>(kSwappedTexture);
   Run([&] {
     Boot();
     UploadTexture(kRed, kGreen);

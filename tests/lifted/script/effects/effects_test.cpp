@@ -1,7 +1,7 @@
 // Visual effects, area effects and tasks from scripts.
 #include "lifted/effects/areas/routines.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/mission/objects/routines.h"
@@ -134,7 +134,7 @@ TEST_F(EffectCommands, AnAreaEffectNeedsStrengthOrTime) {
 
 TEST_F(EffectCommands, TasksAreSpawnedAttachedScaledAndKilledByNumber) {
   const Ptr<TaskRecord> task = &TaskPool[4];
-  task->slotNumber = 5;
+  task->slot_number = 5;
   std::vector<std::vector<float>> placed;
   Stub(SpawnTask, [&](i32 kind, i32, i32, i32 p, i32 a, i32, i32, i32, i32, i32) {
     placed = {HostFloats(Ptr<Vec4>(u32(p))), HostFloats(Ptr<Vec4>(u32(a)))};

@@ -1,5 +1,6 @@
 #include "lifted/flow/boot/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/library/stubs/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/system/debug/routines.h"
 #include "support/game/game_test.h"

@@ -1,5 +1,6 @@
 // The effect request core with the driver client, the distances and the positional maths stubbed.
 #include "lifted/hud/message_box/routines.h"
+#include "lifted/hud/positional_sound/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"

@@ -1,5 +1,6 @@
 // The per-frame slot update and the stop of every slot, with the driver client stubbed.
 #include "lifted/hud/message_box/routines.h"
+#include "lifted/hud/positional_sound/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/script/sounds/routines.h"

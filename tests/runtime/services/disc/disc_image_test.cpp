@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "runtime/services/disc/cue_sheet.h"
+#include "support/boot_disc/chd_writer.h"
 #include "support/disc/iso_builder.h"
 #include "support/files/scratch.h"
 
@@ -87,6 +88,27 @@ TEST(DiscImage, SaysWhyItCannotOpenAndLeavesNothingOpen) {
     EXPECT_THAT(error, HasSubstr(reason));
     EXPECT_EQ(disc.Type(), DiscType::kNone);
     EXPECT_EQ(disc.SectorCount(), 0u);
+  }
+}
+
+// The CHD of 400 sectors is a hunk of header, map and metadata, then 50 hunks of 8 frames of 2448
+// bytes each (19,584 bytes), stored as they are. Cut at a hundredth, a half and 99 parts in a
+// hundred of its 998,784 bytes, it ends inside hunk 0, 24 and 49.
+TEST(DiscImage, ACutChdIsDamagedFromTheFirstHunkThatItLacks) {
+  const std::vector<u8> chd = test::ToChd(NumberedSectors(400));
+  ASSERT_EQ(chd.size(), 51u * 19'584);
+  const test::ScratchDirectory directory;
+  DiscImage disc;
+  ASSERT_TRUE(disc.Open(directory.Write("whole.chd", chd)));
+  EXPECT_EQ(disc.SectorCount(), 400u);
+
+  for (const auto& [percent, hunk] : {std::pair{1, 0}, {50, 24}, {99, 49}}) {
+    const std::span cut(chd.data(), chd.size() * percent / 100);
+    std::string error;
+    EXPECT_FALSE(disc.Open(directory.Write("cut.chd", cut), &error));
+    EXPECT_EQ(error,
+              Format("the CHD is damaged or incomplete: hunk %d of 50 cannot be read", hunk));
+    EXPECT_FALSE(disc.IsOpen());
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <tuple>
 
 #include "base/text.h"
 #include "runtime/services/disc/boot_check.h"
@@ -123,6 +124,48 @@ TEST(BootCheck, SaysWhatIsWrongWithADisc) {
   EXPECT_EQ(
       problem(disc("SLUS_299.06", "")),
       "SLUS_299.06 checksum mismatch (bad dump or unsupported revision; got e3b0c44298fc...)");
+}
+
+// The boot file is sound in each case: the fault lies in another file or directory.
+TEST(BootCheck, HoldsEveryFileOfTheDiscToLieInsideTheImage) {
+  const std::vector<u8> sound = test::IsoBuilder()
+                                    .Boot("SLUS_299.06", AsBytes("abc"))
+                                    .AddText("DATA/ARCHIVE.BIN", "archive")
+                                    .AddText("DATA/SUB/LAST.BIN", "last")
+                                    .Build();
+  const auto problem = [&](const char* name, int offset, u32 value) {
+    std::vector<u8> image = sound;
+    std::copy_n(reinterpret_cast<const u8*>(&value), 4, RecordOf(image, name) + offset);
+    DiscImage disc;
+    disc.OpenMemory(std::move(image));
+    std::string error;
+    const bool accepted = CheckBootDisc(disc, "SLUS_299.06", kDigestOfAbc, &error);
+    EXPECT_EQ(accepted, error.empty());
+    return error;
+  };
+  const u32 root = [&] {
+    DiscImage disc;
+    disc.OpenMemory(sound);
+    IsoFile file;
+    EXPECT_TRUE(FindIsoFile(disc, "", file));
+    return file.lba;
+  }();
+  const u32 past_the_end = static_cast<u32>(sound.size() / kSectorSize);
+
+  EXPECT_EQ(problem("ARCHIVE.BIN", 2, 1), "");
+  const std::tuple<const char*, int, u32, const char*> cases[] = {
+      {"ARCHIVE.BIN", 2, past_the_end, "DATA\\ARCHIVE.BIN"},
+      {"ARCHIVE.BIN", 10, 0xFFFFFFFF, "DATA\\ARCHIVE.BIN"},
+      {"LAST.BIN", 10, kSectorSize * past_the_end, "DATA\\SUB\\LAST.BIN"},
+      {"SUB", 2, past_the_end - 1 + 100, "DATA\\SUB"},
+  };
+  for (const auto& [name, offset, value, named] : cases) {
+    EXPECT_EQ(problem(name, offset, value),
+              Format("damaged or incomplete: %s does not lie inside the image", named))
+        << name;
+  }
+  // A directory that leads back to the root is listed once, and the rest is still looked at.
+  EXPECT_EQ(problem("SUB", 2, root), "");
 }
 
 }  // namespace

@@ -117,6 +117,11 @@ TEST_F(RealImage, ExplainsATruncatedDamagedOrForeignImage) {
   const std::vector<u8> chd = test::ReadBytes(Chd("createdvd", iso_path_, "zlib"));
   EXPECT_EQ(Problem(cut(chd)), "the CHD is damaged or incomplete");
   EXPECT_THAT(Problem(scratched(chd)), HasSubstr("damaged or incomplete: "));
+  // Stored as they are, the hunks follow the map, which a cut leaves whole.
+  const std::vector<u8> plain = test::ReadBytes(Chd("createdvd", iso_path_, "none"));
+  EXPECT_THAT(Problem(cut(plain)),
+              testing::MatchesRegex("the CHD is damaged or incomplete: hunk [0-9]+ of [0-9]+ "
+                                    "cannot be read"));
 
   const std::string music = Cue("TRACK 01 AUDIO\nINDEX 01 00:00:00\n", test::ToRawSectors(iso_, 1));
   EXPECT_EQ(Problem(Chd("createcd", music, "cdzl")), "the CHD's first track is not a data track");

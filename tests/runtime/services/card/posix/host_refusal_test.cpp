@@ -5,6 +5,7 @@
 
 #include <csignal>
 
+#include "base/files.h"
 #include "runtime/services/card/card_fixture.h"
 
 namespace ps2host {
@@ -88,6 +89,22 @@ TEST_F(Card, ReportsAnUnwritableFolderOrFile) {
     }
   }
   chmod(Host("LOCKED").c_str(), 0755);
+}
+
+// A pipe where a save's data file belongs is no file of the card: the listing leaves it out, so
+// the game makes the file afresh, and the save replaces the pipe.
+TEST_F(Card, SavesOverAPipeThatItDoesNotList) {
+  PutOnHost("SAVE/icon", "i");
+  ASSERT_EQ(mkfifo(Host("SAVE/data").c_str(), 0600), 0);
+  EXPECT_THAT(card_.List("/SAVE/*"), ElementsAre(". 0", ".. 0", "icon 1"));
+  EXPECT_EQ(card_.Open("SAVE/data"), -4);
+
+  const i32 file = card_.Open("SAVE/data", kCreate);
+  ASSERT_GE(file, 0);
+  EXPECT_EQ(card_.Write(file, kBlock), 4000);
+  EXPECT_EQ(card_.Close(file), 0);
+  EXPECT_TRUE(IsFile(Host("SAVE/data")));
+  EXPECT_EQ(card_.Read(card_.Open("SAVE/data"), 5000), kBlock);
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+// Menu screen N, the item screen: its entry and frame, and the model view, text view and stat panel
+// beside its list.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/kit/vector.h"
+
+namespace lifted {
+
+struct MenuModelViewRecord;
+struct MenuTextViewRecord;
+struct StatPanelRecord;
+
+#include "lifted/menu/item_screen/routines.def"
+
+}  // namespace lifted
