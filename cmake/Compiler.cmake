@@ -8,11 +8,14 @@ set(CMAKE_CXX_SCAN_FOR_MODULES OFF)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_OPTIMIZE_DEPENDENCIES ON)
 
-# Paths relative to the checkout let every checkout share one cache.
+# Paths relative to the checkout let every checkout share one cache. A unit built on a precompiled
+# header is cached by that header's contents, which leave out its time and the macros that it
+# defines; clang would stamp it with its time unless told not to.
 find_program(GV2_CCACHE ccache)
 if(GV2_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER
-    env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 ${GV2_CCACHE})
+    env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
+    CCACHE_SLOPPINESS=pch_defines,time_macros ${GV2_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
 
@@ -44,6 +47,10 @@ target_compile_options(gv2_options INTERFACE
   -Wall -Wextra -Wimplicit-fallthrough -Wnon-virtual-dtor -Werror
   -Wno-missing-field-initializers # Designated initialisers leave fields out on purpose.
   -ffp-contract=off)              # The console rounds after every operation.
+
+if(CMAKE_CXX_COMPILER_ID STREQUAL Clang)
+  target_compile_options(gv2_options INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
+endif()
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
   # GCC 12 raises these inside correct standard library code; clang and ASan cover the ground.

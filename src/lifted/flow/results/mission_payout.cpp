@@ -10,7 +10,7 @@ namespace {
 
 using results::Account;
 
-constexpr i8 kMissionAccomplished = 3;
+constexpr i8 kOutcomeAccomplished = 3;
 
 i32 CountObjectsWithId(i32 pool, i32 id) {
   const Ptr<ObjectRecord> objects = ObjectPools[pool];
@@ -71,7 +71,7 @@ void ComputeMissionPayout::Body(Ptr<void> file_buffer) {
   const Ptr<LedgerRecord> ledger = LedgerRecordTable[0];
   const Account rewards = Account::OfSolePlayer(Account::kRewards);
   const Account penalties = Account::OfSolePlayer(Account::kPenalties);
-  const bool accomplished = GameModeFlags->mission_outcome == kMissionAccomplished;
+  const bool accomplished = GameModeFlags->mission_outcome == kOutcomeAccomplished;
 
   ledger->fee = accomplished ? BaseAmountWords[0]->fee.Load() : 0;
   EnterTerms(rewards);

@@ -22,7 +22,7 @@ constexpr i32 kPackHeaderBytes = 16, kPackEntryBytes = 16;
 constexpr i32 kImageHeaderBytes = 32;  // Before an image's pixels.
 constexpr i32 kTablesDone = 14, kModelDone = 15, kPackDone = 16, kAllDone = 17;
 
-Ptr<i32> CurrentMachine() {
+Ptr<i32> CurrentClassRow() {
   const Ptr<SharedScreenRecord> area = SharedScreenRecordPointer;
   const i32 row = area->class_file_row;
   return SharedScreenRecordPointer.Load()->class_file_rows[row];
@@ -87,7 +87,7 @@ i32 LoadMenuPackAsync::Body() {
 // One call can run several stages: each test reads the step again.
 void RunScreenD2LoadSteps::Body() {
   if (MenuLoadProgress <= kTablesDone - 1) {
-    LoadSharedScreenTables(CurrentMachine(), ScreenDAreaPointer, 1, 0, 0, 0, 0, 0);
+    LoadSharedScreenTables(CurrentClassRow(), ScreenDAreaPointer, 1, 0, 0, 0, 0, 0);
   }
   if (MenuLoadProgress == kTablesDone) {
     const Ptr<SharedScreenRecord> area = SharedScreenRecordPointer;

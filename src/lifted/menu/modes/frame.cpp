@@ -5,13 +5,13 @@
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
+#include "lifted/records/screen.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/kernel/routines.h"
 
 namespace lifted {
 namespace {
 
-constexpr i32 kScreenWidth = 640, kScreenHeight = 224;
 constexpr i32 kDepthTest = 3, kDepthFormat = 0x31;  // greater or equal, 24 bits
 constexpr u8 kOpaque = 0x80;
 
@@ -29,7 +29,7 @@ void MenuFrame::Body() {
 
 // Both halves clear to opaque black, whatever the set-up left there.
 i32 SetupMenuDisplayBuffers::Body() {
-  GsMakeDoubleBuffer.From(0x2049A4, MenuDisplayBuffers, gs::Psm::kCt32, kScreenWidth, kScreenHeight,
+  GsMakeDoubleBuffer.From(0x2049A4, MenuDisplayBuffers, gs::Psm::kCt32, kScreenWidth, kFieldLines,
                           kDepthTest, kDepthFormat, 1);
   const Ptr<u8> first = MenuDisplayBuffers->packets[0]->clear->colour;
   const Ptr<u8> second = MenuDisplayBuffers->packets[1]->clear->colour;
