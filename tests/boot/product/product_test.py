@@ -86,8 +86,9 @@ def worst_difference(first, second, rows):
     worst = 0
     for y in rows:
         a, b = row(first, y), row(second, y)
-        worst = max(worst, *(max(map(abs, map(int.__sub__, a[channel::4], b[channel::4])))
-                             for channel in range(3)))
+        if a != b:
+            worst = max(worst, *(max(map(abs, map(int.__sub__, a[channel::4], b[channel::4])))
+                                 for channel in range(3)))
     return worst
 
 
@@ -161,6 +162,10 @@ class Product(unittest.TestCase):
         (self.folder / PRODUCT.name).chmod(0o755)
         subprocess.run(["wine"] * WINDOWS + [MAKE_BOOT_DISC, native(self.root)], check=True,
                        capture_output=True)
+
+    # The runs of a journey into the mission go side by side, and on a loaded machine each takes
+    # longer than alone: a limit well inside that journey's own of ten minutes and more.
+    SIDE_BY_SIDE_LIMIT = ("--timeout", "540")
 
     def start(self, *arguments, without=(), log="output", variables=None):
         """`without` names variables taken out of the environment, `variables` those set in it."""
@@ -1390,7 +1395,7 @@ class Product(unittest.TestCase):
             *arguments, "--virtual-time",
             "--fast-disc", "--until-frame", str(until), "--peek", hex(self.MISSION_COUNTER),
             "--frames", frames, "--frames-from", str(frames_from), "--frames-every",
-            str(frames_every), log=output.name, variables=variables)
+            str(frames_every), *self.SIDE_BY_SIDE_LIMIT, log=output.name, variables=variables)
         def finish():
             self.assertEqual(process.wait(), 0, output.read_text()[-3000:])
             log = output.read_text()
@@ -1968,7 +1973,7 @@ class Product(unittest.TestCase):
             *self.LEAVE_THE_MENUS, *self.SKIP_THE_SECOND_MOVIE, *self.TO_THE_SAVE_MODE,
             *self.DECLINE_THE_SAVE, "--virtual-time", "--fast-disc", "--until-frame",
             str(self.MISSION_UNTIL), "--frames", frames, "--frames-from", str(self.STAGES_FROM),
-            "--frames-every", str(self.STAGES_EVERY), log=output.name)
+            "--frames-every", str(self.STAGES_EVERY), *self.SIDE_BY_SIDE_LIMIT, log=output.name)
         def finish():
             self.assertEqual(process.wait(), 0, output.read_text()[-3000:])
             log = output.read_text()
@@ -2036,7 +2041,8 @@ class Product(unittest.TestCase):
             started[gpu] = folder, output, self.start(
                 "--disc", self.root / "boot.iso", *["--gpu"] * gpu, *presses, "--virtual-time",
                 "--fast-disc", "--until-frame", str(until), "--frames", folder, "--frames-from",
-                str(frames.start), "--frames-every", str(frames.step), log=output.name)
+                str(frames.start), "--frames-every", str(frames.step), *self.SIDE_BY_SIDE_LIMIT,
+                log=output.name)
         runs = {}
         for gpu, (folder, output, process) in started.items():
             self.assertEqual(process.wait(), 0, output.read_text()[-3000:])
