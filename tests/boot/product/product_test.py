@@ -255,15 +255,11 @@ class Product(unittest.TestCase):
         self.assertTrue(128 > second[540] > second[570], second)
 
     def test_the_start_up_runs_to_the_first_players_build_menu(self):
-        # Both runs go side by side: scripted runs read no keyboard, so their windows may share
-        # the screen.
-        started = {image: self.start("--game", self.root / image, "--data",
-                                     self.root / ("data of " + image), *TO_THE_BUILD_MENU,
-                                     *UNTIL_THE_BUILD_MENU, log=f"output of {image}")
-                   for image in ("boot.iso", "boot.chd")}
-        for image, process in started.items():
+        for image in "boot.iso", "boot.chd":
             with self.subTest(image):
                 data = self.root / ("data of " + image)
+                process = self.start("--game", self.root / image, "--data", data,
+                                     *TO_THE_BUILD_MENU, *UNTIL_THE_BUILD_MENU)
                 self.assertEqual(process.wait(), 0)
                 self.assertFalse(any(data.glob("crash reports/*.zip")))
                 self.assert_stopped_in_the_build_menu((data / "gv2bh.log").read_text())
@@ -856,11 +852,11 @@ class Product(unittest.TestCase):
         return finish
 
     def menus_by_each_renderer(self, *presses, until):
-        """The runs of the menus with each renderer, started side by side: their names, renderers
-        and the calls that wait for them. Scripted runs read no keyboard, so their windows may
-        share the screen."""
-        return [(name, renderer, self.start_the_menus(renderer, *presses, until=until))
-                for name, renderer in self.RENDERERS.items()]
+        """The runs of the menus with each renderer, each started once the one before has been
+        waited for: their names, renderers and the calls that wait for them. Two windows that
+        present on the software Vulkan device at once take longer than one after the other."""
+        for name, renderer in self.RENDERERS.items():
+            yield name, renderer, self.start_the_menus(renderer, *presses, until=until)
 
     def assert_build_menu_shown(self, pixel):
         # Its five item windows, the first, the garage's, lit.
