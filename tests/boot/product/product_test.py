@@ -73,6 +73,25 @@ def frame_pixels(path):
     return pixel
 
 
+def worst_difference(first, second, rows):
+    """The largest difference of a channel between two frame dumps, as bytes, over the rows and
+    the pixels 0 to 639 of each: blue, green and red, not the fourth byte."""
+    def row(data, y):
+        offset, = struct.unpack_from("<I", data, 10)
+        width, height = struct.unpack_from("<ii", data, 18)
+        start = offset + 4 * (y if height < 0 else abs(height) - 1 - y) * width
+        pixels = data[start:start + 4 * 640]
+        assert len(pixels) == 4 * 640, f"row {y} lies past the dump's end"
+        return pixels
+    worst = 0
+    for y in rows:
+        a, b = row(first, y), row(second, y)
+        if a != b:
+            worst = max(worst, *(max(map(abs, map(int.__sub__, a[channel::4], b[channel::4])))
+                                 for channel in range(3)))
+    return worst
+
+
 # The splashes as the disc maker draws them, at full strength. Each field line shows on two rows
 # of the frame, and each texel lands on its own pixel: the points lie on the first and last pixels
 # of tiles and bands, where a picture one texel off would show.
@@ -144,10 +163,15 @@ class Product(unittest.TestCase):
         subprocess.run(["wine"] * WINDOWS + [MAKE_BOOT_DISC, native(self.root)], check=True,
                        capture_output=True)
 
-    def start(self, *arguments, without=(), log="output"):
-        """`without` names variables taken out of the environment."""
+    # The runs of a journey into the mission go side by side, and on a loaded machine each takes
+    # longer than alone: a limit well inside that journey's own of ten minutes and more.
+    SIDE_BY_SIDE_LIMIT = ("--timeout", "540")
+
+    def start(self, *arguments, without=(), log="output", variables=None):
+        """`without` names variables taken out of the environment, `variables` those set in it."""
         # The update check goes by way of a closed port of this machine, so no outside host is asked.
-        environment = {"https_proxy": "http://127.0.0.1:9", "http_proxy": "http://127.0.0.1:9"}
+        environment = {"https_proxy": "http://127.0.0.1:9", "http_proxy": "http://127.0.0.1:9",
+                       **(variables or {})}
         if not WINDOWS:
             environment["HOME"] = str(self.root)
         if "--timeout" not in arguments and "--game" not in arguments:
@@ -350,14 +374,18 @@ class Product(unittest.TestCase):
                 self.assert_stopped_in_the_boot_sequence(output)
 
     def test_the_splashes_fade_in_hold_and_fade_out_in_the_frames(self):
+        # The runs are independent, and go side by side.
+        started = []
         for image, renderer in ("boot.iso", []), ("boot.chd", []), ("boot.iso", ["--gpu"]):
+            directory = self.root / ("frames of " + image + "".join(renderer))
+            directory.mkdir()
+            started.append((image, renderer, directory, self.start(
+                "--disc", self.root / image, *renderer, "--virtual-time", "--fast-disc",
+                *LEAVE_THE_FIRST_MENU, "--until-frame", str(SPLASHES_UNTIL), "--frames", directory,
+                "--frames-from", str(SPLASHES_FROM + 30), "--frames-every", "30",
+                log=f"output {directory.name}")))
+        for image, renderer, directory, process in started:
             with self.subTest(image=image, renderer=renderer):
-                directory = self.root / ("frames of " + image + "".join(renderer))
-                directory.mkdir()
-                process = self.start("--disc", self.root / image, *renderer, "--virtual-time",
-                                     "--fast-disc", *LEAVE_THE_FIRST_MENU, "--until-frame",
-                                     str(SPLASHES_UNTIL), "--frames", directory, "--frames-from",
-                                     str(SPLASHES_FROM + 30), "--frames-every", "30")
                 self.assertEqual(process.wait(), 0)
                 # Each fades in over its first 60 frames, holds, and fades out over its last 60.
                 self.assert_first_splash_fades_in_holds_and_fades_out(directory)
@@ -384,28 +412,29 @@ class Product(unittest.TestCase):
                        (100, 380, dark_teal), (450, 380, dark_teal), (100, 300, black)),
                  1300: ((100, 68, lit), (100, 100, teal), (100, 196, teal), (260, 32, teal),
                         (300, 416, teal), (400, 32, black), (400, 300, black))}
-        frames = {}
+        frames, started = {}, []
         for renderer in [], ["--gpu"]:
+            directory = self.root / ("frames" + "".join(renderer))
+            directory.mkdir()
+            output = self.root / f"output {directory.name}"
+            started.append((renderer, directory, output, self.start(
+                "--disc", self.root / "boot.iso", *renderer, *TO_THE_BUILD_MENU,
+                *UNTIL_THE_BUILD_MENU, "--fast-disc", "--frames", directory, "--frames-from", "800",
+                "--frames-every", "100", log=output.name)))
+        for renderer, directory, output, process in started:
             with self.subTest(renderer=renderer):
-                directory = self.root / ("frames" + "".join(renderer))
-                directory.mkdir()
-                process = self.start("--disc", self.root / "boot.iso", *renderer,
-                                     *TO_THE_BUILD_MENU, *UNTIL_THE_BUILD_MENU, "--fast-disc",
-                                     "--frames", directory, "--frames-from", "800",
-                                     "--frames-every", "100")
                 self.assertEqual(process.wait(), 0)
-                self.assert_stopped_in_the_build_menu((self.root / "output").read_text())
+                self.assert_stopped_in_the_build_menu(output.read_text())
                 for n, points in shown.items():
-                    pixel = frame_pixels(directory / f"frame_{n:06d}.bmp")
+                    path = directory / f"frame_{n:06d}.bmp"
+                    pixel = frame_pixels(path)
                     self.assertEqual([pixel(x, y) for x, y, _ in points],
                                      [colour for _, _, colour in points], n)
-                    frames[n, bool(renderer)] = pixel
+                    frames[n, bool(renderer)] = path.read_bytes()
         # The software GS truncates a blend and the GPU rounds it: no channel of any pixel lies
         # further apart than that.
         for n in shown:
-            software, gpu = frames[n, False], frames[n, True]
-            worst = max(abs(a - b) for y in range(0, 448, 2) for x in range(640)
-                        for a, b in zip(software(x, y), gpu(x, y)))
+            worst = worst_difference(frames[n, False], frames[n, True], range(0, 448, 2))
             self.assertLessEqual(worst, 2, n)
 
     def test_the_time_limit_stops_the_waiting_product_and_its_window_at_once(self):
@@ -542,18 +571,22 @@ class Product(unittest.TestCase):
         self.press_until_exit(process, "alt+F4")
         self.assertEqual(process.returncode, 0)
 
-    def run_to_the_build_menu(self, name, *arguments):
-        """A run to the build menu in virtual time: its frames by name, and its log."""
+    def start_to_the_build_menu(self, name, *arguments):
+        """Starts a run to the build menu in virtual time. Calling the result waits for it: its
+        frames by name, and its log."""
         directory = self.root / name
         directory.mkdir()
+        output = self.root / f"output {name}"
         process = self.start("--disc", self.root / "boot.iso", "--virtual-time", "--fast-disc",
                              *TO_THE_BUILD_MENU, *UNTIL_THE_BUILD_MENU, *arguments, "--frames",
                              directory, "--frames-from", "0", "--frames-every", "100",
-                             "--peek", hex(MENU_FRAME_COUNTER))
-        self.assertEqual(process.wait(), 0)
-        output = (self.root / "output").read_text()
-        self.assert_stopped_in_the_build_menu(output)
-        return {path.name: path.read_bytes() for path in directory.glob("*.bmp")}, output
+                             "--peek", hex(MENU_FRAME_COUNTER), log=output.name)
+        def finish():
+            self.assertEqual(process.wait(), 0)
+            log = output.read_text()
+            self.assert_stopped_in_the_build_menu(log)
+            return {path.name: path.read_bytes() for path in directory.glob("*.bmp")}, log
+        return finish
 
     @staticmethod
     def menu_frame_counter(output):
@@ -565,8 +598,19 @@ class Product(unittest.TestCase):
         return re.search(r"GS: \d+ primitives, \d+ pixels written", output).group(0)
 
     def test_two_runs_in_virtual_time_to_the_build_menu_give_the_same_frames(self):
-        first, first_log = self.run_to_the_build_menu("first")
-        second, second_log = self.run_to_the_build_menu("second")
+        # The runs to the build menu and those of the fade below are independent, and all four go
+        # side by side.
+        runs = self.start_to_the_build_menu("first"), self.start_to_the_build_menu("second")
+        fade_runs = []
+        for run in "first fade", "second fade":
+            directory = self.root / run
+            directory.mkdir()
+            fade_runs.append((directory, self.start(
+                "--disc", self.root / "boot.iso", "--virtual-time", "--fast-disc",
+                *LEAVE_THE_FIRST_MENU, "--until-frame", str(SPLASHES_FROM + 100), "--frames",
+                directory, "--frames-from", str(SPLASHES_FROM + 60), "--frames-every", "4",
+                log=f"output {run}")))
+        (first, first_log), (second, second_log) = (finish() for finish in runs)
         self.assertEqual(len(first), 13)
         self.assertEqual(first.keys(), second.keys())
         for name in first:
@@ -575,13 +619,7 @@ class Product(unittest.TestCase):
         self.assertEqual(self.gs_work(first_log), self.gs_work(second_log))
         # The menus' frames are black on this disc; the first splash's fade-in shows more.
         fades = []
-        for run in "first fade", "second fade":
-            directory = self.root / run
-            directory.mkdir()
-            process = self.start("--disc", self.root / "boot.iso", "--virtual-time", "--fast-disc",
-                                 *LEAVE_THE_FIRST_MENU, "--until-frame", str(SPLASHES_FROM + 100),
-                                 "--frames", directory, "--frames-from", str(SPLASHES_FROM + 60),
-                                 "--frames-every", "4")
+        for directory, process in fade_runs:
             self.assertEqual(process.wait(), 0)
             fades.append({path.name: path.read_bytes() for path in directory.glob("*.bmp")})
         self.assertEqual(len(fades[0]), 11)
@@ -593,26 +631,32 @@ class Product(unittest.TestCase):
         # The game's logic keeps its own rate: the menus count as many frames as in the plain run.
         # Above 60 pictures a second the port draws only in the mission loop, so the menus' frames
         # are the plain run's too.
-        _, plain = self.run_to_the_build_menu("plain")
+        # The three runs are independent, and go side by side.
+        plain = self.start_to_the_build_menu("plain")
+        settings = {setting: self.start_to_the_build_menu(setting, "--setting", setting)
+                    for setting in ("aspect=16:9", "frame_rate=120")}
+        _, plain = plain()
         counted = self.menu_frame_counter(plain)
         self.assertGreater(counted, 1200)
-        for setting in "aspect=16:9", "frame_rate=120":
+        for setting, finish in settings.items():
             with self.subTest(setting):
-                _, output = self.run_to_the_build_menu(setting, "--setting", setting)
+                _, output = finish()
                 self.assertEqual(self.menu_frame_counter(output), counted)
 
     def test_at_16_9_the_splash_is_laid_out_in_the_middle_of_the_wide_picture(self):
         # The 4:3 picture takes the middle three quarters of the frame's width, black beside it.
         # Twice the rate changes neither the picture nor the frames at which the splash fades.
-        runs = {}
+        runs, started = {}, []
         for setting in "aspect=4:3", "aspect=16:9", "frame_rate=120":
             directory = self.root / setting
             directory.mkdir()
-            process = self.start("--disc", self.root / "boot.iso", "--virtual-time", "--fast-disc",
-                                 "--setting", "hd_textures=off", "--setting", setting,
-                                 *LEAVE_THE_FIRST_MENU, "--until-frame", str(SPLASHES_FROM + 420),
-                                 "--frames", directory, "--frames-from", str(SPLASHES_FROM + 330),
-                                 "--frames-every", "30")
+            started.append((setting, directory, self.start(
+                "--disc", self.root / "boot.iso", "--virtual-time", "--fast-disc", "--setting",
+                "hd_textures=off", "--setting", setting, *LEAVE_THE_FIRST_MENU, "--until-frame",
+                str(SPLASHES_FROM + 420), "--frames", directory, "--frames-from",
+                str(SPLASHES_FROM + 330), "--frames-every", "30", log=f"output {setting}")))
+        # The three runs are independent, and go side by side.
+        for setting, directory, process in started:
             self.assertEqual(process.wait(), 0)
             runs[setting] = directory
         wide = self.splash_frame(runs["aspect=16:9"], 420)
@@ -784,31 +828,35 @@ class Product(unittest.TestCase):
     # The game's window draws with Vulkan where it can; an SDL window leaves it to the software GS.
     RENDERERS = {"Vulkan": None, "software GS": "sdl"}
 
-    def start_with_renderer(self, renderer, *arguments):
-        if renderer:
-            os.environ["PS2HOST_RENDERER"] = renderer
-        try:
-            return self.start(*arguments)
-        finally:
-            os.environ.pop("PS2HOST_RENDERER", None)
-
-    def run_the_menus(self, renderer, *presses, until):
-        """The run to the build menu, through the garage and on with the presses, in virtual time;
-        its log and its frames, every 20th from the build menu's frame on."""
+    def start_the_menus(self, renderer, *presses, until):
+        """Starts the run to the build menu, through the garage and on with the presses, in
+        virtual time. Calling the result waits for the run: its log and its frames, every 20th
+        from the build menu's frame on."""
         data = self.root / f"data {renderer}"
         frames = self.root / f"menu frames {renderer}"
         frames.mkdir()
-        process = self.start_with_renderer(
-            renderer, "--game", self.root / "boot.iso", "--data", data, *TO_THE_BUILD_MENU,
+        process = self.start(
+            "--game", self.root / "boot.iso", "--data", data, *TO_THE_BUILD_MENU,
             *self.INTO_THE_GARAGE, *self.CHANGE_THE_FIRST_PART, *self.LEAVE_THE_GARAGE, *presses,
             "--watch-write", hex(self.FIRST_SLOTS_PART), "--watch-write", hex(self.MENU_RESULT),
             "--virtual-time", "--fast-disc", "--until-frame", str(until), "--frames", frames,
-            "--frames-from", str(self.BUILD_MENU_FRAME), "--frames-every", "20")
-        self.assertEqual(process.wait(), 0)
-        self.assertFalse(any(data.glob("crash reports/*.zip")))
-        log = (data / "gv2bh.log").read_text()
-        self.assertIn(f"stopped: frame {until} reached (--until-frame)", log)
-        return log, lambda n: frame_pixels(frames / f"frame_{n:06d}.bmp")
+            "--frames-from", str(self.BUILD_MENU_FRAME), "--frames-every", "20",
+            log=f"output {renderer}",
+            variables={"PS2HOST_RENDERER": renderer} if renderer else None)
+        def finish():
+            self.assertEqual(process.wait(), 0)
+            self.assertFalse(any(data.glob("crash reports/*.zip")))
+            log = (data / "gv2bh.log").read_text()
+            self.assertIn(f"stopped: frame {until} reached (--until-frame)", log)
+            return log, lambda n: frame_pixels(frames / f"frame_{n:06d}.bmp")
+        return finish
+
+    def menus_by_each_renderer(self, *presses, until):
+        """The runs of the menus with each renderer, each started once the one before has been
+        waited for: their names, renderers and the calls that wait for them. Two windows that
+        present on the software Vulkan device at once take longer than one after the other."""
+        for name, renderer in self.RENDERERS.items():
+            yield name, renderer, self.start_the_menus(renderer, *presses, until=until)
 
     def assert_build_menu_shown(self, pixel):
         # Its five item windows, the first, the garage's, lit.
@@ -817,9 +865,9 @@ class Product(unittest.TestCase):
             self.assertEqual(pixel(100, y), self.TEAL)
 
     def test_the_build_menu_leads_into_the_garage_where_a_part_is_changed_and_back(self):
-        for name, renderer in self.RENDERERS.items():
+        for name, renderer, finish in self.menus_by_each_renderer(until=self.BACK_FRAME):
             with self.subTest(name):
-                log, frame = self.run_the_menus(renderer, until=self.BACK_FRAME)
+                log, frame = finish()
                 self.assertIn("the software GS draws" if renderer else "instead of the software GS",
                               log)
                 for routine in ("0x001D4818 GarageScreenOpen", "0x001D5908 GarageScreenTask",
@@ -865,10 +913,10 @@ class Product(unittest.TestCase):
     QUESTION_FRAME, SPLASH_FRAME = 1960, 2200
 
     def test_from_the_build_menu_screen_is_question_leaves_the_menus_for_the_boot_sequence(self):
-        for name, renderer in self.RENDERERS.items():
+        for name, renderer, finish in self.menus_by_each_renderer(*self.LEAVE_THE_MENUS,
+                                                                  until=self.SPLASH_FRAME):
             with self.subTest(name):
-                log, frame = self.run_the_menus(renderer, *self.LEAVE_THE_MENUS,
-                                                until=self.SPLASH_FRAME)
+                log, frame = finish()
                 self.assertIn("[call] 0x00234E50 MenuScreenIDialogCallback", log)
                 self.assertNotIn("[call] 0x00000000", log)
                 # The answer leaves the menus with the result 3, which the start-up passes over.
@@ -899,11 +947,11 @@ class Product(unittest.TestCase):
     START_MENU_GREY, START_MENU_ROW, START_MENU_LIT_ROW = (32, 32, 32), (36, 41, 43), (155, 92, 96)
 
     def test_both_movies_play_and_start_skips_the_second_into_the_start_menu(self):
-        for name, renderer in self.RENDERERS.items():
+        for name, renderer, finish in self.menus_by_each_renderer(
+                *self.LEAVE_THE_MENUS, *self.SKIP_THE_SECOND_MOVIE,
+                until=self.UNTIL_THE_START_MENU):
             with self.subTest(name):
-                log, frame = self.run_the_menus(renderer, *self.LEAVE_THE_MENUS,
-                                                *self.SKIP_THE_SECOND_MOVIE,
-                                                until=self.UNTIL_THE_START_MENU)
+                log, frame = finish()
                 self.assertNotIn("[call] 0x00000000", log)
                 first = log.index(r"[host] file I/O: open cdrom0:\MOV\A.PSS;1")
                 second = log.index(r"[host] file I/O: open cdrom0:\MOV\B.PSS;1")
@@ -1328,11 +1376,14 @@ class Product(unittest.TestCase):
     HIGH_RATE_FROM = 3500
     WIDE_BUILD_MENU_FRAME, WIDE_HUD_FRAME, WIDE_MISSION_FRAME = 1300, 3700, 3900
 
-    def run_into_the_mission(self, name, *arguments, until, frames_from, frames_every):
-        """The way through the menus into the mission, with the presses of the card page test,
-        drawn by the software GS; its log and its frames by number."""
+    def start_into_the_mission(self, name, *arguments, until, frames_from, frames_every,
+                               variables=None):
+        """Starts the way through the menus into the mission, with the presses of the card page
+        test, drawn by the software GS. Calling the result waits for the run: its log and its
+        frames by number."""
         frames = self.root / name
         frames.mkdir()
+        output = self.root / f"output {name}"
         process = self.start(
             "--disc", self.root / "boot.iso", *TO_THE_BUILD_MENU, *self.INTO_THE_GARAGE,
             *self.CHANGE_THE_FIRST_PART, *self.LEAVE_THE_GARAGE, *self.LEAVE_THE_MENUS,
@@ -1340,13 +1391,15 @@ class Product(unittest.TestCase):
             *arguments, "--virtual-time",
             "--fast-disc", "--until-frame", str(until), "--peek", hex(self.MISSION_COUNTER),
             "--frames", frames, "--frames-from", str(frames_from), "--frames-every",
-            str(frames_every))
-        self.assertEqual(process.wait(), 0, (self.root / "output").read_text()[-3000:])
-        log = (self.root / "output").read_text()
-        self.assertIn(f"stopped: frame {until} reached (--until-frame)", log)
-        self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
-                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x001083B0 MissionLoop\s")
-        return log, lambda n: frames / f"frame_{n:06d}.bmp"
+            str(frames_every), *self.SIDE_BY_SIDE_LIMIT, log=output.name, variables=variables)
+        def finish():
+            self.assertEqual(process.wait(), 0, output.read_text()[-3000:])
+            log = output.read_text()
+            self.assertIn(f"stopped: frame {until} reached (--until-frame)", log)
+            self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                             r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x001083B0 MissionLoop\s")
+            return log, lambda n: frames / f"frame_{n:06d}.bmp"
+        return finish
 
     @staticmethod
     def runs_of_colour(pixel, y):
@@ -1362,26 +1415,26 @@ class Product(unittest.TestCase):
         return runs
 
     def test_at_16_9_and_twice_the_rate_the_mission_steps_as_the_plain_run_laid_out_wide(self):
-        plain, plain_frame = self.run_into_the_mission(
-            "plain", until=self.MISSION_UNTIL, frames_from=self.WIDE_BUILD_MENU_FRAME,
-            frames_every=50)
+        # The three runs are independent, and go side by side.
+        last = self.HIGH_RATE_FROM + 2 * (self.MISSION_UNTIL - 1 - self.HIGH_RATE_FROM)
+        trace = self.root / "pictures.csv"
+        runs = (self.start_into_the_mission(
+                    "plain", until=self.MISSION_UNTIL, frames_from=self.WIDE_BUILD_MENU_FRAME,
+                    frames_every=50),
+                self.start_into_the_mission(
+                    "wide", "--setting", "aspect=16:9", until=self.MISSION_UNTIL,
+                    frames_from=self.WIDE_BUILD_MENU_FRAME, frames_every=50),
+                self.start_into_the_mission(
+                    "fast", "--setting", "frame_rate=120", "--setting",
+                    f"high_fps_from={self.HIGH_RATE_FROM}", until=last + 1, frames_from=last - 1,
+                    frames_every=1, variables={"PS2HOST_HIGH_FPS_TRACE": str(trace)}))
+        plain, plain_frame = runs[0]()
         # The mission has stepped since before the switch to the high rate.
         counted = self.peeked(plain, self.MISSION_COUNTER)[0]
         self.assertGreater(counted, self.MISSION_UNTIL - self.HIGH_RATE_FROM)
-        wide, wide_frame = self.run_into_the_mission(
-            "wide", "--setting", "aspect=16:9", until=self.MISSION_UNTIL,
-            frames_from=self.WIDE_BUILD_MENU_FRAME, frames_every=50)
+        wide, wide_frame = runs[1]()
         self.assertEqual(self.peeked(wide, self.MISSION_COUNTER)[0], counted)
-        last = self.HIGH_RATE_FROM + 2 * (self.MISSION_UNTIL - 1 - self.HIGH_RATE_FROM)
-        trace = self.root / "pictures.csv"
-        os.environ["PS2HOST_HIGH_FPS_TRACE"] = str(trace)
-        try:
-            fast, fast_frame = self.run_into_the_mission(
-                "fast", "--setting", "frame_rate=120", "--setting",
-                f"high_fps_from={self.HIGH_RATE_FROM}", until=last + 1, frames_from=last - 1,
-                frames_every=1)
-        finally:
-            os.environ.pop("PS2HOST_HIGH_FPS_TRACE")
+        fast, fast_frame = runs[2]()
         # The game's logic kept its own rate: the run that shows the plain run's last step has
         # taken as many steps.
         self.assertIn("[high fps] 120 pictures a second", fast)
@@ -1903,26 +1956,30 @@ class Product(unittest.TestCase):
     STAGES_FROM, STAGES_EVERY = 2900, 50
     STAGE_FRAMES = range(STAGES_FROM, MISSION_UNTIL + 1, STAGES_EVERY)
 
-    def run_through_the_stages(self, name, *options):
-        """The way through the start menu's save row, the save declined, into the mission, in
-        virtual time, with the options; its log and its frames as (bytes, pixels) by number."""
+    def start_through_the_stages(self, name, *options):
+        """Starts the way through the start menu's save row, the save declined, into the mission,
+        in virtual time, with the options. Calling the result waits for the run: its log and its
+        frames as (bytes, pixels) by number."""
         frames = self.root / name
         frames.mkdir()
+        output = self.root / f"output {name}"
         process = self.start(
             "--disc", self.root / "boot.iso", *options, *TO_THE_BUILD_MENU,
             *self.INTO_THE_GARAGE, *self.CHANGE_THE_FIRST_PART, *self.LEAVE_THE_GARAGE,
             *self.LEAVE_THE_MENUS, *self.SKIP_THE_SECOND_MOVIE, *self.TO_THE_SAVE_MODE,
             *self.DECLINE_THE_SAVE, "--virtual-time", "--fast-disc", "--until-frame",
             str(self.MISSION_UNTIL), "--frames", frames, "--frames-from", str(self.STAGES_FROM),
-            "--frames-every", str(self.STAGES_EVERY))
-        self.assertEqual(process.wait(), 0, (self.root / "output").read_text()[-3000:])
-        log = (self.root / "output").read_text()
-        self.assertIn(f"stopped: frame {self.MISSION_UNTIL} reached (--until-frame)", log)
-        self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
-                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x001083B0 MissionLoop\s")
-        paths = {n: frames / f"frame_{n:06d}.bmp" for n in self.STAGE_FRAMES}
-        self.assertEqual(sorted(frames.glob("*.bmp")), list(paths.values()))
-        return log, {n: (path.read_bytes(), frame_pixels(path)) for n, path in paths.items()}
+            "--frames-every", str(self.STAGES_EVERY), *self.SIDE_BY_SIDE_LIMIT, log=output.name)
+        def finish():
+            self.assertEqual(process.wait(), 0, output.read_text()[-3000:])
+            log = output.read_text()
+            self.assertIn(f"stopped: frame {self.MISSION_UNTIL} reached (--until-frame)", log)
+            self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                             r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x001083B0 MissionLoop\s")
+            paths = {n: frames / f"frame_{n:06d}.bmp" for n in self.STAGE_FRAMES}
+            self.assertEqual(sorted(frames.glob("*.bmp")), list(paths.values()))
+            return log, {n: (path.read_bytes(), frame_pixels(path)) for n, path in paths.items()}
+        return finish
 
     def test_the_start_menu_the_card_page_and_the_mission_are_drawn_alike_by_both_renderers(self):
         # The start menu with its first row lit, the card page with its save question, and the
@@ -1939,9 +1996,12 @@ class Product(unittest.TestCase):
                         (39, 40, self.HUD_GREEN), (320, 205, self.MARKER_ORANGE),
                         (347, 178, self.MARKER_ORANGE))
         runs = {}
-        for renderer in [], ["--gpu"]:
+        started = [(renderer, self.start_through_the_stages("frames" + "".join(renderer),
+                                                            *renderer))
+                   for renderer in ([], ["--gpu"])]
+        for renderer, finish in started:
             with self.subTest(renderer=renderer):
-                log, frames = self.run_through_the_stages("frames" + "".join(renderer), *renderer)
+                log, frames = finish()
                 self.assertEqual("instead of the software GS" in log, bool(renderer))
                 for n, points in shown.items():
                     self.assert_colours(frames[n][1], points)
@@ -1949,14 +2009,12 @@ class Product(unittest.TestCase):
         # The software GS truncates a blend and the GPU rounds it: no channel of any pixel of any
         # frame lies further apart than that.
         for n in self.STAGE_FRAMES:
-            software, gpu = runs[False][n][1], runs[True][n][1]
-            worst = max(abs(a - b) for y in range(0, 448, 2) for x in range(640)
-                        for a, b in zip(software(x, y), gpu(x, y)))
+            worst = worst_difference(runs[False][n][0], runs[True][n][0], range(0, 448, 2))
             self.assertLessEqual(worst, 2, n)
 
     def test_two_runs_in_virtual_time_into_the_mission_give_the_same_frames(self):
-        first_log, first = self.run_through_the_stages("first")
-        second_log, second = self.run_through_the_stages("second")
+        runs = self.start_through_the_stages("first"), self.start_through_the_stages("second")
+        (first_log, first), (second_log, second) = (finish() for finish in runs)
         for n in self.STAGE_FRAMES:
             self.assertTrue(first[n][0] == second[n][0], n)
         self.assertEqual(self.gs_work(first_log), self.gs_work(second_log))
@@ -1967,19 +2025,24 @@ class Product(unittest.TestCase):
     # ---- The pause menu, the front screen and the split versus match, by both renderers.
 
     def frames_by_both_renderers(self, name, presses, frames, until, stopped_in):
-        """The way with the presses in virtual time, drawn by the software GS and then by the GPU,
-        to the frame `until`, where the main function has called `stopped_in`; the paths of the
-        frames dumped at the numbers of the range, for each run by whether the GPU drew it."""
-        runs = {}
+        """The way with the presses in virtual time, drawn by the software GS and by the GPU side
+        by side, to the frame `until`, where the main function has called `stopped_in`; the paths
+        of the frames dumped at the numbers of the range, for each run by whether the GPU drew
+        it."""
+        started = {}
         for gpu in False, True:
             folder = self.root / (name + " gpu" * gpu)
             folder.mkdir()
-            process = self.start(
+            output = self.root / f"output {folder.name}"
+            started[gpu] = folder, output, self.start(
                 "--disc", self.root / "boot.iso", *["--gpu"] * gpu, *presses, "--virtual-time",
                 "--fast-disc", "--until-frame", str(until), "--frames", folder, "--frames-from",
-                str(frames.start), "--frames-every", str(frames.step))
-            self.assertEqual(process.wait(), 0, (self.root / "output").read_text()[-3000:])
-            log = (self.root / "output").read_text()
+                str(frames.start), "--frames-every", str(frames.step), *self.SIDE_BY_SIDE_LIMIT,
+                log=output.name)
+        runs = {}
+        for gpu, (folder, output, process) in started.items():
+            self.assertEqual(process.wait(), 0, output.read_text()[-3000:])
+            log = output.read_text()
             self.assertEqual("instead of the software GS" in log, gpu)
             self.assertIn(f"stopped: frame {until} reached (--until-frame)", log)
             self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
