@@ -136,6 +136,14 @@ TEST(Rasteriser, SpritesByRowsStoreWhatPixelByPixelDoes) {
   constexpr Prim kFlat{.type = PrimType::kSprite};
   constexpr Prim kTextured{.type = PrimType::kSprite, .tme = true, .fst = true};
   constexpr Prim kBlendedTexture{.type = PrimType::kSprite, .tme = true, .abe = true, .fst = true};
+  constexpr Tex0 kHighBitsOfTheFrame{
+      .tbp0 = 64 * 32, .tbw = 2, .psm = Psm::kT8H, .tw = 7, .th = 6, .tcc = true};
+  constexpr Clamp kOneTexelThatIsDrawn{.wms = WrapMode::kRegionClamp,
+                                       .wmt = WrapMode::kRegionClamp,
+                                       .minu = 10,
+                                       .maxu = 10,
+                                       .minv = 20,
+                                       .maxv = 20};
   const SpriteCase cases[] = {
       {.what = "a clear of frame and depth", .prim = kFlat, .test = kClears},
       {.what = "a 16-bit frame with FBA and no depth test",
@@ -209,6 +217,22 @@ TEST(Rasteriser, SpritesByRowsStoreWhatPixelByPixelDoes) {
                  .maxu = 10,
                  .minv = 20,
                  .maxv = 20}},
+      {.what =
+           "an 8-bit texture in the bits that its 24-bit frame leaves, at a pixel that it draws",
+       .prim = kBlendedTexture,
+       .frame = {.fbp = 64, .fbw = 2, .psm = Psm::kCt24},
+       .tex0 = kHighBitsOfTheFrame,
+       .clamp = kOneTexelThatIsDrawn},
+      {.what = "an 8-bit texture in the high bits of its 32-bit frame, at a pixel that it draws",
+       .prim = kBlendedTexture,
+       .frame = {.fbp = 64, .fbw = 2},
+       .tex0 = kHighBitsOfTheFrame,
+       .clamp = kOneTexelThatIsDrawn},
+      {.what = "a 4-bit texture in the bits that its 24-bit depth leaves",
+       .prim = kTextured,
+       .test = kClears,
+       .zbuf = {.zbp = 64, .psm = Psm::kZ24},
+       .tex0 = {.tbp0 = 64 * 32, .tbw = 4, .psm = Psm::kT4HH, .tw = 8, .th = 7}},
       {.what = "a texture over a depth buffer of an unknown format",
        .prim = kTextured,
        .test = kDepthTested,
@@ -254,6 +278,61 @@ TEST(Rasteriser, SpritesByRowsStoreWhatPixelByPixelDoes) {
       EXPECT_EQ(std::memcmp(by_rows.words(), by_pixel.words(), kMemoryBytes), 0)
           << sprite.what << ", in " << bands << " bands";
     }
+  }
+}
+
+// Bands need words of their own; one thread drawing a sprite by rows needs only that it never
+// writes the bits that it samples, which a 24-bit buffer leaves to a texture in the high bits.
+TEST(Footprint, ATextureInTheBitsThatABufferLeavesConflictsOnlyInWords) {
+  constexpr Prim kTextured{.type = PrimType::kSprite, .tme = true, .fst = true};
+  constexpr gs::Test kClears{.zte = true, .ztst = DepthTest::kAlways};
+  const struct {
+    SpriteCase sprite;
+    bool in_words;
+    bool in_bits;
+  } cases[] = {
+      {{.what = "a texture of its own", .prim = kTextured}, false, false},
+      {{.what = "in the high bits of a 24-bit depth",
+        .prim = kTextured,
+        .test = kClears,
+        .zbuf = {.zbp = 64, .psm = Psm::kZ24},
+        .tex0 = {.tbp0 = 64 * 32, .tbw = 4, .psm = Psm::kT4HH, .tw = 8, .th = 7}},
+       true,
+       false},
+      {{.what = "in the high bits of a 32-bit depth",
+        .prim = kTextured,
+        .test = kClears,
+        .zbuf = {.zbp = 64, .psm = Psm::kZ32},
+        .tex0 = {.tbp0 = 64 * 32, .tbw = 4, .psm = Psm::kT4HL, .tw = 8, .th = 7}},
+       true,
+       true},
+      {{.what = "in the high bits of a 24-bit frame",
+        .prim = kTextured,
+        .frame = {.fbp = 64, .fbw = 2, .psm = Psm::kCt24},
+        .tex0 = {.tbp0 = 64 * 32, .tbw = 2, .psm = Psm::kT8H, .tw = 7, .th = 6}},
+       true,
+       false},
+      {{.what = "an 8-bit texture in a 24-bit frame",
+        .prim = kTextured,
+        .frame = {.fbp = 64, .fbw = 2, .psm = Psm::kCt24},
+        .tex0 = {.tbp0 = 64 * 32, .tbw = 2, .psm = Psm::kT8, .tw = 7, .th = 6}},
+       true,
+       true},
+      {{.what = "a 24-bit frame over a 24-bit depth",
+        .prim = {.type = PrimType::kSprite},
+        .test = kClears,
+        .frame = {.fbp = 8, .fbw = 4, .psm = Psm::kCt24},
+        .zbuf = {.zbp = 8, .psm = Psm::kZ24}},
+       true,
+       true},
+  };
+  const auto clut = std::make_shared<Clut>();
+  for (const auto& test_case : cases) {
+    const DrawJob job(StateOf(test_case.sprite, clut),
+                      std::array{Vertex{.x = 0, .y = 0}, Vertex{.x = 64, .y = 32}});
+    EXPECT_EQ(Footprint::ConflictsWithItself(job), test_case.in_words) << test_case.sprite.what;
+    EXPECT_EQ(Footprint::ConflictsWithItself(job, Footprint::Sharing::kBits), test_case.in_bits)
+        << test_case.sprite.what;
   }
 }
 

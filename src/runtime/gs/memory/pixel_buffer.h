@@ -59,6 +59,13 @@ class PixelBuffer {
   // Whether column `x` lies beyond the buffer's width, in memory that belongs to later rows.
   bool Overruns(u32 x) const { return HasPixels() && (x >> table_->width_log2) >= pages_per_row_; }
 
+  // The bits of a word that the buffer's pixels lie in: a field of their own only in the formats
+  // of a pixel a word.
+  u32 WordBits() const {
+    if (!HasPixels()) return 0;
+    return BitsPerPixel(psm_) == 32 ? value_mask_ << field_shift_ : 0xFFFFFFFF;
+  }
+
   // Whether equal coordinates mean the same word in both buffers.
   bool SharesAddresses(const PixelBuffer& other) const {
     return table_ == other.table_ && base_ == other.base_ && pages_per_row_ == other.pages_per_row_;

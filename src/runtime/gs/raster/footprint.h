@@ -13,8 +13,12 @@ namespace ps2host::gs {
 
 class Footprint {
  public:
+  // How close two uses of the same words may come. Bands need words of their own, since a write
+  // of a field stores its whole word; one thread needs only bits of its own.
+  enum class Sharing { kWords, kBits };
+
   // Whether the job breaks the rule even in a batch of its own.
-  static bool ConflictsWithItself(const DrawJob& job);
+  static bool ConflictsWithItself(const DrawJob& job, Sharing sharing = Sharing::kWords);
 
   bool ConflictsWith(const DrawJob& job) const;
   void Add(const DrawJob& job);
@@ -24,8 +28,9 @@ class Footprint {
   struct Use {
     BlockRange blocks;
     PixelBuffer target;  // Has no pixels for a texture.
+    u32 bits = 0;        // Those of each word that are read or written.
 
-    bool ConflictsWith(const Use& other) const;
+    bool ConflictsWith(const Use& other, Sharing sharing = Sharing::kWords) const;
   };
 
   // Frame buffer, depth buffer and texture levels. Those that the job does not use are empty.

@@ -307,10 +307,12 @@ u64 DrawSprite(LocalMemory& memory, const DrawJob& job, Band band) {
   if (const std::optional<ConstantPixel> pixel = ConstantPixelOf(job.state, sprite.fragment)) {
     if (const std::optional<u64> written = FillSprite(memory, job, band, *pixel)) return *written;
   }
-  // Sampling ahead of the row's writes gives the same texels only where none are written.
+  // Sampling ahead of the row's writes gives the same texels only where none are written; a
+  // texture in the bits that a 24-bit buffer leaves is never written by it.
   const RasterState& state = job.state;
   if (state.prim.tme && SamplesNearestBase(state.texture) && state.frame.HasPixels() &&
-      (state.depth.HasPixels() || !state.test.zte) && !Footprint::ConflictsWithItself(job)) {
+      (state.depth.HasPixels() || !state.test.zte) &&
+      !Footprint::ConflictsWithItself(job, Footprint::Sharing::kBits)) {
     return DrawNearestTexturedSprite(memory, job, band, sprite);
   }
   return DrawSpriteByPixel(memory, job, band);
