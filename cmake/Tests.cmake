@@ -28,7 +28,8 @@ target_include_directories(gv2_test_options INTERFACE ${PROJECT_SOURCE_DIR}/test
 target_link_libraries(gv2_test_options INTERFACE gv2_options third_party::gtest)
 
 # gv2_tests(<name> [LABEL <label>] [USES <target>...] [EXCLUDE <file>...] [WINE all | <file>...]
-#           [THREADED] [USES_SCREEN] [UNSANITIZED] [TIMEOUT <seconds>] [COST <seconds>])
+#           [THREADED] [USES_SCREEN] [UNSANITIZED] [OPTIMIZED] [TIMEOUT <seconds>]
+#           [COST <seconds>])
 #
 # The current directory as the GoogleTest executable <name>_tests, whose tests each run in a process
 # of their own under the ctest label <label> (by default <name>).
@@ -37,14 +38,15 @@ target_link_libraries(gv2_test_options INTERFACE gv2_options third_party::gtest)
 #   THREADED     also runs under TSan
 #   USES_SCREEN  looks at its screen or types on it, so runs alone on a screen slot
 #   UNSANITIZED  cannot run under a sanitizer
+#   OPTIMIZED    its tests do heavy work of their own, so its units keep the build's optimisation
 #   TIMEOUT      each test's limit in seconds, 300 unless given
 #   COST         about how long the longest of them runs: ctest starts the costliest tests first,
 #                and in a fresh build it has measured none
 #
 # The executable does not exist in a build that does not run it: guard additions with if(TARGET).
 function(gv2_tests name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "THREADED;USES_SCREEN;UNSANITIZED" "LABEL;TIMEOUT;COST"
-    "USES;EXCLUDE;WINE")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "THREADED;USES_SCREEN;UNSANITIZED;OPTIMIZED"
+    "LABEL;TIMEOUT;COST" "USES;EXCLUDE;WINE")
   gv2_own_sources(sources)
   list(REMOVE_ITEM sources ${arg_EXCLUDE})
   if(WIN32 AND NOT arg_WINE STREQUAL all)
@@ -60,6 +62,11 @@ function(gv2_tests name)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE gv2_test_options ${arg_USES})
   set_property(GLOBAL APPEND PROPERTY GV2_TEST_TARGETS ${target})
+  # The routines under test do the work, in libraries built with the build's optimisation; the
+  # tests' own units compile faster unoptimised. The sanitizers' level stays, for their checks.
+  if(NOT GV2_SANITIZE AND NOT arg_OPTIMIZED)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
 
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 300)
