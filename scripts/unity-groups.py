@@ -348,7 +348,8 @@ class Unit(File):
         parts = namespace.split("::") if namespace else []
         for k in range(len(parts), 0, -1):
             places.add("::".join(parts[:k] + [target]))
-        if not headers.declares_namespace(places):
+        # A header here may add to the standard library's or GoogleTest's, but never holds them.
+        if target.split("::")[0] in ("std", "testing") or not headers.declares_namespace(places):
             return None
         return {
             name

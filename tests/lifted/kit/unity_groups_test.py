@@ -119,6 +119,12 @@ class TestClashes(unittest.TestCase):
                 True,
             ),
             (
+                "a using-directive of the standard library, to which a header adds",
+                '#include "hash.h"\nusing namespace std;',
+                "namespace { int Min(int a, int b) { return a < b ? a : b; } }",
+                True,
+            ),
+            (
                 "a using-declaration that the later unit makes too, in the same namespace",
                 "namespace lifted { namespace { using ::testing::ElementsAre; } }",
                 "namespace lifted { namespace {\nusing testing::ElementsAre;\n"
@@ -166,6 +172,7 @@ class TestClashes(unittest.TestCase):
                         "tests/game/CMakeLists.txt": "gv2_tests(game USES gv2::test_game)",
                         "tests/support/game/CMakeLists.txt": "gv2_library(test_game USES gv2::kit)",
                         "tests/game/draw.h": HEADER,
+                        "tests/game/hash.h": "namespace std { template <> struct hash<Id> {}; }",
                         "tests/game/a_test.cpp": earlier,
                         "tests/game/b_test.cpp": later,
                     },
