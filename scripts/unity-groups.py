@@ -536,13 +536,18 @@ class Lists:
     def check(self, all_units, headers):
         by_name = {unit.name: unit for unit in all_units}
         failed = False
+        listed = {}  # unit -> its group
         for group, names in self.read().items():
             members = []
             for name in names:
                 if name not in by_name:
                     print(f"{self.path.name}: group {group}: no unit {name}")
                     failed = True
+                elif name in listed:
+                    print(f"{self.path.name}: group {group}: {name} is in {listed[name]} too")
+                    failed = True
                 else:
+                    listed[name] = group
                     members.append(by_name[name])
             if len({member.place for member in members}) > 1:
                 print(f"{self.path.name}: group {group}: units of more than one executable")

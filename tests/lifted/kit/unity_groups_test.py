@@ -114,8 +114,8 @@ class TestClashes(unittest.TestCase):
             ),
             (
                 "a using-directive of a namespace that no header here declares",
-                "using namespace std::string_literals;",
-                'TEST(Text, Join) { auto s = "a"s; }',
+                "using namespace vendor::files;",
+                'TEST(Files, Open) { Open("a"); }',
                 True,
             ),
             (
@@ -253,12 +253,14 @@ class TestBatches(unittest.TestCase):
         groups.TEST_LIST.write_text(
             "gv2_test_unity_group(menu menu_a_test\n"
             "  a_test.cpp\n  b_test.cpp\n  garage/d_test.cpp)\n"
+            "gv2_test_unity_group(menu menu_c_test\n  c_test.cpp\n  a_test.cpp)\n"
         )
         out = io.StringIO()
         with contextlib.redirect_stdout(out):
             self.assertTrue(lists.check(list(tree.units.values()), tree.headers))
         self.assertIn("Count: internal in menu/a_test.cpp, also in menu/b_test.cpp", out.getvalue())
         self.assertIn("units of more than one executable", out.getvalue())
+        self.assertIn("group menu_c_test: menu/a_test.cpp is in menu_a_test too", out.getvalue())
 
 
 class Clashes(unittest.TestCase):
