@@ -23,6 +23,45 @@ block()
   endif()
 endblock()
 
+# The units of each test executable are compiled in batches of up to eight, which
+# tests/unity-groups.cmake lists by the executable's directory: scripts/unity-groups.py makes it,
+# and checks that no batch joins units whose names could meet. Of each batch, the build joins the
+# units that the executable compiles there (the Windows build compiles only some), and compiles a
+# unit left alone as it is. A batch includes its units by their path under tests, so that its text
+# is the same in every checkout.
+function(gv2_test_unity_group place name)
+  set_property(GLOBAL APPEND PROPERTY GV2_TEST_UNITY_${place} ${name})
+  set_property(GLOBAL PROPERTY GV2_TEST_UNITY_GROUP_${name} ${ARGN})
+endfunction()
+include(${PROJECT_SOURCE_DIR}/tests/unity-groups.cmake)
+
+# Compiles the batches of the current directory's executable `target` that join two or more of its
+# `sources`.
+function(gv2_batch_test_units target sources)
+  cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${PROJECT_SOURCE_DIR}/tests
+    OUTPUT_VARIABLE place)
+  get_property(batches GLOBAL PROPERTY GV2_TEST_UNITY_${place})
+  foreach(batch IN LISTS batches)
+    get_property(units GLOBAL PROPERTY GV2_TEST_UNITY_GROUP_${batch})
+    set(members)
+    set(text "// Made by the build: test units compiled as one.\n")
+    foreach(unit IN LISTS units)
+      if(unit IN_LIST sources)
+        list(APPEND members ${unit})
+        string(APPEND text "#include \"${place}/${unit}\"\n")
+      endif()
+    endforeach()
+    list(LENGTH members count)
+    if(count LESS 2)
+      continue()
+    endif()
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${batch}.cpp)
+    file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
+    set_source_files_properties(${members} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE ${file})
+  endforeach()
+endfunction()
+
 add_library(gv2_test_options INTERFACE)
 target_include_directories(gv2_test_options INTERFACE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(gv2_test_options INTERFACE gv2_options third_party::gtest)
@@ -60,6 +99,7 @@ function(gv2_tests name)
 
   set(target ${name}_tests)
   add_executable(${target} ${sources})
+  gv2_batch_test_units(${target} "${sources}")
   target_link_libraries(${target} PRIVATE gv2_test_options ${arg_USES})
   set_property(GLOBAL APPEND PROPERTY GV2_TEST_TARGETS ${target})
   # The routines under test do the work, in libraries built with the build's optimisation; the

@@ -47,6 +47,222 @@ class Tree:
         return groups.clashes(self.units[earlier], self.units[later], self.headers)
 
 
+class Checkout:
+    """A checkout's src and tests in a temporary directory, for the batches of the test units."""
+
+    def __init__(self, test, files):
+        self.directory = tempfile.TemporaryDirectory()
+        test.addCleanup(self.directory.cleanup)
+        root = pathlib.Path(self.directory.name)
+        for name, text in files.items():
+            path = root / name
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(textwrap.dedent(text))
+        groups.SOURCE, groups.TESTS = root / "src", root / "tests"
+        groups.LIFTED = groups.SOURCE / "lifted"
+        groups.TEST_LIST = groups.TESTS / "unity-groups.cmake"
+        self.headers = groups.test_headers()
+        self.units = {u.name: u for u in groups.test_units(self.headers)}
+
+    def clashes(self, earlier, later):
+        return groups.clashes(self.units[earlier], self.units[later], self.headers)
+
+
+GAME_TEST = """
+#pragma once
+namespace lifted {
+class GameTest {};
+void Plant(unsigned address);
+}
+"""
+
+
+class TestClashes(unittest.TestCase):
+    def test_cases(self):
+        game = '#include "support/game/game_test.h"\n'
+        cases = [
+            # (why, earlier unit, later unit, clashes)
+            (
+                "a fixture class of one name in two units",
+                "namespace lifted { namespace { class Riders : public GameTest {}; } }",
+                "namespace lifted { namespace { class Riders : public GameTest {}; } }",
+                True,
+            ),
+            (
+                "the names that TEST and TEST_F make are the executable's own",
+                "TEST(Riders, Follow) { int a = 1; }\nTEST_F(Riders, Wait) {}",
+                "TEST(Riders, Lead) { int b = 2; }\nTEST_F(Riders, Stop) {}",
+                False,
+            ),
+            (
+                "a matcher is a helper of its own name",
+                'MATCHER(IsOdd, "") { return arg % 2; }',
+                "TEST(Numbers, Odd) { EXPECT_THAT(3, IsOdd()); }",
+                True,
+            ),
+            (
+                "one suite instantiated with one prefix twice",
+                "INSTANTIATE_TEST_SUITE_P(All, Sizes, testing::Values(1, 2));",
+                "INSTANTIATE_TEST_SUITE_P(All, Sizes, testing::Values(3));",
+                True,
+            ),
+            (
+                "other suites instantiated with one prefix",
+                "INSTANTIATE_TEST_SUITE_P(All, Sizes, testing::Values(1, 2));",
+                "INSTANTIATE_TEST_SUITE_P(All, Widths, testing::Values(3));",
+                False,
+            ),
+            (
+                "a using-directive of a namespace that no header here declares",
+                "using namespace vendor::files;",
+                'TEST(Files, Open) { Open("a"); }',
+                True,
+            ),
+            (
+                "a using-directive of the standard library, to which a header adds",
+                '#include "hash.h"\nusing namespace std;',
+                "namespace { int Min(int a, int b) { return a < b ? a : b; } }",
+                True,
+            ),
+            (
+                "a using-declaration that the later unit makes too, in the same namespace",
+                "namespace lifted { namespace { using ::testing::ElementsAre; } }",
+                "namespace lifted { namespace {\nusing testing::ElementsAre;\n"
+                "TEST(A, B) { EXPECT_THAT(v, ElementsAre(1)); }\n} }",
+                False,
+            ),
+            (
+                "a using-declaration that the later unit makes in another namespace",
+                "using ::testing::ElementsAre;",
+                "namespace lifted { namespace {\nusing testing::ElementsAre;\n} }\n"
+                "TEST(A, B) { EXPECT_THAT(v, ElementsAre(1)); }",
+                True,
+            ),
+            (
+                "a macro defined ahead of an #include, and undefined after, begins a batch",
+                '#define SANITIZED 1\n#include "support/game/game_test.h"\n#undef SANITIZED',
+                "TEST(A, B) {}",
+                False,
+            ),
+            (
+                "a macro defined ahead of an #include cannot follow another unit",
+                "TEST(A, B) {}",
+                '#define SANITIZED 1\n#include "support/game/game_test.h"\n#undef SANITIZED',
+                True,
+            ),
+            (
+                "the game fixture's header comes ahead of every unit of a game test",
+                game + "namespace lifted { TEST_F(GameTest, A) {} }",
+                "namespace lifted { namespace { void Plant(int) {} } }",
+                False,
+            ),
+            (
+                "a header beside the unit declares a later helper's name",
+                '#include "draw.h"\nTEST(A, B) {}',
+                "namespace lifted { namespace { void Draw(int) {} } }",
+                True,
+            ),
+        ]
+        for why, earlier, later, expected in cases:
+            with self.subTest(why):
+                tree = Checkout(
+                    self,
+                    {
+                        "tests/support/game/game_test.h": GAME_TEST,
+                        "tests/game/CMakeLists.txt": "gv2_tests(game USES gv2::test_game)",
+                        "tests/support/game/CMakeLists.txt": "gv2_library(test_game USES gv2::kit)",
+                        "tests/game/draw.h": HEADER,
+                        "tests/game/hash.h": "namespace std { template <> struct hash<Id> {}; }",
+                        "tests/game/a_test.cpp": earlier,
+                        "tests/game/b_test.cpp": later,
+                    },
+                )
+                self.assertEqual(
+                    bool(tree.clashes("game/a_test.cpp", "game/b_test.cpp")), expected
+                )
+
+    def test_the_game_fixture_comes_ahead_only_where_the_executable_links_it(self):
+        earlier = '#include "support/game/game_test.h"\nnamespace lifted { TEST_F(GameTest, A) {} }'
+        later = "namespace lifted { namespace { void Plant(int) {} } }"
+        for uses, expected in (("gv2::test_game", False), ("gv2::test_runtime", False),
+                               ("gv2::test_log", True)):
+            with self.subTest(uses):
+                tree = Checkout(
+                    self,
+                    {
+                        "tests/support/game/game_test.h": GAME_TEST,
+                        "tests/support/game/CMakeLists.txt": "gv2_library(test_game USES gv2::kit)",
+                        "tests/support/runtime/CMakeLists.txt":
+                            "gv2_library(test_runtime USES gv2::port\n  gv2::test_game)",
+                        "tests/game/CMakeLists.txt": f"gv2_tests(game LABEL play USES {uses})",
+                        "tests/game/a_test.cpp": earlier,
+                        "tests/game/b_test.cpp": later,
+                    },
+                )
+                self.assertEqual(
+                    bool(tree.clashes("game/a_test.cpp", "game/b_test.cpp")), expected
+                )
+
+
+class TestBatches(unittest.TestCase):
+    def test_the_units_of_an_executable_are_those_that_every_build_compiles(self):
+        files = {
+            "tests/menu/CMakeLists.txt":
+                "gv2_tests(menu USES gv2::test_game\n  EXCLUDE slips.cpp WINE a_test.cpp)",
+            "tests/menu/a_test.cpp": "",
+            "tests/menu/slips.cpp": "",
+            "tests/menu/pages/b_test.cpp": "",
+            "tests/menu/win32/c_test.cpp": "",
+            "tests/menu/posix/d_test.cpp": "",
+            "tests/menu/shadow_test.cpp": "",
+            "src/menu/shadow_test.cpp": "",
+            "tests/menu/garage/CMakeLists.txt": "gv2_tests(garage)",
+            "tests/menu/garage/e_test.cpp": "",
+            "tests/support/CMakeLists.txt": "gv2_library(test_support)",
+            "tests/support/f.cpp": "",
+        }
+        Checkout(self, files)
+        found = [
+            (place, [path.relative_to(groups.TESTS).as_posix() for path in paths])
+            for place, (paths, _) in groups.test_executables().items()
+        ]
+        self.assertEqual(
+            found,
+            [
+                ("menu", ["menu/a_test.cpp", "menu/pages/b_test.cpp"]),
+                ("menu/garage", ["menu/garage/e_test.cpp"]),
+            ],
+        )
+
+    def test_batches_stay_within_an_executable_and_the_check_reads_them_back(self):
+        files = {
+            "tests/menu/CMakeLists.txt": "gv2_tests(menu)",
+            "tests/menu/garage/CMakeLists.txt": "gv2_tests(garage)",
+            "tests/menu/a_test.cpp": "namespace { int Count() { return 1; } }",
+            "tests/menu/b_test.cpp": "namespace { int Count() { return 2; } }",
+            "tests/menu/c_test.cpp": "TEST(C, D) {}",
+            "tests/menu/garage/d_test.cpp": "TEST(D, E) {}",
+        }
+        tree = Checkout(self, files)
+        lists = groups.Lists(tests=True)
+        lists.write(list(tree.units.values()), tree.headers)
+        self.assertEqual(lists.read(), {"menu_a_test": ["menu/a_test.cpp", "menu/c_test.cpp"]})
+        with contextlib.redirect_stdout(io.StringIO()):
+            self.assertFalse(lists.check(list(tree.units.values()), tree.headers))
+
+        groups.TEST_LIST.write_text(
+            "gv2_test_unity_group(menu menu_a_test\n"
+            "  a_test.cpp\n  b_test.cpp\n  garage/d_test.cpp)\n"
+            "gv2_test_unity_group(menu menu_c_test\n  c_test.cpp\n  a_test.cpp)\n"
+        )
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            self.assertTrue(lists.check(list(tree.units.values()), tree.headers))
+        self.assertIn("Count: internal in menu/a_test.cpp, also in menu/b_test.cpp", out.getvalue())
+        self.assertIn("units of more than one executable", out.getvalue())
+        self.assertIn("group menu_c_test: menu/a_test.cpp is in menu_a_test too", out.getvalue())
+
+
 class Clashes(unittest.TestCase):
     def test_cases(self):
         headers = {
