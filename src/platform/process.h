@@ -64,6 +64,8 @@ class Process {
   void Kill();
 
   // The next captured output: empty after the time-out, nothing once the child has closed its end.
+  // On Windows also nothing once the child has ended and its output has been read, even if a
+  // process that it started still holds its end.
   std::optional<std::string> Read(std::int64_t timeout_ns = kForever);
 
  private:

@@ -142,12 +142,17 @@ std::optional<std::string> Process::Read(std::int64_t timeout_ns) {
   const HANDLE pipe = state_->output.get();
   if (!pipe) return std::nullopt;
 
-  // An anonymous pipe cannot be waited on with a time-out.
+  // An anonymous pipe cannot be waited on with a time-out. The child's end closes when it ends, but
+  // a process that it started can hold a copy of that end for ever: the host of its hidden console
+  // under Wine does when the child is killed while starting. So an ended child whose output has
+  // been read has no more: it ended before the peek, so all that it wrote is in the pipe by then.
   const std::int64_t start = MonotonicNs();
   DWORD count = 0;
   for (;;) {
+    const bool ended = WaitForSingleObject(state_->process.get(), 0) == WAIT_OBJECT_0;
     if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &count, nullptr)) return std::nullopt;
     if (count > 0) break;
+    if (ended) return std::nullopt;
     if (MonotonicNs() - start >= timeout_ns) return "";
     Sleep(1);
   }
