@@ -61,6 +61,7 @@ class Process {
   // child still runs after the time-out.
   std::optional<int> Wait(std::int64_t timeout_ns = kForever);
 
+  // On Windows also ends every process that the child started.
   void Kill();
 
   // The next captured output: empty after the time-out, nothing once the child has closed its end.

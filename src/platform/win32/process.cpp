@@ -85,6 +85,9 @@ void ExitWithIfALibraryExits(int code) {
 struct Process::State {
   UniqueHandle process;
   UniqueHandle output;
+  // The child and every process that it starts, so that a kill leaves none behind; null where the
+  // system cannot put it in a job.
+  UniqueHandle job;
 };
 
 Process::Process(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -114,13 +117,17 @@ std::unique_ptr<Process> Process::Start(const std::string& program,
   std::wstring command_line = CommandLineOf(program, arguments);
   const std::wstring directory = Widen(options.directory);
 
+  // Suspended until it is in its job, before it can start a process of its own.
   PROCESS_INFORMATION child;
   if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, options.inherit_handles,
-                      childs_output ? CREATE_NO_WINDOW : 0, nullptr,
+                      (childs_output ? CREATE_NO_WINDOW : 0) | CREATE_SUSPENDED, nullptr,
                       directory.empty() ? nullptr : directory.c_str(), &startup, &child)) {
     error = ErrorText();
     return nullptr;
   }
+  state->job.reset(CreateJobObjectW(nullptr, nullptr));
+  if (state->job && !AssignProcessToJobObject(state->job.get(), child.hProcess)) state->job.reset();
+  ResumeThread(child.hThread);
   CloseHandle(child.hThread);
   state->process.reset(child.hProcess);
   return std::unique_ptr<Process>(new Process(std::move(state)));
@@ -136,7 +143,12 @@ std::optional<int> Process::Wait(std::int64_t timeout_ns) {
   return GetExitCodeProcess(state_->process.get(), &code) ? static_cast<int>(code) : -1;
 }
 
-void Process::Kill() { TerminateProcess(state_->process.get(), kKilledExitCode); }
+// A child killed while it starts can leave behind a process that it started: under Wine the host of
+// its hidden console, which keeps this process's standard error open for ever.
+void Process::Kill() {
+  if (state_->job) TerminateJobObject(state_->job.get(), kKilledExitCode);
+  TerminateProcess(state_->process.get(), kKilledExitCode);
+}
 
 std::optional<std::string> Process::Read(std::int64_t timeout_ns) {
   const HANDLE pipe = state_->output.get();
