@@ -61,9 +61,12 @@ class Process {
   // child still runs after the time-out.
   std::optional<int> Wait(std::int64_t timeout_ns = kForever);
 
+  // On Windows also ends every process that the child started.
   void Kill();
 
   // The next captured output: empty after the time-out, nothing once the child has closed its end.
+  // On Windows also nothing once the child has ended and its output has been read, even if a
+  // process that it started still holds its end.
   std::optional<std::string> Read(std::int64_t timeout_ns = kForever);
 
  private:

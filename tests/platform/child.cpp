@@ -1,7 +1,10 @@
 // The child of process_test.cpp: prints each argument in brackets and exits with their number.
-// "hang" waits for ever; "holds HANDLE" exits with 1 when it has that handle of its parent, else 0.
+// "hang" waits for ever; "holds HANDLE" exits with 1 when it has that handle of its parent, else 0;
+// "leaves" starts a hanging child of its own on its output, prints that child's id and exits;
+// "starts" does the same but hangs instead of exiting.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #ifdef _WIN32
@@ -10,10 +13,21 @@
 #include <fcntl.h>
 #endif
 
+#include "platform/process.h"
 #include "platform/wait.h"
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == "hang") {
+    for (;;) platform::SleepNs(1'000'000'000);
+  }
+  if (argc == 2 &&
+      (std::string_view(argv[1]) == "leaves" || std::string_view(argv[1]) == "starts")) {
+    std::string error;
+    const auto child = platform::Process::Start(platform::ExecutablePath(), {"hang"}, {}, error);
+    if (!child) return 1;
+    std::printf("%u", static_cast<unsigned>(child->id()));
+    std::fflush(stdout);
+    if (std::string_view(argv[1]) == "leaves") return 0;
     for (;;) platform::SleepNs(1'000'000'000);
   }
   if (argc == 3 && std::string_view(argv[1]) == "holds") {

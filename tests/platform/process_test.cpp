@@ -4,6 +4,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,48 @@ TEST(Process, TimesOutOnAHungChildAndKillsIt) {
   EXPECT_EQ(child->Wait(), 137);
   EXPECT_EQ(child->Read(), std::nullopt);
 }
+
+#ifdef _WIN32
+// A process that the child started keeps the child's end of the output open, as the host of a
+// hidden child's console does under Wine when the child is killed while starting.
+TEST(Process, OutputEndsWithTheChildThoughAProcessItStartedHoldsIt) {
+  std::string error;
+  const auto child = Process::Start(Child(), {"leaves"}, {.output = ChildOutput::kCapture}, error);
+  ASSERT_TRUE(child) << error;
+  std::string output;
+  std::optional<std::string> piece;
+  const std::int64_t deadline = MonotonicNs() + 20'000'000'000;
+  while ((piece = child->Read(1'000'000'000)) && MonotonicNs() < deadline) output += *piece;
+  const DWORD grandchild = std::strtoul(output.c_str(), nullptr, 10);
+  if (const HANDLE hanging = OpenProcess(PROCESS_TERMINATE, FALSE, grandchild)) {
+    TerminateProcess(hanging, 1);
+    CloseHandle(hanging);
+  }
+  EXPECT_EQ(piece, std::nullopt) << "the output did not end with the child";
+  EXPECT_NE(grandchild, 0u) << "the child's last output was lost: " << output;
+  EXPECT_EQ(child->Wait(), 0);
+}
+
+// Under Wine a child killed while it starts leaves the host of its hidden console, which would hold
+// our standard error, and so the test runner, for ever.
+TEST(Process, AKillEndsWhatTheChildStarted) {
+  std::string error;
+  const auto child = Process::Start(Child(), {"starts"}, {.output = ChildOutput::kCapture}, error);
+  ASSERT_TRUE(child) << error;
+  std::string output;
+  const std::int64_t deadline = MonotonicNs() + 20'000'000'000;
+  while (output.empty() && MonotonicNs() < deadline) output += child->Read(1'000'000'000).value();
+  const HANDLE grandchild = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE,
+                                        std::strtoul(output.c_str(), nullptr, 10));
+  ASSERT_NE(grandchild, nullptr) << output;
+  child->Kill();
+  EXPECT_EQ(child->Wait(), 137);
+  const bool ended = WaitForSingleObject(grandchild, 5'000) == WAIT_OBJECT_0;
+  TerminateProcess(grandchild, 1);
+  CloseHandle(grandchild);
+  EXPECT_TRUE(ended) << "the child's own child outlived the kill";
+}
+#endif
 
 // A child that inherited a handle on a file of ours, a log say, would keep it from being moved.
 TEST(Process, AChildStartedWithoutInheritanceHoldsNoHandleOfOurs) {

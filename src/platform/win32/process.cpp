@@ -85,6 +85,9 @@ void ExitWithIfALibraryExits(int code) {
 struct Process::State {
   UniqueHandle process;
   UniqueHandle output;
+  // The child and every process that it starts, so that a kill leaves none behind; null where the
+  // system cannot put it in a job.
+  UniqueHandle job;
 };
 
 Process::Process(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -114,13 +117,17 @@ std::unique_ptr<Process> Process::Start(const std::string& program,
   std::wstring command_line = CommandLineOf(program, arguments);
   const std::wstring directory = Widen(options.directory);
 
+  // Suspended until it is in its job, before it can start a process of its own.
   PROCESS_INFORMATION child;
   if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, options.inherit_handles,
-                      childs_output ? CREATE_NO_WINDOW : 0, nullptr,
+                      (childs_output ? CREATE_NO_WINDOW : 0) | CREATE_SUSPENDED, nullptr,
                       directory.empty() ? nullptr : directory.c_str(), &startup, &child)) {
     error = ErrorText();
     return nullptr;
   }
+  state->job.reset(CreateJobObjectW(nullptr, nullptr));
+  if (state->job && !AssignProcessToJobObject(state->job.get(), child.hProcess)) state->job.reset();
+  ResumeThread(child.hThread);
   CloseHandle(child.hThread);
   state->process.reset(child.hProcess);
   return std::unique_ptr<Process>(new Process(std::move(state)));
@@ -136,18 +143,28 @@ std::optional<int> Process::Wait(std::int64_t timeout_ns) {
   return GetExitCodeProcess(state_->process.get(), &code) ? static_cast<int>(code) : -1;
 }
 
-void Process::Kill() { TerminateProcess(state_->process.get(), kKilledExitCode); }
+// A child killed while it starts can leave behind a process that it started: under Wine the host of
+// its hidden console, which keeps this process's standard error open for ever.
+void Process::Kill() {
+  if (state_->job) TerminateJobObject(state_->job.get(), kKilledExitCode);
+  TerminateProcess(state_->process.get(), kKilledExitCode);
+}
 
 std::optional<std::string> Process::Read(std::int64_t timeout_ns) {
   const HANDLE pipe = state_->output.get();
   if (!pipe) return std::nullopt;
 
-  // An anonymous pipe cannot be waited on with a time-out.
+  // An anonymous pipe cannot be waited on with a time-out. The child's end closes when it ends, but
+  // a process that it started can hold a copy of that end for ever: the host of its hidden console
+  // under Wine does when the child is killed while starting. So an ended child whose output has
+  // been read has no more: it ended before the peek, so all that it wrote is in the pipe by then.
   const std::int64_t start = MonotonicNs();
   DWORD count = 0;
   for (;;) {
+    const bool ended = WaitForSingleObject(state_->process.get(), 0) == WAIT_OBJECT_0;
     if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &count, nullptr)) return std::nullopt;
     if (count > 0) break;
+    if (ended) return std::nullopt;
     if (MonotonicNs() - start >= timeout_ns) return "";
     Sleep(1);
   }
