@@ -11,11 +11,17 @@ set(CMAKE_OPTIMIZE_DEPENDENCIES ON)
 # Paths relative to the checkout let every checkout share one cache. A unit built on a precompiled
 # header is cached by that header's contents, which leave out its time and the macros that it
 # defines; clang would stamp it with its time unless told not to.
+# The six presets' objects do not fit in ccache's own default of 5 GB: a build started by ninja
+# itself, outside ./dev, would clear the other presets' from the cache. ./dev sets the same size.
 find_program(GV2_CCACHE ccache)
 if(GV2_CCACHE)
+  set(ccache_size $ENV{CCACHE_MAXSIZE})
+  if(NOT ccache_size)
+    set(ccache_size 20G)
+  endif()
   set(CMAKE_CXX_COMPILER_LAUNCHER
     env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
-    CCACHE_SLOPPINESS=pch_defines,time_macros ${GV2_CCACHE})
+    CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_MAXSIZE=${ccache_size} ${GV2_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
 
