@@ -42,6 +42,15 @@ SPLASHES_FROM = 1140
 SPLASHES_UNTIL = SPLASHES_FROM + 580
 # The menus' frame counter, the first word that --peek shows from here.
 MENU_FRAME_COUNTER = 0x4D9924
+# The built-in HD textures' upscaler works where the GPU draws in a run that has a settings file
+# (one with a data or card folder, or in real time), and takes most of such a run's processor time
+# on the software Vulkan device. The journeys whose checks do not concern the upscaled textures
+# run without it. Two keep it, natively and under Wine: the movies' journey, whose way in the
+# game's window goes through the build menu, the garage, screen I's question, both splashes, both
+# movies and the start menu, and the run that its time limit stops in real time. The mission and
+# the versus match are drawn by the GPU only in runs of the disc in virtual time, which have no
+# settings file, so no journey upscales them.
+WITHOUT_HD_TEXTURES = ("--setting", "hd_textures=off")
 
 
 def native(argument):
@@ -258,8 +267,10 @@ class Product(unittest.TestCase):
         for image in "boot.iso", "boot.chd":
             with self.subTest(image):
                 data = self.root / ("data of " + image)
+                # The checks are of the log: the upscaler would only lengthen the run.
                 process = self.start("--game", self.root / image, "--data", data,
-                                     *TO_THE_BUILD_MENU, *UNTIL_THE_BUILD_MENU)
+                                     *WITHOUT_HD_TEXTURES, *TO_THE_BUILD_MENU,
+                                     *UNTIL_THE_BUILD_MENU)
                 self.assertEqual(process.wait(), 0)
                 self.assertFalse(any(data.glob("crash reports/*.zip")))
                 self.assert_stopped_in_the_build_menu((data / "gv2bh.log").read_text())
@@ -310,7 +321,9 @@ class Product(unittest.TestCase):
         data = self.root / "data"
         data.mkdir()
         (data / "boot.chd").write_bytes((self.root / "boot.chd").read_bytes())
-        process = self.start("--data", data, *TO_THE_BUILD_MENU, *UNTIL_THE_BUILD_MENU)
+        # The checks are of the log: the upscaler would only lengthen the run.
+        process = self.start("--data", data, *WITHOUT_HD_TEXTURES, *TO_THE_BUILD_MENU,
+                             *UNTIL_THE_BUILD_MENU)
         def started():
             # Another test's window may have taken the focus since the launcher opened: the
             # window manager gives the keyboard back to the launcher before Enter, which on its
@@ -334,7 +347,7 @@ class Product(unittest.TestCase):
         (data / "boot.iso").write_bytes((self.root / "boot.iso").read_bytes())
         directory = self.root / "frames"
         directory.mkdir()
-        process = self.start("--data", data, "--setting", "hd_textures=off", "--virtual-time",
+        process = self.start("--data", data, *WITHOUT_HD_TEXTURES, "--virtual-time",
                              "--fast-disc", *LEAVE_THE_FIRST_MENU, "--until-frame",
                              str(SPLASHES_FROM + 300), "--frames", directory, "--frames-from",
                              str(SPLASHES_FROM + 60), "--frames-every", "30")
@@ -395,8 +408,10 @@ class Product(unittest.TestCase):
         # In virtual time to a frame long after screen I's menu has taken the pads, as a player
         # starts it, with a data folder for its crash reports.
         data = self.root / "data"
-        process = self.start("--game", self.root / "boot.iso", "--data", data, "--virtual-time",
-                             "--fast-disc", "--until-frame", "900")
+        # The checks are of the log: the upscaler would only lengthen the run.
+        process = self.start("--game", self.root / "boot.iso", "--data", data,
+                             *WITHOUT_HD_TEXTURES, "--virtual-time", "--fast-disc",
+                             "--until-frame", "900")
         self.assertEqual(process.wait(), 0)
         log = (data / "gv2bh.log").read_text()
         self.assertIn("stopped: frame 900 reached (--until-frame)", log)
@@ -518,7 +533,9 @@ class Product(unittest.TestCase):
         tenth = size // 10
         tail = iso[archive * 2048:(archive + (tenth + 2047) // 2048) * 2048]
         (self.root / "short.iso").write_bytes(self.recorded_archive(sectors, tenth, tail))
-        process = self.start("--game", self.root / "short.iso", "--data", data, "--fast-disc")
+        # The checks are of the log: the upscaler would only lengthen the run.
+        process = self.start("--game", self.root / "short.iso", "--data", data,
+                             *WITHOUT_HD_TEXTURES, "--fast-disc")
         wait_for(lambda: "=== host report ===" in (data / "gv2bh.log").read_text())
         self.press_until_exit(process, "Escape")  # the dialog's only answer
         self.assertEqual(process.returncode, 65)
@@ -651,8 +668,8 @@ class Product(unittest.TestCase):
             directory = self.root / setting
             directory.mkdir()
             started.append((setting, directory, self.start(
-                "--disc", self.root / "boot.iso", "--virtual-time", "--fast-disc", "--setting",
-                "hd_textures=off", "--setting", setting, *LEAVE_THE_FIRST_MENU, "--until-frame",
+                "--disc", self.root / "boot.iso", "--virtual-time", "--fast-disc",
+                *WITHOUT_HD_TEXTURES, "--setting", setting, *LEAVE_THE_FIRST_MENU, "--until-frame",
                 str(SPLASHES_FROM + 420), "--frames", directory, "--frames-from",
                 str(SPLASHES_FROM + 330), "--frames-every", "30", log=f"output {setting}")))
         # The three runs are independent, and go side by side.
@@ -683,7 +700,7 @@ class Product(unittest.TestCase):
                            "--press", "cross@1600-1603", "--press", "cross@1750-1753")
     # The built-in HD textures' upscaler on the software Vulkan device would make these runs too
     # long for their time; the frames' flat windows need none.
-    CARD_RUN = ("--setting", "hd_textures=off", "--virtual-time")
+    CARD_RUN = (*WITHOUT_HD_TEXTURES, "--virtual-time")
     # The submenu's block, as the submenu's set-up places it in the menus' work area; its page byte
     # and, 0xDD7 on, the card screens' current dialog item.
     SUBMENU_BLOCK = 0xFDA500
@@ -828,17 +845,18 @@ class Product(unittest.TestCase):
     # The game's window draws with Vulkan where it can; an SDL window leaves it to the software GS.
     RENDERERS = {"Vulkan": None, "software GS": "sdl"}
 
-    def start_the_menus(self, renderer, *presses, until):
+    def start_the_menus(self, renderer, *presses, until, upscaled):
         """Starts the run to the build menu, through the garage and on with the presses, in
-        virtual time. Calling the result waits for the run: its log and its frames, every 20th
-        from the build menu's frame on."""
+        virtual time, with the built-in HD textures if `upscaled`. Calling the result waits for
+        the run: its log and its frames, every 20th from the build menu's frame on."""
         data = self.root / f"data {renderer}"
         frames = self.root / f"menu frames {renderer}"
         frames.mkdir()
         process = self.start(
             "--game", self.root / "boot.iso", "--data", data, *TO_THE_BUILD_MENU,
             *self.INTO_THE_GARAGE, *self.CHANGE_THE_FIRST_PART, *self.LEAVE_THE_GARAGE, *presses,
-            "--watch-write", hex(self.FIRST_SLOTS_PART), "--watch-write", hex(self.MENU_RESULT),
+            *(() if upscaled else WITHOUT_HD_TEXTURES), "--watch-write",
+            hex(self.FIRST_SLOTS_PART), "--watch-write", hex(self.MENU_RESULT),
             "--virtual-time", "--fast-disc", "--until-frame", str(until), "--frames", frames,
             "--frames-from", str(self.BUILD_MENU_FRAME), "--frames-every", "20",
             log=f"output {renderer}",
@@ -851,12 +869,14 @@ class Product(unittest.TestCase):
             return log, lambda n: frame_pixels(frames / f"frame_{n:06d}.bmp")
         return finish
 
-    def menus_by_each_renderer(self, *presses, until):
+    def menus_by_each_renderer(self, *presses, until, upscaled=False):
         """The runs of the menus with each renderer, each started once the one before has been
-        waited for: their names, renderers and the calls that wait for them. Two windows that
-        present on the software Vulkan device at once take longer than one after the other."""
+        waited for, with the built-in HD textures if `upscaled`: their names, renderers and the
+        calls that wait for them. Two windows that present on the software Vulkan device at once
+        take longer than one after the other."""
         for name, renderer in self.RENDERERS.items():
-            yield name, renderer, self.start_the_menus(renderer, *presses, until=until)
+            yield name, renderer, self.start_the_menus(renderer, *presses, until=until,
+                                                       upscaled=upscaled)
 
     def assert_build_menu_shown(self, pixel):
         # Its five item windows, the first, the garage's, lit.
@@ -865,6 +885,7 @@ class Product(unittest.TestCase):
             self.assertEqual(pixel(100, y), self.TEAL)
 
     def test_the_build_menu_leads_into_the_garage_where_a_part_is_changed_and_back(self):
+        # Without the HD textures: the movies' journey draws this way with them.
         for name, renderer, finish in self.menus_by_each_renderer(until=self.BACK_FRAME):
             with self.subTest(name):
                 log, frame = finish()
@@ -913,6 +934,7 @@ class Product(unittest.TestCase):
     QUESTION_FRAME, SPLASH_FRAME = 1960, 2200
 
     def test_from_the_build_menu_screen_is_question_leaves_the_menus_for_the_boot_sequence(self):
+        # Without the HD textures: the movies' journey draws this way with them.
         for name, renderer, finish in self.menus_by_each_renderer(*self.LEAVE_THE_MENUS,
                                                                   until=self.SPLASH_FRAME):
             with self.subTest(name):
@@ -947,9 +969,10 @@ class Product(unittest.TestCase):
     START_MENU_GREY, START_MENU_ROW, START_MENU_LIT_ROW = (32, 32, 32), (36, 41, 43), (155, 92, 96)
 
     def test_both_movies_play_and_start_skips_the_second_into_the_start_menu(self):
+        # With the built-in HD textures: the way that the menus' other journeys take in part.
         for name, renderer, finish in self.menus_by_each_renderer(
                 *self.LEAVE_THE_MENUS, *self.SKIP_THE_SECOND_MOVIE,
-                until=self.UNTIL_THE_START_MENU):
+                until=self.UNTIL_THE_START_MENU, upscaled=True):
             with self.subTest(name):
                 log, frame = finish()
                 self.assertNotIn("[call] 0x00000000", log)
