@@ -9,8 +9,9 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_OPTIMIZE_DEPENDENCIES ON)
 
 # Paths relative to the checkout let every checkout share one cache. A unit built on a precompiled
-# header is cached by that header's contents, which leave out its time and the macros that it
-# defines; clang would stamp it with its time unless told not to.
+# header is cached by what the header was made of, which leaves out its time and the macros that it
+# defines (clang would stamp it with its time unless told not to): the launcher writes that beside
+# the header, as the header itself names the checkout's files (cmake/cache-compile.sh).
 # The six presets' objects do not fit in ccache's own default of 5 GB: a build started by ninja
 # itself, outside ./dev, would clear the other presets' from the cache. ./dev sets the same size.
 find_program(GV2_CCACHE ccache)
@@ -21,8 +22,17 @@ if(GV2_CCACHE)
   endif()
   set(CMAKE_CXX_COMPILER_LAUNCHER
     env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
-    CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_MAXSIZE=${ccache_size} ${GV2_CCACHE})
+    CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_PCH_EXTSUM=1 CCACHE_MAXSIZE=${ccache_size}
+    sh ${PROJECT_SOURCE_DIR}/cmake/cache-compile.sh ${GV2_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+# A unit uses its precompiled header through the driver's -include, which finds the .pch beside the
+# header, rather than CMake's -Xclang options: ccache makes the header's path relative only there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL Clang)
+  foreach(language C CXX)
+    set(CMAKE_${language}_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+  endforeach()
 endif()
 
 if(GV2_SANITIZE)
