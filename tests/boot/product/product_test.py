@@ -10,6 +10,7 @@ import os
 import pathlib
 import random
 import re
+import shlex
 import shutil
 import signal
 import struct
@@ -57,6 +58,20 @@ def native(argument):
     if WINDOWS and isinstance(argument, pathlib.Path):
         return "Z:" + str(argument).replace("/", "\\")
     return str(argument)
+
+
+def further_screens():
+    """The variables of each further screen that the test was given, in order: the files that
+    scripts/on-screen.sh names in GV2_SCREEN_ENV_1 and on, each of lines of shell exports."""
+    screens = []
+    while path := os.environ.get(f"GV2_SCREEN_ENV_{len(screens) + 1}"):
+        variables = {}
+        for line in pathlib.Path(path).read_text().splitlines():
+            words = shlex.split(line)
+            if words and words[0] == "export":
+                variables.update(word.split("=", 1) for word in words[1:])
+        screens.append(variables)
+    return screens
 
 
 def wait_for(condition):
@@ -176,11 +191,12 @@ class Product(unittest.TestCase):
     # longer than alone: a limit well inside that journey's own of ten minutes and more.
     SIDE_BY_SIDE_LIMIT = ("--timeout", "540")
 
-    def start(self, *arguments, without=(), log="output", variables=None):
-        """`without` names variables taken out of the environment, `variables` those set in it."""
+    def start(self, *arguments, without=(), log="output", variables=None, screen=None):
+        """`without` names variables taken out of the environment, `variables` those set in it;
+        `screen` holds those of the screen to run on, the current one's if None."""
         # The update check goes by way of a closed port of this machine, so no outside host is asked.
         environment = {"https_proxy": "http://127.0.0.1:9", "http_proxy": "http://127.0.0.1:9",
-                       **(variables or {})}
+                       **(screen or {}), **(variables or {})}
         if not WINDOWS:
             environment["HOME"] = str(self.root)
         if "--timeout" not in arguments and "--game" not in arguments:
@@ -845,10 +861,11 @@ class Product(unittest.TestCase):
     # The game's window draws with Vulkan where it can; an SDL window leaves it to the software GS.
     RENDERERS = {"Vulkan": None, "software GS": "sdl"}
 
-    def start_the_menus(self, renderer, *presses, until, upscaled):
+    def start_the_menus(self, renderer, *presses, until, upscaled, screen=None):
         """Starts the run to the build menu, through the garage and on with the presses, in
-        virtual time, with the built-in HD textures if `upscaled`. Calling the result waits for
-        the run: its log and its frames, every 20th from the build menu's frame on."""
+        virtual time, with the built-in HD textures if `upscaled`, on the `screen` that start()
+        takes. Calling the result waits for the run: its log and its frames, every 20th from the
+        build menu's frame on."""
         data = self.root / f"data {renderer}"
         frames = self.root / f"menu frames {renderer}"
         frames.mkdir()
@@ -859,7 +876,7 @@ class Product(unittest.TestCase):
             hex(self.FIRST_SLOTS_PART), "--watch-write", hex(self.MENU_RESULT),
             "--virtual-time", "--fast-disc", "--until-frame", str(until), "--frames", frames,
             "--frames-from", str(self.BUILD_MENU_FRAME), "--frames-every", "20",
-            log=f"output {renderer}",
+            log=f"output {renderer}", screen=screen,
             variables={"PS2HOST_RENDERER": renderer} if renderer else None)
         def finish():
             self.assertEqual(process.wait(), 0)
@@ -870,10 +887,17 @@ class Product(unittest.TestCase):
         return finish
 
     def menus_by_each_renderer(self, *presses, until, upscaled=False):
-        """The runs of the menus with each renderer, each started once the one before has been
-        waited for, with the built-in HD textures if `upscaled`: their names, renderers and the
-        calls that wait for them. Two windows that present on the software Vulkan device at once
-        take longer than one after the other."""
+        """The runs of the menus with each renderer, with the built-in HD textures if `upscaled`:
+        their names, renderers and the calls that wait for them. A test given a further screen for
+        each run but the first starts them all at once, each on its own screen; otherwise each
+        starts once the one before has been waited for, as two windows that present on the
+        software Vulkan device of one screen at once take longer than one after the other."""
+        screens = [None, *further_screens()]
+        if len(screens) >= len(self.RENDERERS):
+            yield from [(name, renderer, self.start_the_menus(renderer, *presses, until=until,
+                                                              upscaled=upscaled, screen=screen))
+                        for (name, renderer), screen in zip(self.RENDERERS.items(), screens)]
+            return
         for name, renderer in self.RENDERERS.items():
             yield name, renderer, self.start_the_menus(renderer, *presses, until=until,
                                                        upscaled=upscaled)
