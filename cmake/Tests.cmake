@@ -68,7 +68,7 @@ target_link_libraries(gv2_test_options INTERFACE gv2_options third_party::gtest)
 
 # gv2_tests(<name> [LABEL <label>] [USES <target>...] [EXCLUDE <file>...] [WINE all | <file>...]
 #           [THREADED] [USES_SCREEN] [UNSANITIZED] [OPTIMIZED] [TIMEOUT <seconds>]
-#           [COST <seconds>])
+#           [COST <seconds>] [COSTS <test>=<seconds>...])
 #
 # The current directory as the GoogleTest executable <name>_tests, whose tests each run in a process
 # of their own under the ctest label <label> (by default <name>).
@@ -81,11 +81,13 @@ target_link_libraries(gv2_test_options INTERFACE gv2_options third_party::gtest)
 #   TIMEOUT      each test's limit in seconds, 300 unless given
 #   COST         about how long the longest of them runs: ctest starts the costliest tests first,
 #                and in a fresh build it has measured none
+#   COSTS        the same for single tests (Suite.Test) that run much longer than the rest, so
+#                that ctest starts them before the others
 #
 # The executable does not exist in a build that does not run it: guard additions with if(TARGET).
 function(gv2_tests name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "THREADED;USES_SCREEN;UNSANITIZED;OPTIMIZED"
-    "LABEL;TIMEOUT;COST" "USES;EXCLUDE;WINE")
+    "LABEL;TIMEOUT;COST" "USES;EXCLUDE;WINE;COSTS")
   gv2_own_sources(sources)
   list(REMOVE_ITEM sources ${arg_EXCLUDE})
   if(WIN32 AND NOT arg_WINE STREQUAL all)
@@ -125,6 +127,23 @@ function(gv2_tests name)
   endif()
   gtest_discover_tests(${target} TEST_PREFIX ${name}. NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  if(arg_COSTS)
+    # The tests are discovered when ctest starts, by a script that the directory's test file
+    # includes, into the list ${target}_TESTS; this one, included after it, finds them there.
+    set(script "")
+    foreach(cost IN LISTS arg_COSTS)
+      if(NOT cost MATCHES "^([A-Za-z0-9_/]+\\.[A-Za-z0-9_/]+)=([0-9]+)$")
+        message(FATAL_ERROR "gv2_tests(${name}): COSTS takes Suite.Test=seconds, not '${cost}'")
+      endif()
+      string(APPEND script "list(FIND ${target}_TESTS [=[${name}.${CMAKE_MATCH_1}]=] at)\n"
+        "if(at GREATER -1)\n"
+        "  set_tests_properties([=[${name}.${CMAKE_MATCH_1}]=] PROPERTIES COST ${CMAKE_MATCH_2})\n"
+        "endif()\n")
+    endforeach()
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}_costs.cmake CONTENT "${script}" @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+      ${CMAKE_CURRENT_BINARY_DIR}/${target}_costs.cmake)
+  endif()
 
   set(labels ${name})
   if(arg_LABEL)
