@@ -48,12 +48,15 @@ void StoreBlockRow(u32* first_word, Values values, size_t from) {
 
 // Stores the field `mask << shift` of 8 pixels of 32 bits, from `values[from]` on, as one row of
 // a block.
+// Each pair of neighbouring words is read and stored at once; both hold pixels of the row.
 template <typename Values>
 void MergeBlockRow(u32* first_word, Values values, size_t from, u32 mask, u32 shift) {
   const u32 kept = ~(mask << shift);
-  for (u32 i = 0; i < kWordsPerBlockRow; ++i) {
-    u32& word = first_word[WordOfBlockRow(i)];
-    word = (word & kept) | (values[from + i] & mask) << shift;
+  for (u32 i = 0; i < kWordsPerBlockRow; i += 2) {
+    u32 pair[2];
+    std::memcpy(pair, first_word + WordOfBlockRow(i), sizeof(pair));
+    for (u32 j = 0; j < 2; ++j) pair[j] = (pair[j] & kept) | (values[from + i + j] & mask) << shift;
+    std::memcpy(first_word + WordOfBlockRow(i), pair, sizeof(pair));
   }
 }
 
