@@ -128,6 +128,27 @@ TEST(PixelBuffer, RowsEqualSinglePixels) {
   }
 }
 
+// A filled row is the row of that many copies of its value, in every format, from any column and
+// across the memory's end.
+TEST(PixelBuffer, FilledRowsEqualSinglePixels) {
+  std::mt19937 random(2);
+  LocalMemory filled;
+  LocalMemory by_pixel;
+  for (const Psm psm : kAllPsms) {
+    for (int run = 0; run < 40; ++run) {
+      const u32 base = 16384 - 1 - random() % 200;
+      const u32 x = random() % 200;
+      const u32 y = random() % 140;
+      const u32 count = random() % 150;
+      const u32 value = random();
+      PixelBuffer(base, 4, psm).FillRow(filled, x, y, count, value);
+      for (u32 i = 0; i < count; ++i) WritePixel(by_pixel, base, 4, x + i, y, psm, value);
+    }
+    ASSERT_EQ(std::memcmp(filled.words(), by_pixel.words(), kMemoryBytes), 0)
+        << static_cast<int>(psm);
+  }
+}
+
 TEST(BlockRange, OverlapsAcrossTheEndOfMemory) {
   const BlockRange wrapping{16380, 16390};
   EXPECT_TRUE(wrapping.Overlaps({5, 7}));

@@ -30,15 +30,15 @@ static_assert(RowsAreRegular(Layout::kCt32) && RowsAreRegular(Layout::kZ32) &&
               RowsAreRegular(Layout::kCt16) && RowsAreRegular(Layout::kCt16S) &&
               RowsAreRegular(Layout::kZ16) && RowsAreRegular(Layout::kZ16S));
 
-// Stores 8 pixels of 32 bits, or 16 of 16 bits, as one row of a block.
-template <u32 kPixels>
-void StoreBlockRow(u32* first_word, const u32* values) {
+// Stores 8 pixels of 32 bits, or 16 of 16 bits, from `values[from]` on, as one row of a block.
+template <u32 kPixels, typename Values>
+void StoreBlockRow(u32* first_word, Values values, size_t from) {
   u32 row[kWordsPerBlockRow];
   for (u32 i = 0; i < kWordsPerBlockRow; ++i) {
     if constexpr (kPixels == kWordsPerBlockRow) {
-      row[i] = values[i];
+      row[i] = values[from + i];
     } else {
-      row[i] = (values[i] & 0xFFFF) | values[i + kWordsPerBlockRow] << 16;
+      row[i] = (values[from + i] & 0xFFFF) | values[from + i + kWordsPerBlockRow] << 16;
     }
   }
   for (u32 i = 0; i < kWordsPerBlockRow; i += 2) {
@@ -46,12 +46,17 @@ void StoreBlockRow(u32* first_word, const u32* values) {
   }
 }
 
-// Stores the field `mask << shift` of 8 pixels of 32 bits, as one row of a block.
-void MergeBlockRow(u32* first_word, const u32* values, u32 mask, u32 shift) {
+// Stores the field `mask << shift` of 8 pixels of 32 bits, from `values[from]` on, as one row of
+// a block.
+// Each pair of neighbouring words is read and stored at once; both hold pixels of the row.
+template <typename Values>
+void MergeBlockRow(u32* first_word, Values values, size_t from, u32 mask, u32 shift) {
   const u32 kept = ~(mask << shift);
-  for (u32 i = 0; i < kWordsPerBlockRow; ++i) {
-    u32& word = first_word[WordOfBlockRow(i)];
-    word = (word & kept) | (values[i] & mask) << shift;
+  for (u32 i = 0; i < kWordsPerBlockRow; i += 2) {
+    u32 pair[2];
+    std::memcpy(pair, first_word + WordOfBlockRow(i), sizeof(pair));
+    for (u32 j = 0; j < 2; ++j) pair[j] = (pair[j] & kept) | (values[from + i + j] & mask) << shift;
+    std::memcpy(first_word + WordOfBlockRow(i), pair, sizeof(pair));
   }
 }
 
@@ -71,6 +76,15 @@ BlockRange PixelBuffer::Blocks(u32 x0, u32 y0, u32 x1, u32 y1) const {
 }
 
 void PixelBuffer::WriteRow(LocalMemory& memory, u32 x, u32 y, std::span<const u32> values) const {
+  WriteValues(memory, x, y, values);
+}
+
+void PixelBuffer::FillRow(LocalMemory& memory, u32 x, u32 y, u32 count, u32 value) const {
+  WriteValues(memory, x, y, RepeatedValue{value, count});
+}
+
+template <typename Values>
+void PixelBuffer::WriteValues(LocalMemory& memory, u32 x, u32 y, Values values) const {
   if (!HasPixels()) return;
   switch (BitsPerPixel(psm_)) {
     case 32:
@@ -83,7 +97,8 @@ void PixelBuffer::WriteRow(LocalMemory& memory, u32 x, u32 y, std::span<const u3
 }
 
 // An 8-bit pixel is a whole byte of its word, and the words are little-endian.
-void PixelBuffer::WriteBytes(u8* bytes, u32 x, u32 y, std::span<const u32> values) const {
+template <typename Values>
+void PixelBuffer::WriteBytes(u8* bytes, u32 x, u32 y, Values values) const {
   static_assert(std::endian::native == std::endian::little);
   const u32 page_width = table_->size.page_width;
   const u16* row = table_->Row(y);
@@ -112,7 +127,8 @@ void PixelBuffer::RowBitAddresses(u32 x, u32 y, std::span<u32> bits) const {
   }
 }
 
-void PixelBuffer::WritePixels(u32* words, u32 x, u32 y, std::span<const u32> values) const {
+template <typename Values>
+void PixelBuffer::WritePixels(u32* words, u32 x, u32 y, Values values) const {
   const PixelBuffer buffer = *this;  // A copy that the stores cannot alias stays in registers.
   const u32 page_width = table_->size.page_width;
   const u16* row = table_->Row(y);
@@ -128,17 +144,17 @@ void PixelBuffer::WritePixels(u32* words, u32 x, u32 y, std::span<const u32> val
   }
 }
 
-template <u32 kGroupPixels, bool kMerged>
-void PixelBuffer::WriteGroups(u32* words, u32 x, u32 y, std::span<const u32> values) const {
+template <u32 kGroupPixels, bool kMerged, typename Values>
+void PixelBuffer::WriteGroups(u32* words, u32 x, u32 y, Values values) const {
   const u32 count = static_cast<u32>(values.size());
   u32 done = std::min((kGroupPixels - x % kGroupPixels) % kGroupPixels, count);
   if (done != 0) WritePixels(words, x, y, values.first(done));
   for (; count - done >= kGroupPixels; done += kGroupPixels) {
     u32* first_word = words + BitAddress(x + done, y) / 32;
     if constexpr (kMerged) {
-      MergeBlockRow(first_word, &values[done], value_mask_, field_shift_);
+      MergeBlockRow(first_word, values, done, value_mask_, field_shift_);
     } else {
-      StoreBlockRow<kGroupPixels>(first_word, &values[done]);
+      StoreBlockRow<kGroupPixels>(first_word, values, done);
     }
   }
   if (done != count) WritePixels(words, x + done, y, values.subspan(done));

@@ -43,6 +43,8 @@ class PixelBuffer {
 
   // Writes `values` to the pixels from (x, y) to the right.
   void WriteRow(LocalMemory& memory, u32 x, u32 y, std::span<const u32> values) const;
+  // The same with `value` in each of `count` pixels.
+  void FillRow(LocalMemory& memory, u32 x, u32 y, u32 count, u32 value) const;
 
   // `PixelAddress` in bits. Only for a buffer that has pixels.
   u32 BitAddress(u32 x, u32 y) const {
@@ -86,11 +88,29 @@ class PixelBuffer {
     word = (word & ~(value_mask_ << (bit % 32))) | (value & value_mask_) << (bit % 32);
   }
 
-  void WritePixels(u32* words, u32 x, u32 y, std::span<const u32> values) const;
-  void WriteBytes(u8* bytes, u32 x, u32 y, std::span<const u32> values) const;
+  // `count` copies of one value, which the writers below take as they take a span of values.
+  // Passed by value, it stays in registers.
+  struct RepeatedValue {
+    u32 value;
+    size_t count;
+
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    u32 operator[](size_t) const { return value; }
+    RepeatedValue first(size_t n) const { return {value, n}; }
+    RepeatedValue subspan(size_t n) const { return {value, count - n}; }
+  };
+
+  // The writers of a row, for a span of values or a `RepeatedValue`.
+  template <typename Values>
+  void WriteValues(LocalMemory& memory, u32 x, u32 y, Values values) const;
+  template <typename Values>
+  void WritePixels(u32* words, u32 x, u32 y, Values values) const;
+  template <typename Values>
+  void WriteBytes(u8* bytes, u32 x, u32 y, Values values) const;
   // Whole block rows at once; `kMerged` keeps the bits of each word outside the pixel's field.
-  template <u32 kGroupPixels, bool kMerged = false>
-  void WriteGroups(u32* words, u32 x, u32 y, std::span<const u32> values) const;
+  template <u32 kGroupPixels, bool kMerged = false, typename Values>
+  void WriteGroups(u32* words, u32 x, u32 y, Values values) const;
 
   const PageTable* table_ = nullptr;
   u32 base_ = 0;

@@ -127,9 +127,9 @@ u32 ReadDestination(const LocalMemory& memory, const PixelBuffer& frame, const P
   if (alpha.c == BlendFactor::kDestinationAlpha) factor = destination.a;
 
   // Without COLCLAMP a channel wraps, when it is packed.
-  const auto blend = [&](i32 a, i32 b, i32 d) {
+  const auto blend = [factor, colclamp = state.colclamp](i32 a, i32 b, i32 d) {
     const i32 channel = Modulate(a - b, factor) + d;
-    return state.colclamp ? std::clamp(channel, 0, 255) : channel;
+    return colclamp ? std::clamp(channel, 0, 255) : channel;
   };
   return EachRgb(source.a, blend, choose(alpha.a), choose(alpha.b), choose(alpha.d));
 }
@@ -203,8 +203,11 @@ bool ShadePixel(LocalMemory& memory, const RasterState& state, const Fragment& f
   });
 }
 
-u64 ShadeSampledRow(LocalMemory& memory, const RasterState& state, Fragment fragment,
-                    const SampledRow& row) {
+u64 ShadeSampledRow(LocalMemory& memory, const RasterState& shared_state, Fragment fragment,
+                    const SampledRow& shared_row) {
+  // Copies, which the pixels' stores cannot change, so that the compiler keeps them out of memory.
+  const RasterState state = shared_state;
+  const SampledRow row = shared_row;
   u64 written = 0;
   for (size_t i = 0; i < row.us.size(); ++i) {
     fragment.u = row.us[i];

@@ -14,8 +14,12 @@ struct TexelPosition {
   float v;
 };
 
+TexelPosition Project(float width, float height, float s, float t, float q) {
+  return {s / q * width, t / q * height};
+}
+
 TexelPosition Project(const Texture& texture, float s, float t, float q) {
-  return {s / q * static_cast<float>(texture.width), t / q * static_cast<float>(texture.height)};
+  return Project(static_cast<float>(texture.width), static_cast<float>(texture.height), s, t, q);
 }
 
 float NonZero(float q) { return q == 0 ? 1 : q; }
@@ -112,12 +116,18 @@ struct Weights {
   }
 };
 
+// It holds its own copies of the vertices and of what it needs of the state, which the pixels'
+// stores cannot change, so that the compiler keeps them out of memory.
 class TriangleAttributes {
  public:
-  explicit TriangleAttributes(const DrawJob& job) : state_(job.state), v_(job.vertices) {
+  explicit TriangleAttributes(const DrawJob& job)
+      : prim_(job.state.prim),
+        texture_width_(static_cast<float>(job.state.texture.width)),
+        texture_height_(static_cast<float>(job.state.texture.height)),
+        v_(job.vertices) {
     for (size_t i = 0; i < v_.size(); ++i) {
-      colours_[i] = Colour::Unpack(state_.prim.iip ? v_[i].rgba : v_.back().rgba);
-      if (state_.prim.fst) texels_[i] = TexelOf(state_, v_[i]);
+      colours_[i] = Colour::Unpack(prim_.iip ? v_[i].rgba : v_.back().rgba);
+      if (prim_.fst) texels_[i] = TexelOf(job.state, v_[i]);
     }
   }
 
@@ -129,26 +139,29 @@ class TriangleAttributes {
                       .z = ToDepth(z0 + weights.b1 * (v_[1].z - z0) + weights.b2 * (v_[2].z - z0)),
                       .colour = EachChannel(channel, colours_[0], colours_[1], colours_[2]),
                       .fog = channel(v_[0].fog, v_[1].fog, v_[2].fog)};
-    if (state_.prim.tme) AddTextureCoordinates(weights, fragment);
+    if (prim_.tme) AddTextureCoordinates(weights, fragment);
     return fragment;
   }
 
  private:
   void AddTextureCoordinates(const Weights& weights, Fragment& fragment) const {
-    if (state_.prim.fst) {
+    if (prim_.fst) {
       fragment.u = weights.Mix(texels_[0].u, texels_[1].u, texels_[2].u);
       fragment.v = weights.Mix(texels_[0].v, texels_[1].v, texels_[2].v);
       return;
     }
     fragment.q = NonZero(weights.Mix(v_[0].q, v_[1].q, v_[2].q));
-    const TexelPosition texel = Project(state_.texture, weights.Mix(v_[0].s, v_[1].s, v_[2].s),
-                                        weights.Mix(v_[0].t, v_[1].t, v_[2].t), fragment.q);
+    const TexelPosition texel =
+        Project(texture_width_, texture_height_, weights.Mix(v_[0].s, v_[1].s, v_[2].s),
+                weights.Mix(v_[0].t, v_[1].t, v_[2].t), fragment.q);
     fragment.u = texel.u;
     fragment.v = texel.v;
   }
 
-  const RasterState& state_;
-  const std::array<Vertex, 3>& v_;
+  const Prim prim_;
+  const float texture_width_;
+  const float texture_height_;
+  const std::array<Vertex, 3> v_;
   std::array<Colour, 3> colours_;
   std::array<TexelPosition, 3> texels_{};
 };
@@ -178,11 +191,12 @@ u64 DrawTriangle(LocalMemory& memory, const DrawJob& job, Band band) {
   const double winding = area > 0 ? 1 : -1;
   const Edge facing[] = {{v1, v2, winding}, {v2, v0, winding}, {v0, v1, winding}};
   const TriangleAttributes attributes(job);
+  const PixelRect bounds = job.bounds;  // A copy, as the attributes are.
 
   u64 written = 0;
-  for (i32 y = job.bounds.y0; y <= job.bounds.y1; ++y) {
+  for (i32 y = bounds.y0; y <= bounds.y1; ++y) {
     if (!band.Owns(y)) continue;
-    for (i32 x = job.bounds.x0; x <= job.bounds.x1; ++x) {
+    for (i32 x = bounds.x0; x <= bounds.x1; ++x) {
       const double w0 = facing[0].At(x, y);
       const double w1 = facing[1].At(x, y);
       const double w2 = facing[2].At(x, y);
@@ -216,8 +230,9 @@ struct SpriteSetUp {
   float V(i32 y) const { return start.v + dv * (static_cast<float>(y) - first.y); }
   float U(i32 x) const { return start.u + du * (static_cast<float>(x) - first.x); }
 
-  const Vertex& first;
-  const Vertex& second;
+  // Copies, which the pixels' stores cannot change.
+  const Vertex first;
+  const Vertex second;
   TexelPosition start;
   TexelPosition end;
   float du;
@@ -231,18 +246,14 @@ std::optional<u64> FillSprite(LocalMemory& memory, const DrawJob& job, Band band
                               const ConstantPixel& pixel) {
   if (pixel.frame && pixel.depth && Footprint::ConflictsWithItself(job)) return std::nullopt;
   const PixelRect& rect = job.bounds;
-  const auto width = static_cast<size_t>(rect.x1 - rect.x0 + 1);
-  std::array<u32, kMaxRowPixels> frame_row;
-  std::array<u32, kMaxRowPixels> depth_row;
-  if (pixel.frame) std::fill_n(frame_row.begin(), width, *pixel.frame);
-  if (pixel.depth) std::fill_n(depth_row.begin(), width, *pixel.depth);
+  const auto width = static_cast<u32>(rect.x1 - rect.x0 + 1);
   const auto x = static_cast<u32>(rect.x0);
   u64 written = 0;
   for (i32 y = rect.y0; y <= rect.y1; ++y) {
     if (!band.Owns(y)) continue;
     const auto row = static_cast<u32>(y);
-    if (pixel.frame) job.state.frame.WriteRow(memory, x, row, std::span(frame_row).first(width));
-    if (pixel.depth) job.state.depth.WriteRow(memory, x, row, std::span(depth_row).first(width));
+    if (pixel.frame) job.state.frame.FillRow(memory, x, row, width, *pixel.frame);
+    if (pixel.depth) job.state.depth.FillRow(memory, x, row, width, *pixel.depth);
     if (pixel.frame) written += width;
   }
   return written;
@@ -253,7 +264,7 @@ std::optional<u64> FillSprite(LocalMemory& memory, const DrawJob& job, Band band
 u64 DrawNearestTexturedSprite(LocalMemory& memory, const DrawJob& job, Band band,
                               const SpriteSetUp& sprite) {
   const RasterState& state = job.state;
-  const PixelRect& rect = job.bounds;
+  const PixelRect rect = job.bounds;
   const auto width = static_cast<size_t>(rect.x1 - rect.x0 + 1);
   std::array<float, kMaxRowPixels> us;
   std::array<u32, kMaxRowPixels> texels;
@@ -286,13 +297,14 @@ u64 DrawNearestTexturedSprite(LocalMemory& memory, const DrawJob& job, Band band
 u64 DrawSpriteByPixel(LocalMemory& memory, const DrawJob& job, Band band) {
   if (job.bounds.empty()) return 0;  // Which also rules out a width or height of zero.
   const SpriteSetUp sprite(job);
+  const PixelRect bounds = job.bounds;
   Fragment fragment = sprite.fragment;
   u64 written = 0;
-  for (i32 y = job.bounds.y0; y <= job.bounds.y1; ++y) {
+  for (i32 y = bounds.y0; y <= bounds.y1; ++y) {
     if (!band.Owns(y)) continue;
     fragment.y = y;
     fragment.v = sprite.V(y);
-    for (i32 x = job.bounds.x0; x <= job.bounds.x1; ++x) {
+    for (i32 x = bounds.x0; x <= bounds.x1; ++x) {
       fragment.x = x;
       fragment.u = sprite.U(x);
       written += ShadePixel(memory, job.state, fragment);
