@@ -12,6 +12,7 @@
 namespace ps2host::gpu_frontend {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 
 TEST(HdTexturesTest, TheFactorFollowsTheTexturesSize) {
@@ -108,6 +109,64 @@ TEST_F(FrontEndTest, AContentThatComesBackTakesTheTextureItHadBefore) {
   EXPECT_EQ(gpu().decodes.size(), 3u);
   EXPECT_THAT(gpu().Calls("DropTexture"),
               testing::Contains("DropTexture " + std::to_string(first)));
+}
+
+// A game that loads the same palette before every draw: the texture is known by the colours, and
+// looked at after each load as a new texture would be.
+TEST_F(FrontEndTest, APaletteLoadedAgainWithTheSameColoursKeepsTheUpscaledTexture) {
+  const u64 pack = texture_pack::texture_count.exchange(0);  // a pack looks at the loads
+  gpu().has_upscaler = true;
+  ps2gpu::TextureSwitches& switches = ps2gpu::GetTextureSwitches();
+  switches.hdUpscaleFactor = 4;
+  switches.Set(switches.hdTexturesOn, true);
+  const gs::Tex0 tex0{
+      .tbp0 = 0x2000, .tbw = 1, .psm = gs::Psm::kT8, .tw = 6, .th = 6, .cbp = 0x3000};
+  context.tex0 = tex0.Encode();
+  const gs::Coverage whole[1] = {gs::Coverage::kWhole};
+  model.hooks.on_clut_load = [&](u64 word, u64 texclut) { return SyncClutLoad(fe, word, texclut); };
+  const auto load_palette = [&](u8 first_byte) {
+    model.memory().bytes()[0x3000 * 256] = first_byte;
+    gs::Tex0 load = tex0;
+    load.cld = gs::ClutLoad::kAlways;
+    model.WriteRegister(gs::Reg::kTex0_1, load.Encode());
+  };
+  const auto draw_with = [&](u8 first_texel) {
+    if (model.memory().bytes()[0x2000 * 256] != first_texel) {
+      model.memory().bytes()[0x2000 * 256] = first_texel;
+      OnGsMemoryWritten(fe, 0x2000, 0x2001, std::span(whole, 1));
+    }
+    ++generation;
+    TranslateDraw(
+        fe, Call({.type = gs::PrimType::kSprite, .tme = true, .fst = true}, {At(0, 0), At(64, 64)}),
+        0);
+  };
+  const auto upscales = [&] {
+    std::vector<u32> factors;
+    for (const ps2gpu::TextureDecode& decode : gpu().decodes) factors.push_back(decode.upscale);
+    return factors;
+  };
+  for (int frame = 0; frame < 3; ++frame) {
+    fe.frame_being_drawn = frame;
+    load_palette(1);
+    draw_with(0);
+  }
+  EXPECT_THAT(upscales(), ElementsAre(4));
+  load_palette(2);
+  draw_with(0);
+  EXPECT_THAT(upscales(), ElementsAre(4, 4)) << "other colours";
+
+  // Four changes in a frame leave the texture at its own size; after a load of the same colours
+  // it is upscaled again, as a new texture would be. The first look after a decode, which gave
+  // the palette to the GPU as well, is a new texture's, whose first change is not counted.
+  fe.frame_being_drawn = 3;
+  for (const u8 texel : {1, 2, 3, 4, 5}) draw_with(texel);
+  EXPECT_THAT(upscales(), ElementsAre(4, 4, 4, 4, 4, 4, 1));
+  fe.frame_being_drawn = 4;
+  load_palette(2);
+  draw_with(5);
+  EXPECT_THAT(upscales(), ElementsAre(4, 4, 4, 4, 4, 4, 1, 4));
+  switches.Set(switches.hdTexturesOn, false);
+  texture_pack::texture_count = pack;
 }
 
 }  // namespace

@@ -88,6 +88,23 @@ std::pair<u32, u32> TextureBlocks(const gs::ContextRegisters& context, const gs:
   return {first, static_cast<u32>(std::min<u64>(end, kBlocks))};
 }
 
+// The palette as the GS model's loads have it, and which parts the GPU loaded itself.
+u64 PaletteLoads(GpuFrontEndState& fe, const gs::Tex0& tex0) {
+  return fe.model().clut_generation() * 0x3D4D51C2D82B14B1ull ^
+         (u64{fe.blocks.clut_on_gpu} << 32 | tex0.csa);
+}
+
+// Whether a palettised texture is known by the colours of its palette rather than by the loads:
+// the GS model holds the parts that it reads, and no pack, registered image or texture dump
+// looks at it. A game that loads the same colours every frame then keeps its decoded textures.
+bool PaletteByColours(GpuFrontEndState& fe, const gs::ContextRegisters& context) {
+  const gs::Tex0 tex0 = gs::Tex0::Decode(context.tex0);
+  return (ClutParts(tex0) & ~fe.blocks.clut_on_cpu) == 0 && fe.model().clut() &&
+         !(texture_pack::texture_count > 0 && texture_pack::pack_on) &&
+         !texture_pack::ShapeRegistered(static_cast<u32>(context.tex0 >> 20) & 0x3FFF) &&
+         TextureDumpFolder().empty();
+}
+
 }  // namespace
 
 u64 TextureKey(GpuFrontEndState& fe, const gs::ContextRegisters& context, u64 texa, u32 levels) {
@@ -98,9 +115,10 @@ u64 TextureKey(GpuFrontEndState& fe, const gs::ContextRegisters& context, u64 te
   key = (texa * 0x165667B19E3779F9ull) ^ key;
   const gs::Tex0 tex0 = gs::Tex0::Decode(context.tex0);
   if (IsPalettised(static_cast<u32>(tex0.psm))) {
-    // The palette as the GS model holds it, and which parts the GPU loaded itself.
-    const u64 palette = fe.model().clut_generation() * 0x3D4D51C2D82B14B1ull ^
-                        (u64{fe.blocks.clut_on_gpu} << 32 | tex0.csa);
+    const u64 palette =
+        PaletteByColours(fe, context)
+            ? XXH3_64bits_withSeed(fe.model().clut()->data(), sizeof(gs::Clut), tex0.csa)
+            : PaletteLoads(fe, tex0);
     key ^= (palette ^ 0x9E3779B97F4A7C15ull) * 0x27D4EB2F165667C5ull;
   }
   const gs::MipChain chain = gs::MipmapKey(context) != 0 ? gs::MipLevels(context) : gs::MipChain{};
@@ -174,7 +192,8 @@ void CountChange(GpuFrontEndState& fe, TextureEntry& entry) {
     entry.change_frame = frame;
     entry.changes = 0;
   }
-  if (entry.content_hash_valid && ++entry.changes == 4) entry.no_upscale_until = frame + 60;
+  if (entry.content_hash_valid && !entry.reloaded && ++entry.changes == 4)
+    entry.no_upscale_until = frame + 60;
 }
 
 // The entry's content changed: its texture is kept under the old content, and one kept under the
@@ -309,6 +328,20 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
     fe.NewMemoryGeneration();
     cache.IndexTexturePages(key, *entry);
   }
+  // An entry known by its palette's colours stands for one entry of each load of them: after a
+  // new load it is looked at again as a fresh entry would be, and keeps its texture only where a
+  // fresh decode would make the same.
+  const u64 loads = IsPalettised(psm) ? PaletteLoads(fe, tex0) : 0;
+  if (fresh) {
+    entry->palette_loads = loads;
+  } else if (entry->palette_loads != loads) {
+    entry->palette_loads = loads;
+    entry->reloaded = true;
+    entry->valid = false;
+    entry->change_frame = ~u64{0};
+    entry->changes = 0;
+    entry->no_upscale_until = 0;
+  }
 
   // Drawing newer than the texture, over its blocks.
   if (entry->targets_seen != fe.targets.all().size()) {
@@ -379,7 +412,12 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
       const auto bytes = fe.model().memory().bytes();
       const u64 content = XXH3_64bits(bytes.data() + size_t{entry->first_block} * kBlockBytes,
                                       size_t{entry->end_block - entry->first_block} * kBlockBytes);
-      if (entry->content_hash_valid && entry->content_hash == content) {
+      const bool same_as_fresh =
+          !entry->reloaded ||
+          entry->upscale == UpscaleFactor(upscale, fe.gpu().HasGpuUpscaler(),
+                                          DecodedSpan(context, generated_levels).width,
+                                          DecodedSpan(context, generated_levels).height);
+      if (entry->content_hash_valid && entry->content_hash == content && same_as_fresh) {
         ++cache.content_hits;
       } else if (!ReuseKeptVersion(fe, key, *entry, content, replacement_wanted, dumping, upscale,
                                    DecodedSpan(context, generated_levels).width,
@@ -407,6 +445,7 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
     }
     entry->stamp = fe.counters.draw_stamp;
     entry->valid = true;
+    entry->reloaded = false;
     cache.IndexTexturePages(key, *entry);
   }
 

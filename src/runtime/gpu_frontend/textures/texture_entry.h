@@ -31,6 +31,10 @@ struct TextureEntry {
   u64 change_frame = ~u64{0};
   u32 changes = 0;  // in that frame
   u64 no_upscale_until = 0;
+  // The palette's loads when the entry was last looked up, and whether a new load came since it
+  // was last made valid: an entry known by its palette's colours then starts over.
+  u64 palette_loads = 0;
+  bool reloaded = false;
 };
 
 // The renderer's texture of an earlier content of an entry, kept in case the content comes back.
