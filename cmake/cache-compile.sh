@@ -11,7 +11,7 @@
 #   command, and the name and digest of each file of its dependency file. ccache keys the units that
 #   use it by that file (CCACHE_PCH_EXTSUM) and not by the header's own contents.
 # The old .sum goes before the compile, and none is written when a file that the header was made
-# from changed while it was made: ccache then keys the units by the header's contents, as before.
+# from changed while it was made (or a second before): ccache then keys the units by the header's contents, as before.
 set -eu
 ccache=$1
 shift
@@ -31,7 +31,10 @@ esac
 
 sum=$output.sum
 rm -f "$sum" "$sum.start" "$sum.new"
-touch "$sum.start"
+# A second early: a file's time comes from the kernel's coarse clock, so a file changed in the same
+# tick as the stamp would not be newer than it. A file changed just before the compile then counts
+# as changed while the header was made.
+touch -d "@$(($(date +%s) - 1))" "$sum.start"
 CCACHE_NAMESPACE="pch $PWD" "$ccache" "$@" || {
   status=$?
   rm -f "$sum.start"

@@ -10,6 +10,7 @@ import pathlib
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 LAUNCHER = pathlib.Path(sys.argv[1])
@@ -36,6 +37,14 @@ echo >>"$depfile"
 """
 
 
+def write(path, text):
+    """Writes a file as a checkout has it: older than the compile that reads it, by more than the
+    second that the launcher's stamp of a compile's start is set back."""
+    path.write_text(text)
+    past = time.time() - 60
+    os.utime(path, (past, past))
+
+
 class Checkout:
     """A checkout at `root`, with a header and a build directory, as the build lays them out."""
 
@@ -48,7 +57,7 @@ class Checkout:
         self.header("build/linux/pch.hxx", "#include <kit.h>\n")
 
     def header(self, name, text):
-        (self.root / name).write_text(text)
+        write(self.root / name, text)
 
     def compile(self, output="pch.hxx.pch", options=(), **env):
         deps = [self.build / "pch.hxx", self.root / "src/kit.h", self.tools / "stdio.h"]
@@ -74,9 +83,9 @@ class Launcher(unittest.TestCase):
         self.tools = self.scratch / "tools"
         self.tools.mkdir()
         for name, text in (("ccache", CCACHE), ("compiler", COMPILER)):
-            (self.tools / name).write_text(text)
+            write(self.tools / name, text)
             (self.tools / name).chmod(0o755)
-        (self.tools / "stdio.h").write_text("int printf(const char *, ...);\n")
+        write(self.tools / "stdio.h", "int printf(const char *, ...);\n")
 
     def checkout(self, name):
         return Checkout(self.scratch / name.replace(" ", "_"), self.tools)
