@@ -17,7 +17,15 @@ struct DispatchCacheEntry {
 inline constexpr u32 kDispatchCacheSize = 16384;
 extern DispatchCacheEntry DispatchCache[kDispatchCacheSize];
 
+// The one entry that can hold `pc`.
+inline DispatchCacheEntry& DispatchCacheEntryOf(u32 pc) {
+  return DispatchCache[(pc >> 2) % kDispatchCacheSize];
+}
+
 void ClearDispatchCache();
+
+// Empties the entry that can hold `pc`, after a change to what `pc` alone resolves to.
+inline void ForgetDispatchOf(u32 pc) { DispatchCacheEntryOf(pc) = {}; }
 
 // While this is off, only the calls that miss the cache are counted.
 extern bool CallCounting;
@@ -62,7 +70,7 @@ class GuestCallFrame {
 
 // Calls the guest function at `pc`. The caller sets `ra` and the arguments.
 inline void CallGuestFunction(lifted::Context& ctx, u32 pc) {
-  DispatchCacheEntry& entry = DispatchCache[(pc >> 2) % kDispatchCacheSize];
+  DispatchCacheEntry& entry = DispatchCacheEntryOf(pc);
   if (entry.pc != pc || !entry.host_fn) [[unlikely]] {
     return GuestCallSlowPath(ctx, pc, entry);
   }

@@ -66,15 +66,17 @@ void RegisterOverlayModules(std::span<const OverlayModule> modules) {
 
 std::span<const OverlayModule> OverlayModules() { return GetRegistry().modules; }
 
+// What a PC resolves to depends on its own rows and overrides alone (FindGuestFunction), so an
+// override empties only the cache entry that can hold that PC: a test stubs thousands of routines.
 void RegisterOverride(u32 pc, lifted::HostFunction host_fn, const char* description) {
   GetRegistry().overrides[pc] = {pc, host_fn, description};
-  ClearDispatchCache();
+  ForgetDispatchOf(pc);
 }
 
 void RegisterModuleOverride(const char* module, u32 pc, lifted::HostFunction host_fn,
                             const char* description) {
   GetRegistry().module_overrides[{module, pc}] = {pc, host_fn, description};
-  ClearDispatchCache();
+  ForgetDispatchOf(pc);
 }
 
 bool HasOverride(u32 pc) { return GetRegistry().overrides.contains(pc); }
