@@ -11,7 +11,7 @@
 #   command, and the name and digest of each file of its dependency file. ccache keys the units that
 #   use it by that file (CCACHE_PCH_EXTSUM) and not by the header's own contents.
 # The old .sum goes before the compile, and none is written when a file that the header was made
-# from changed while it was made (or a second before): ccache then keys the units by the header's contents, as before.
+# from changed while it was made: ccache then keys the units by the header's contents, as before.
 set -eu
 ccache=$1
 shift
@@ -31,10 +31,9 @@ esac
 
 sum=$output.sum
 rm -f "$sum" "$sum.start" "$sum.new"
-# A second early: a file's time comes from the kernel's coarse clock, so a file changed in the same
-# tick as the stamp would not be newer than it. A file changed just before the compile then counts
-# as changed while the header was made.
-touch -d "@$(($(date +%s) - 1))" "$sum.start"
+# The stamp's time comes from the kernel's coarse clock, as a changed file's does; a file changed
+# in the stamp's own tick has the stamp's time, so a time not before it counts as a change.
+: >"$sum.start"
 CCACHE_NAMESPACE="pch $PWD" "$ccache" "$@" || {
   status=$?
   rm -f "$sum.start"
@@ -63,7 +62,10 @@ set -f
 set -- $(sed -e '1s/^[^:]*://' -e 's/\\$//' "$depfile")
 set +f
 [ $# -gt 0 ] || no_sum "its dependency file names no file"
-[ -z "$(find "$@" -prune -newer "$sum.start")" ] || no_sum "a file changed while it was made"
+start=$(stat -c %.9Y "$sum.start")
+times=$(stat -c %.9Y -- "$@") || no_sum "a file that it was made from could not be read"
+[ -z "$(printf '%s\n' "$times" | awk -v start="$start" '$1 >= start')" ] ||
+  no_sum "a file changed while it was made"
 digests=$(sha256sum -- "$@") || no_sum "a file that it was made from could not be read"
 printf '%s\n' "$digests" | sed "$strip" >>"$sum.new"
 rm -f "$sum.start"

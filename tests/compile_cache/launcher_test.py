@@ -37,11 +37,10 @@ echo >>"$depfile"
 """
 
 
-def write(path, text):
-    """Writes a file as a checkout has it: older than the compile that reads it, by more than the
-    second that the launcher's stamp of a compile's start is set back."""
+def write(path, text, age=60):
+    """Writes a file as a checkout has it: `age` seconds older than the compile that reads it."""
     path.write_text(text)
-    past = time.time() - 60
+    past = time.time() - age
     os.utime(path, (past, past))
 
 
@@ -56,8 +55,8 @@ class Checkout:
         self.header("src/kit.h", "int kit;\n")
         self.header("build/linux/pch.hxx", "#include <kit.h>\n")
 
-    def header(self, name, text):
-        write(self.root / name, text)
+    def header(self, name, text, age=60):
+        write(self.root / name, text, age)
 
     def compile(self, output="pch.hxx.pch", options=(), **env):
         deps = [self.build / "pch.hxx", self.root / "src/kit.h", self.tools / "stdio.h"]
@@ -121,6 +120,14 @@ class Launcher(unittest.TestCase):
                 self.assertEqual(changed.compile(options=options if make else ["-O1"]).returncode, 0)
                 self.assertIsNotNone(changed.sum())
                 self.assertNotEqual(plain.sum(), changed.sum())
+
+    def test_a_header_written_just_before_the_compile_gets_a_sum(self):
+        # The build's own generated header is written moments before it is compiled in a fresh
+        # build: configuring ends, and the precompiled header is among the first compiles.
+        checkout = self.checkout("fresh")
+        checkout.header("build/linux/pch.hxx", "#include <kit.h>\n", age=0.05)
+        self.assertEqual(checkout.compile().returncode, 0)
+        self.assertIsNotNone(checkout.sum())
 
     def test_no_sum_outlives_the_header_or_describes_one_made_from_other_files(self):
         cases = {
