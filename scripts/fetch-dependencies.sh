@@ -115,12 +115,17 @@ fetch_font() {
   cp package/*/*.ttf package/LICENSE* "$destination"
 }
 
-# SDL takes a minute to configure and defeats ccache, so it is built once for each target.
+# SDL takes a minute to configure and defeats ccache, so it is built once for each target. Its
+# configuring runs on one processor, beside anything else; its builds take all the jobs, one at a
+# time.
 build_sdl() {
-  local prefix=$1 target=$2 jobs=$3
+  local prefix=$1 target=$2
   { logged "$LOG" cmake -S "$GV2_CACHE/src/libsdl3" -B build -G Ninja "${SDL_OPTIONS[@]}" \
     --toolchain "$ROOT/cmake/toolchains/$target.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" &&
-    logged "$LOG" ninja -C build -j "$jobs" install; } || die "could not build SDL3 for $target"
+    (
+      flock 6
+      logged "$LOG" ninja -C build -j "${JOBS:-$(nproc)}" install
+    ) 6>"$GV2_CACHE/.locks/sdl-build"; } || die "could not build SDL3 for $target"
 }
 
 # Debian 12's chdman writes neither DVD images nor zstd. The newer one runs on its own C library.
@@ -166,8 +171,7 @@ set -m
 tasks=()
 trap 'for task in "${tasks[@]}"; do kill -- "-$task" 2>/dev/null; done' EXIT
 
-# SDL3 for each target is built from its source as soon as that is unpacked, the jobs split between
-# the builds: each takes a minute, much of it configuring on one processor.
+# SDL3 for each target is built from its source as soon as that is unpacked.
 sdl_hash='' sdl_file='' sdl_builds=()
 while read -r hash file; do
   if [[ $file == libsdl3_* ]]; then sdl_hash=$hash sdl_file=$file; fi
@@ -176,13 +180,10 @@ for target in "${targets[@]}"; do
   fresh "sdl-$target" "$sdl_hash ${SDL_OPTIONS[*]}" || sdl_builds+=("$target")
 done
 provide_sdl() {
-  local index jobs builds=() failed=0 build all=${JOBS:-$(nproc)}
+  local target builds=() failed=0 build
   provide src/libsdl3 "$sdl_hash" fetch_source "$sdl_hash" "$sdl_file"
-  for index in "${!sdl_builds[@]}"; do
-    # The first builds take the odd jobs.
-    jobs=$(((all + ${#sdl_builds[@]} - 1 - index) / ${#sdl_builds[@]}))
-    ((jobs >= 1)) || jobs=1
-    provide "sdl-${sdl_builds[index]}" "$sdl_hash ${SDL_OPTIONS[*]}" build_sdl "${sdl_builds[index]}" "$jobs" &
+  for target in "${sdl_builds[@]}"; do
+    provide "sdl-$target" "$sdl_hash ${SDL_OPTIONS[*]}" build_sdl "$target" &
     builds+=($!)
   done
   for build in "${builds[@]}"; do wait "$build" || failed=1; done
