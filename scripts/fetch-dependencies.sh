@@ -32,18 +32,26 @@ SDL_OPTIONS=(
   -DSDL_{SHARED,TEST_LIBRARY,GPU,RENDER_GPU,RENDER_D3D,RENDER_D3D11,RENDER_D3D12,CAMERA}=OFF
 )
 
-mkdir -p "$GV2_CACHE"
-LOG=$GV2_CACHE/fetch.log
+mkdir -p "$GV2_CACHE/.locks" "$GV2_CACHE/logs"
 
-# provide DIRECTORY PIN FUNCTION [ARGUMENTS]: unless the cache's DIRECTORY was completed with this
-# PIN, has FUNCTION fill it. FUNCTION runs in a scratch directory and gets the destination first.
+# fresh DIRECTORY PIN: whether the cache's DIRECTORY was completed with this PIN.
+fresh() { [[ -f $GV2_CACHE/$1/.pin && $(<"$GV2_CACHE/$1/.pin") == "$2" ]]; }
+
+# provide DIRECTORY PIN FUNCTION [ARGUMENTS]: unless the cache's DIRECTORY is fresh, has FUNCTION
+# fill it. FUNCTION runs in a scratch directory and gets the destination first; its tools write to
+# the directory's own log, LOG. Each directory has a lock of its own, so that other processes may
+# fill other directories meanwhile, and one waiting for this one finds it complete. Older checkouts
+# take the cache's one lock to fill any directory, so a fill holds that one shared.
 provide() {
-  local destination=$GV2_CACHE/$1 pin=$2 fill=$3
-  [[ -f $destination/.pin && $(<"$destination/.pin") == "$pin" ]] && return
+  local name=$1 destination=$GV2_CACHE/$1 pin=$2 fill=$3
+  fresh "$name" "$pin" && return
+  LOG=$GV2_CACHE/logs/${name//\//-}.log
   (
+    flock -s 8
     flock 9
-    [[ -f $destination/.pin && $(<"$destination/.pin") == "$pin" ]] && exit
-    say "Preparing $1 in $GV2_CACHE"
+    fresh "$name" "$pin" && exit
+    say "Preparing $name in $GV2_CACHE"
+    : >"$LOG"
     scratch=$(mktemp -d "$GV2_CACHE/scratch.XXXXXX")
     trap 'rm -rf "$scratch"' EXIT
     rm -rf "$destination"
@@ -51,7 +59,7 @@ provide() {
     cd "$scratch"
     "$fill" "$destination" "${@:4}"
     echo "$pin" >"$destination/.pin"
-  ) 9>"$GV2_CACHE/.lock"
+  ) 8>"$GV2_CACHE/.lock" 9>"$GV2_CACHE/.locks/${name//\//-}"
 }
 
 verify() {
@@ -70,7 +78,10 @@ next_release_apt() {
     -o Dir::Cache="$PWD/apt-cache" -o APT::Sandbox::User="$(id -un)" -o Debug::NoLocking=1
   )
   mkdir -p apt-cache/archives/partial
-  if [[ -z $(find "$state/updated" -mmin -60 2>/dev/null) ]]; then
+  # The package lists are shared: one process brings them up to date while no other reads them.
+  (
+    flock 7
+    [[ -z $(find "$state/updated" -mmin -60 2>/dev/null) ]] || exit 0
     local mirror kind keyring=/usr/share/keyrings/debian-archive-keyring.gpg
     mirror=$(apt-get indextargets --no-release-info --format '$(REPO_URI)' \
       'Release: bookworm' 'Created-By: Packages' | sed -n 1p)
@@ -82,8 +93,11 @@ next_release_apt() {
     done >"$state/sources.list"
     logged "$LOG" apt-get "${options[@]}" --error-on=any update || die "could not read the package lists"
     touch "$state/updated"
-  fi
-  logged "$LOG" apt-get "${options[@]}" "$@" || die "download failed: apt-get $*"
+  ) 7>"$GV2_CACHE/.locks/apt" || exit
+  (
+    flock -s 7
+    logged "$LOG" apt-get "${options[@]}" "$@" || die "download failed: apt-get $*"
+  ) 7>"$GV2_CACHE/.locks/apt" || exit
 }
 
 fetch_source() {
@@ -95,19 +109,23 @@ fetch_source() {
 
 fetch_font() {
   local destination=$1 hash=$2 family=$3 version=$4
-  command -v npm >/dev/null || require_packages npm
   logged "$LOG" npm pack "@expo-google-fonts/$family@$version" || die "download failed: font $family"
   verify "$hash" "expo-google-fonts-$family-$version.tgz"
   tar xf ./*.tgz
   cp package/*/*.ttf package/LICENSE* "$destination"
 }
 
-# SDL takes a minute to configure and defeats ccache, so it is built once for each target.
+# SDL takes a minute to configure and defeats ccache, so it is built once for each target. Its
+# configuring runs on one processor, beside anything else; its builds take all the jobs, one at a
+# time.
 build_sdl() {
   local prefix=$1 target=$2
   { logged "$LOG" cmake -S "$GV2_CACHE/src/libsdl3" -B build -G Ninja "${SDL_OPTIONS[@]}" \
     --toolchain "$ROOT/cmake/toolchains/$target.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" &&
-    logged "$LOG" ninja -C build install; } || die "could not build SDL3 for $target"
+    (
+      flock 6
+      logged "$LOG" ninja -C build -j "${JOBS:-$(nproc)}" install
+    ) 6>"$GV2_CACHE/.locks/sdl-build"; } || die "could not build SDL3 for $target"
 }
 
 # Debian 12's chdman writes neither DVD images nor zstd. The newer one runs on its own C library.
@@ -137,22 +155,70 @@ fetch_hlsl_compiler() {
   mv ./*.dll "$destination"
 }
 
-while read -r hash file; do
-  [[ -z $hash ]] || provide "src/${file%%_*}" "$hash" fetch_source "$hash" "$file"
-done <<<"$SOURCES"
-while read -r hash family version; do
-  [[ -z $hash ]] || provide "fonts/$family" "$hash" fetch_font "$hash" "$family" "$version"
-done <<<"$FONTS"
-
+targets=() tools=false
 for wanted in "$@"; do
   case $wanted in
-    linux | windows)
-      provide "sdl-$wanted" "$(<"$GV2_CACHE/src/libsdl3/.pin") ${SDL_OPTIONS[*]}" build_sdl "$wanted"
-      ;;
-    test-tools)
-      provide tools/chdman trixie fetch_chdman
-      provide tools/hlsl trixie fetch_hlsl_compiler
-      ;;
+    linux | windows) [[ " ${targets[*]} " == *" $wanted "* ]] || targets+=("$wanted") ;;
+    test-tools) tools=true ;;
     *) die "usage: fetch-dependencies.sh [linux] [windows] [test-tools]" ;;
   esac
 done
+
+# What does not depend on each other is fetched and built side by side, each in a job of its own
+# that this script waits for. With job control on, each job has a process group of its own, so a
+# run that is interrupted or stopped ends the jobs' whole trees.
+set -m
+tasks=()
+trap 'for task in "${tasks[@]}"; do kill -- "-$task" 2>/dev/null; done' EXIT
+
+# SDL3 for each target is built from its source as soon as that is unpacked.
+sdl_hash='' sdl_file='' sdl_builds=()
+while read -r hash file; do
+  if [[ $file == libsdl3_* ]]; then sdl_hash=$hash sdl_file=$file; fi
+done <<<"$SOURCES"
+for target in "${targets[@]}"; do
+  fresh "sdl-$target" "$sdl_hash ${SDL_OPTIONS[*]}" || sdl_builds+=("$target")
+done
+provide_sdl() {
+  local target builds=() failed=0 build
+  provide src/libsdl3 "$sdl_hash" fetch_source "$sdl_hash" "$sdl_file"
+  for target in "${sdl_builds[@]}"; do
+    provide "sdl-$target" "$sdl_hash ${SDL_OPTIONS[*]}" build_sdl "$target" &
+    builds+=($!)
+  done
+  for build in "${builds[@]}"; do wait "$build" || failed=1; done
+  return "$failed"
+}
+if ((${#sdl_builds[@]})) || ! fresh src/libsdl3 "$sdl_hash"; then
+  provide_sdl &
+  tasks+=($!)
+fi
+
+while read -r hash file; do
+  if [[ -n $hash && $file != libsdl3_* ]] && ! fresh "src/${file%%_*}" "$hash"; then
+    provide "src/${file%%_*}" "$hash" fetch_source "$hash" "$file" &
+    tasks+=($!)
+  fi
+done <<<"$SOURCES"
+while read -r hash family version; do
+  if [[ -n $hash ]] && ! fresh "fonts/$family" "$hash"; then
+    command -v npm >/dev/null || require_packages npm
+    provide "fonts/$family" "$hash" fetch_font "$hash" "$family" "$version" &
+    tasks+=($!)
+  fi
+done <<<"$FONTS"
+if $tools; then
+  if ! fresh tools/chdman trixie; then
+    provide tools/chdman trixie fetch_chdman &
+    tasks+=($!)
+  fi
+  if ! fresh tools/hlsl trixie; then
+    provide tools/hlsl trixie fetch_hlsl_compiler &
+    tasks+=($!)
+  fi
+fi
+
+failed=()
+for task in "${tasks[@]}"; do wait "$task" || failed+=("$task"); done
+tasks=()
+((${#failed[@]} == 0))
