@@ -2106,9 +2106,15 @@ class Product(unittest.TestCase):
             software, gpu = path.read_bytes(), runs[True][n].read_bytes()
             offset, = struct.unpack_from("<I", software, 10)
             self.assertEqual(software[:offset], gpu[:offset], n)
-            # Blue, green and red of every pixel; the fourth byte is not shown.
-            worst = max(max(map(abs, map(int.__sub__, software[offset + channel::4],
-                                         gpu[offset + channel::4]))) for channel in range(3))
+            # Blue, green and red of every pixel; the fourth byte is not shown. Most rows are the
+            # same in both, and only those that are not are gone through pixel by pixel.
+            stride = 4 * abs(struct.unpack_from("<i", software, 18)[0])
+            worst = 0
+            for start in range(offset, len(software), stride):
+                a, b = software[start:start + stride], gpu[start:start + stride]
+                if a != b:
+                    worst = max(worst, *(max(map(abs, map(int.__sub__, a[channel::4],
+                                                          b[channel::4]))) for channel in range(3)))
             self.assertLessEqual(worst, 2, n)
 
     # From the pause menu over the mission, every 50th frame through its notice, the given-up
