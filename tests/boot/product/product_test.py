@@ -197,6 +197,10 @@ class Product(unittest.TestCase):
         # The update check goes by way of a closed port of this machine, so no outside host is asked.
         environment = {"https_proxy": "http://127.0.0.1:9", "http_proxy": "http://127.0.0.1:9",
                        **(screen or {}), **(variables or {})}
+        # The software Vulkan device starts a drawing thread for each processor, and the journeys
+        # run many games at once: four draw the same frames for less of the processors' time, as
+        # the threads hand each other less work. A value in the environment stands.
+        environment.setdefault("LP_NUM_THREADS", os.environ.get("LP_NUM_THREADS", "4"))
         if not WINDOWS:
             environment["HOME"] = str(self.root)
         if "--timeout" not in arguments and "--game" not in arguments:
