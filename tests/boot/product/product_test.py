@@ -197,6 +197,10 @@ class Product(unittest.TestCase):
         # The update check goes by way of a closed port of this machine, so no outside host is asked.
         environment = {"https_proxy": "http://127.0.0.1:9", "http_proxy": "http://127.0.0.1:9",
                        **(screen or {}), **(variables or {})}
+        # The software Vulkan device starts a drawing thread for each processor, and the journeys
+        # run many games at once: four draw the same frames for less of the processors' time, as
+        # the threads hand each other less work. A value in the environment stands.
+        environment.setdefault("LP_NUM_THREADS", os.environ.get("LP_NUM_THREADS", "4"))
         if not WINDOWS:
             environment["HOME"] = str(self.root)
         if "--timeout" not in arguments and "--game" not in arguments:
@@ -2106,9 +2110,15 @@ class Product(unittest.TestCase):
             software, gpu = path.read_bytes(), runs[True][n].read_bytes()
             offset, = struct.unpack_from("<I", software, 10)
             self.assertEqual(software[:offset], gpu[:offset], n)
-            # Blue, green and red of every pixel; the fourth byte is not shown.
-            worst = max(max(map(abs, map(int.__sub__, software[offset + channel::4],
-                                         gpu[offset + channel::4]))) for channel in range(3))
+            # Blue, green and red of every pixel; the fourth byte is not shown. Most rows are the
+            # same in both, and only those that are not are gone through pixel by pixel.
+            stride = 4 * abs(struct.unpack_from("<i", software, 18)[0])
+            worst = 0
+            for start in range(offset, len(software), stride):
+                a, b = software[start:start + stride], gpu[start:start + stride]
+                if a != b:
+                    worst = max(worst, *(max(map(abs, map(int.__sub__, a[channel::4],
+                                                          b[channel::4]))) for channel in range(3)))
             self.assertLessEqual(worst, 2, n)
 
     # From the pause menu over the mission, every 50th frame through its notice, the given-up
