@@ -7,9 +7,9 @@ The batches of the game's code are listed in src/lifted/unity-groups.cmake, thos
 executables in tests/unity-groups.cmake. Without arguments, checks that no batch in either joins
 units that could change what each other means, and exits 1, naming the names, if one does. With
 --write, makes both lists afresh: in each module directory (or each test executable's directory),
-each unit joins the first batch of fewer than eight units that it does not clash with, in the order
-of the file names (the order in which the batch includes them), and a unit that clashes with every
-batch starts its own.
+each unit joins the first batch of fewer than eight units that it does not clash with (and, for the
+tests, that it would not take past TEST_BATCH_BYTES of text), in the order of the file names
+(the order in which the batch includes them), and a unit that joins no batch starts its own.
 
 Two units clash when:
   - a name that one of them declares for itself (with internal linkage: in an unnamed namespace,
@@ -47,6 +47,10 @@ LIST = LIFTED / "unity-groups.cmake"
 TESTS = ROOT / "tests"
 TEST_LIST = TESTS / "unity-groups.cmake"
 BATCH_SIZE = 8
+# A test batch's compile time grows with its units' text, most of it the stubs' and the matchers'
+# templates that each test makes: a batch also holds at most this many bytes, so that none of them
+# holds up the end of a build. A unit larger than this is a batch of its own.
+TEST_BATCH_BYTES = 48_000
 
 TOKEN = re.compile(
     r"""(?P<skip>//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'"""
@@ -309,6 +313,7 @@ class Unit(File):
         self.name = path.relative_to(base or LIFTED).as_posix()
         self.key = path.relative_to(root or SOURCE).as_posix()
         self.place = place or self.name.split("/")[0]  # the units that may share a batch
+        self.bytes = path.stat().st_size
         # `ahead`: the headers that every unit of the place is compiled with first.
         self.headers = headers.closure(self) | set(ahead)
         # A name of external linkage that no header declares is the unit's own as well.
@@ -480,11 +485,12 @@ def test_units(headers):
     ]
 
 
-def make_groups(all_units, headers):
+def make_groups(all_units, headers, most_bytes=None):
     groups = []  # (module or test directory, [Unit])
     for unit in all_units:
         for place, members in groups:
-            if place == unit.place and len(members) < BATCH_SIZE:
+            full = most_bytes is not None and sum(m.bytes for m in members) + unit.bytes > most_bytes
+            if place == unit.place and len(members) < BATCH_SIZE and not full:
                 if not any(clashes(member, unit, headers) for member in members):
                     members.append(unit)
                     break
@@ -521,7 +527,7 @@ class Lists:
                 "# Made by scripts/unity-groups.py --write: the batches of units that are compiled as one, by",
                 "# module. A unit in none is compiled alone.",
             ]
-        for members in make_groups(all_units, headers):
+        for members in make_groups(all_units, headers, TEST_BATCH_BYTES if self.tests else None):
             if len(members) < 2:
                 continue
             name = members[0].name.removesuffix(".cpp").replace("/", "_")

@@ -69,8 +69,7 @@ gv2_test_unity_group(lifted/collision/pass lifted_collision_pass_bounds_test
   bounds_test.cpp
   meshes_test.cpp
   neighbours_test.cpp
-  pass_test.cpp
-  segments_test.cpp)
+  pass_test.cpp)
 gv2_test_unity_group(lifted/collision/queries lifted_collision_queries_object_queries_test
   object_queries_test.cpp
   probes_test.cpp
@@ -113,20 +112,20 @@ gv2_test_unity_group(lifted/effects/pool lifted_effects_pool_driven_test
   follow_test.cpp
   followers_test.cpp
   holders_test.cpp
-  hosted_test.cpp
-  parts_test.cpp
-  phased_test.cpp)
+  hosted_test.cpp)
 gv2_test_unity_group(lifted/effects/pool lifted_effects_pool_entries_test
   entries_test.cpp
   oneshot_test.cpp
-  pool_test.cpp
+  parts_test.cpp
+  phased_test.cpp
   pulses_test.cpp
   scatter_test.cpp
   shared_test.cpp
-  shells_test.cpp
-  task_matrices_test.cpp)
-gv2_test_unity_group(lifted/effects/pool lifted_effects_pool_proximity_test
+  shells_test.cpp)
+gv2_test_unity_group(lifted/effects/pool lifted_effects_pool_pool_test
+  pool_test.cpp
   proximity_test.cpp
+  task_matrices_test.cpp
   triple_test.cpp)
 gv2_test_unity_group(lifted/effects/task_types lifted_effects_task_types_children_test
   children_test.cpp
@@ -144,8 +143,10 @@ gv2_test_unity_group(lifted/effects/task_types lifted_effects_task_types_homing_
   ramp_test.cpp
   salvo_test.cpp
   segments_test.cpp
-  slot_gunner_test.cpp
-  surface_homing_test.cpp)
+  slot_gunner_test.cpp)
+gv2_test_unity_group(lifted/effects/task_types lifted_effects_task_types_surface_homing_test
+  surface_homing_test.cpp
+  wanderer_test.cpp)
 gv2_test_unity_group(lifted/effects/tasks lifted_effects_tasks_aimed_shot_test
   aimed_shot_test.cpp
   animated_test.cpp
@@ -198,14 +199,16 @@ gv2_test_unity_group(lifted/hud/markers lifted_hud_markers_pictures_test
   radar_blips_test.cpp
   sprite_scale_test.cpp
   versus_ap_test.cpp
-  versus_energy_test.cpp
-  versus_lamps_test.cpp
-  versus_plates_test.cpp)
+  versus_heat_test.cpp)
 gv2_test_unity_group(lifted/hud/markers lifted_hud_markers_radar_collect_test
   radar_collect_test.cpp
   replay_test.cpp
-  versus_heat_test.cpp
-  versus_radar_test.cpp
+  versus_energy_test.cpp
+  versus_lamps_test.cpp
+  versus_plates_test.cpp
+  versus_radar_test.cpp)
+gv2_test_unity_group(lifted/hud/markers lifted_hud_markers_versus_enemy_ap_test
+  versus_enemy_ap_test.cpp
   versus_weapon_test.cpp)
 gv2_test_unity_group(lifted/hud/message_box lifted_hud_message_box_box_render_test
   box_render_test.cpp
@@ -229,29 +232,29 @@ gv2_test_unity_group(lifted/hud/widgets lifted_hud_widgets_ap_test
   banners_test.cpp
   bottom_gauges_test.cpp
   dials_test.cpp
-  drivers_test.cpp
   element_sets_test.cpp
-  energy_picture_test.cpp)
-gv2_test_unity_group(lifted/hud/widgets lifted_hud_widgets_energy_test
+  extension_test.cpp)
+gv2_test_unity_group(lifted/hud/widgets lifted_hud_widgets_drivers_test
+  drivers_test.cpp
+  energy_picture_test.cpp
   energy_test.cpp
-  extension_test.cpp
   flat_test.cpp
   heat_num_test.cpp
   replay_driver_test.cpp
-  speed_lamp_test.cpp
-  sprites_test.cpp
-  stacks_test.cpp)
+  rows_test.cpp
+  speed_lamp_test.cpp)
 gv2_test_unity_group(lifted/hud/widgets lifted_hud_widgets_pitch_test
   pitch_test.cpp
   radar_test.cpp
-  rows_test.cpp
   shares_test.cpp
+  sprites_test.cpp
+  stacks_test.cpp
   stat_ratios_test.cpp
   target_ap_test.cpp
-  timers_test.cpp
-  warn_boxes_test.cpp)
+  timers_test.cpp)
 gv2_test_unity_group(lifted/hud/widgets lifted_hud_widgets_timer_test
   timer_test.cpp
+  warn_boxes_test.cpp
   weapon_test.cpp)
 gv2_test_unity_group(lifted/kit lifted_kit_call_test
   call_test.cpp
@@ -269,13 +272,15 @@ gv2_test_unity_group(lifted/library/math lifted_library_math_math_test
 gv2_test_unity_group(lifted/machine/actions lifted_machine_actions_actions_test
   actions_test.cpp
   control_test.cpp
-  helpers_test.cpp
+  helpers_test.cpp)
+gv2_test_unity_group(lifted/machine/actions lifted_machine_actions_hits_test
   hits_test.cpp
   setup_test.cpp)
 gv2_test_unity_group(lifted/machine/input lifted_machine_input_area_test
   area_test.cpp
   control_test.cpp
-  ground_effects_test.cpp
+  ground_effects_test.cpp)
+gv2_test_unity_group(lifted/machine/input lifted_machine_input_joints_test
   joints_test.cpp
   models_test.cpp
   resources_test.cpp
@@ -287,13 +292,13 @@ gv2_test_unity_group(lifted/machine/movement lifted_machine_movement_attack_stat
   motion_on_ground_test.cpp
   moving_test.cpp
   resources_test.cpp
-  standing_test.cpp
   state_machine_test.cpp)
 gv2_test_unity_group(lifted/machine/movement lifted_machine_movement_markers_test
   markers_test.cpp
   matrices_test.cpp)
 gv2_test_unity_group(lifted/machine/movement lifted_machine_movement_motion_step_test
   motion_step_test.cpp
+  standing_test.cpp
   state_entries_test.cpp)
 gv2_test_unity_group(lifted/machine/stats lifted_machine_stats_build_test
   build_test.cpp
@@ -301,12 +306,15 @@ gv2_test_unity_group(lifted/machine/stats lifted_machine_stats_build_test
   orientation_test.cpp
   response_test.cpp
   states_test.cpp
-  values_test.cpp
+  values_test.cpp)
+gv2_test_unity_group(lifted/machine/stats lifted_machine_stats_helpers_test
+  helpers_test.cpp
   weapons_test.cpp)
 gv2_test_unity_group(lifted/machine/weapons lifted_machine_weapons_aiming_test
   aiming_test.cpp
   classes_test.cpp
-  direct_fire_test.cpp
+  direct_fire_test.cpp)
+gv2_test_unity_group(lifted/machine/weapons lifted_machine_weapons_mounted_test
   mounted_test.cpp
   poses_test.cpp
   slots_test.cpp)
@@ -321,8 +329,10 @@ gv2_test_unity_group(lifted/menu lifted_menu_class_records_test
   input_test.cpp
   passes_test.cpp
   small_routines_test.cpp
-  start_up_test.cpp
-  text_records_test.cpp)
+  start_up_test.cpp)
+gv2_test_unity_group(lifted/menu lifted_menu_text_records_test
+  text_records_test.cpp
+  versus_test.cpp)
 gv2_test_unity_group(lifted/menu/card_pages lifted_menu_card_pages_card_grid_page_test
   card_grid_page_test.cpp
   card_list_pixels_test.cpp
@@ -352,24 +362,26 @@ gv2_test_unity_group(lifted/menu/element_menus lifted_menu_element_menus_allocat
   box_test.cpp
   creators_test.cpp
   descriptors_test.cpp
-  drawers_test.cpp
   editor_panel_test.cpp
-  editor_test.cpp
-  editor_walk_test.cpp)
-gv2_test_unity_group(lifted/menu/element_menus lifted_menu_element_menus_gs_state_test
+  editor_walk_test.cpp
   gs_state_test.cpp
-  image_panel_test.cpp
-  image_screen_test.cpp
-  large_text_test.cpp
+  large_text_test.cpp)
+gv2_test_unity_group(lifted/menu/element_menus lifted_menu_element_menus_drawers_test
+  drawers_test.cpp
   masks_test.cpp
-  panels_test.cpp
+  pointer_test.cpp
+  popup_test.cpp)
+gv2_test_unity_group(lifted/menu/element_menus lifted_menu_element_menus_editor_test
+  editor_test.cpp
+  image_screen_test.cpp
   path3_test.cpp
-  pointer_test.cpp)
+  text_helpers_test.cpp)
+gv2_test_unity_group(lifted/menu/element_menus lifted_menu_element_menus_image_panel_test
+  image_panel_test.cpp
+  walk_test.cpp)
 gv2_test_unity_group(lifted/menu/element_menus lifted_menu_element_menus_palette_grid_test
   palette_grid_test.cpp
-  popup_test.cpp
-  text_helpers_test.cpp
-  walk_test.cpp)
+  panels_test.cpp)
 gv2_test_unity_group(lifted/menu/garage lifted_menu_garage_colour_ramps_test
   colour_ramps_test.cpp
   comparisons_test.cpp
@@ -384,25 +396,29 @@ gv2_test_unity_group(lifted/menu/garage lifted_menu_garage_loading_test
   pad_test.cpp
   panel_creation_test.cpp
   panel_draws_test.cpp
-  part_apply_test.cpp
-  parts_panel_test.cpp
-  parts_panel_update_test.cpp
-  parts_preview_test.cpp)
+  part_apply_test.cpp)
 gv2_test_unity_group(lifted/menu/garage lifted_menu_garage_opening_test
   opening_test.cpp
   panel_updates_test.cpp
+  parts_panel_test.cpp
   preview_files_test.cpp
   preview_test.cpp
-  preview_update_test.cpp
-  search_test.cpp
-  stat_totals_test.cpp)
+  search_test.cpp)
 gv2_test_unity_group(lifted/menu/garage lifted_menu_garage_part_text_test
   part_text_test.cpp
-  screen_test.cpp
-  stat_sets_test.cpp)
+  preview_update_test.cpp
+  stat_sets_test.cpp
+  stat_totals_test.cpp)
+gv2_test_unity_group(lifted/menu/garage lifted_menu_garage_parts_panel_update_test
+  parts_panel_update_test.cpp
+  parts_preview_test.cpp
+  preview_pixels_test.cpp)
 gv2_test_unity_group(lifted/menu/garage lifted_menu_garage_preview_draw_test
   preview_draw_test.cpp
-  preview_pixels_test.cpp)
+  preview_pose_test.cpp)
+gv2_test_unity_group(lifted/menu/garage lifted_menu_garage_screen_test
+  screen_test.cpp
+  stat_marks_test.cpp)
 gv2_test_unity_group(lifted/menu/graphics lifted_menu_graphics_gs_memory_test
   gs_memory_test.cpp
   gs_packets_test.cpp
@@ -418,14 +434,14 @@ gv2_test_unity_group(lifted/menu/image_editor lifted_menu_image_editor_commands_
   ellipse_test.cpp
   fill_test.cpp
   flip_test.cpp
-  gallery_test.cpp
-  palette_test.cpp
-  shift_test.cpp)
+  palette_test.cpp)
 gv2_test_unity_group(lifted/menu/image_editor lifted_menu_image_editor_gallery_disc_test
   gallery_disc_test.cpp
+  gallery_test.cpp
+  line_test.cpp
+  shift_test.cpp)
+gv2_test_unity_group(lifted/menu/image_editor lifted_menu_image_editor_input_test
   input_test.cpp
-  line_test.cpp)
-gv2_test_unity_group(lifted/menu/image_editor lifted_menu_image_editor_pen_test
   pen_test.cpp
   pick_test.cpp)
 gv2_test_unity_group(lifted/menu/item_details lifted_menu_item_details_entry_test
@@ -471,7 +487,9 @@ gv2_test_unity_group(lifted/menu/list_overlays lifted_menu_list_overlays_composi
   image_helpers_test.cpp
   modal_submenu_test.cpp
   purchase_dialog_test.cpp
-  readouts_test.cpp
+  readouts_test.cpp)
+gv2_test_unity_group(lifted/menu/list_overlays lifted_menu_list_overlays_shop_test
+  shop_test.cpp
   stat_marks_test.cpp)
 gv2_test_unity_group(lifted/menu/machine_models lifted_menu_machine_models_corner_sprite_test
   corner_sprite_test.cpp
@@ -491,15 +509,17 @@ gv2_test_unity_group(lifted/menu/machine_view lifted_menu_machine_view_approach_
   images_test.cpp
   item_screen_test.cpp
   item_text_test.cpp
-  item_update_test.cpp)
-gv2_test_unity_group(lifted/menu/machine_view lifted_menu_machine_view_load_step_test
+  memory_test.cpp)
+gv2_test_unity_group(lifted/menu/machine_view lifted_menu_machine_view_item_update_test
+  item_update_test.cpp
   load_step_test.cpp
-  memory_test.cpp
   packet_2d_test.cpp
   points_test.cpp
   projection_pixels_test.cpp
+  text_test.cpp)
+gv2_test_unity_group(lifted/menu/machine_view lifted_menu_machine_view_part_matrix_test
+  part_matrix_test.cpp
   projection_test.cpp
-  text_test.cpp
   windows_test.cpp)
 gv2_test_unity_group(lifted/menu/map_screen lifted_menu_map_screen_entry_test
   entry_test.cpp
@@ -508,12 +528,12 @@ gv2_test_unity_group(lifted/menu/map_screen lifted_menu_map_screen_entry_test
   intro_and_glows_test.cpp
   message_test.cpp
   model_objects_test.cpp
+  sweeps_test.cpp)
+gv2_test_unity_group(lifted/menu/map_screen lifted_menu_map_screen_panel_test
   panel_test.cpp
-  small_routines_test.cpp)
-gv2_test_unity_group(lifted/menu/map_screen lifted_menu_map_screen_scenery_test
   scenery_test.cpp
   screen_run_test.cpp
-  sweeps_test.cpp
+  small_routines_test.cpp
   trail_test.cpp)
 gv2_test_unity_group(lifted/menu/map_views lifted_menu_map_views_files_test
   files_test.cpp
@@ -524,8 +544,7 @@ gv2_test_unity_group(lifted/menu/map_views lifted_menu_map_views_model_view_a_te
   model_view_a_test.cpp
   model_view_b_test.cpp
   model_view_c_test.cpp
-  model_widgets_test.cpp
-  reentry_test.cpp)
+  model_widgets_test.cpp)
 gv2_test_unity_group(lifted/menu/modes lifted_menu_modes_commit_test
   commit_test.cpp
   frame_test.cpp
@@ -538,10 +557,10 @@ gv2_test_unity_group(lifted/menu/option_pages lifted_menu_option_pages_assignmen
   assignment_page_test.cpp
   card_icon_picture_test.cpp
   card_screens_test.cpp
-  drawing_test.cpp
   part_numbering_test.cpp)
 gv2_test_unity_group(lifted/menu/option_pages lifted_menu_option_pages_card_grid_frame_test
   card_grid_frame_test.cpp
+  drawing_test.cpp
   options_update_test.cpp
   save_images_test.cpp)
 gv2_test_unity_group(lifted/menu/option_pages_saves lifted_menu_option_pages_saves_card_round_trip_test
@@ -586,14 +605,14 @@ gv2_test_unity_group(lifted/menu/submenus lifted_menu_submenus_gauge_window_test
   icons_test.cpp
   list_window_test.cpp
   message_text_test.cpp
-  number_window_drawing_test.cpp
-  number_window_test.cpp
-  ruled_panel_test.cpp
-  text_box_drawing_test.cpp)
+  number_window_drawing_test.cpp)
 gv2_test_unity_group(lifted/menu/submenus lifted_menu_submenus_message_test
   message_test.cpp
+  number_window_test.cpp
   text_box_test.cpp)
-gv2_test_unity_group(lifted/menu/submenus lifted_menu_submenus_window_test
+gv2_test_unity_group(lifted/menu/submenus lifted_menu_submenus_ruled_panel_test
+  ruled_panel_test.cpp
+  text_box_drawing_test.cpp
   window_test.cpp
   zoom_panel_test.cpp)
 gv2_test_unity_group(lifted/menu/tables lifted_menu_tables_empty_row_warning_test
@@ -603,12 +622,14 @@ gv2_test_unity_group(lifted/menu/tables lifted_menu_tables_empty_row_warning_tes
   part_sums_test.cpp
   record_class_test.cpp
   stat_lines_test.cpp
-  stat_lists_equipment_test.cpp
-  stat_lists_parts_test.cpp)
-gv2_test_unity_group(lifted/menu/tables lifted_menu_tables_stat_lists_weapons_test
+  stat_lists_equipment_test.cpp)
+gv2_test_unity_group(lifted/menu/tables lifted_menu_tables_stat_lists_parts_test
+  stat_lists_parts_test.cpp
   stat_lists_weapons_test.cpp
   stat_values_test.cpp
-  step_files_test.cpp
+  step_files_test.cpp)
+gv2_test_unity_group(lifted/menu/tables lifted_menu_tables_text_record_builder_test
+  text_record_builder_test.cpp
   text_record_tables_test.cpp)
 gv2_test_unity_group(lifted/menu/text lifted_menu_text_decoders_test
   decoders_test.cpp
@@ -634,11 +655,11 @@ gv2_test_unity_group(lifted/menu/two_player_builds lifted_menu_two_player_builds
   catalogue_test.cpp
   dialog_test.cpp
   driver_test.cpp
+  layouts_test.cpp)
+gv2_test_unity_group(lifted/menu/two_player_builds lifted_menu_two_player_builds_entry_test
   entry_test.cpp
-  layouts_test.cpp
-  loading_test.cpp)
-gv2_test_unity_group(lifted/menu/two_player_builds lifted_menu_two_player_builds_loading_frame_pixels_test
-  loading_frame_pixels_test.cpp
+  loading_test.cpp
+  preview_test.cpp
   task_test.cpp)
 gv2_test_unity_group(lifted/menu/widgets lifted_menu_widgets_gradient_bars_test
   gradient_bars_test.cpp
@@ -648,10 +669,10 @@ gv2_test_unity_group(lifted/menu/widgets lifted_menu_widgets_gradient_bars_test
   model_drawing_test.cpp
   model_view_test.cpp
   projection_test.cpp
-  readers_test.cpp)
-gv2_test_unity_group(lifted/menu/widgets lifted_menu_widgets_sprite_packet_test
+  ticks_test.cpp)
+gv2_test_unity_group(lifted/menu/widgets lifted_menu_widgets_readers_test
+  readers_test.cpp
   sprite_packet_test.cpp
-  ticks_test.cpp
   vu1_uploads_test.cpp
   window_drawing_test.cpp
   window_life_test.cpp
@@ -664,10 +685,10 @@ gv2_test_unity_group(lifted/mission/behaviour lifted_mission_behaviour_actions_t
   area_test.cpp
   choice_test.cpp
   collide_test.cpp
-  motion_test.cpp
+  motion_test.cpp)
+gv2_test_unity_group(lifted/mission/behaviour lifted_mission_behaviour_numeric_test
   numeric_test.cpp
-  parts_test.cpp)
-gv2_test_unity_group(lifted/mission/behaviour lifted_mission_behaviour_patterns_test
+  parts_test.cpp
   patterns_test.cpp
   routes_test.cpp
   steering_test.cpp
@@ -689,19 +710,21 @@ gv2_test_unity_group(lifted/mission/entities lifted_mission_entities_geometry_te
   gun_pod_test.cpp
   gunners_test.cpp
   helpers_test.cpp
-  hits_test.cpp
+  hits_test.cpp)
+gv2_test_unity_group(lifted/mission/entities lifted_mission_entities_hover_test
   hover_test.cpp
   hunter_decision_test.cpp
-  hunter_test.cpp)
-gv2_test_unity_group(lifted/mission/entities lifted_mission_entities_lifecycle_test
+  hunter_test.cpp
   lifecycle_test.cpp
   mission_test.cpp
   random_test.cpp
   setup_test.cpp
+  target_movement_test.cpp)
+gv2_test_unity_group(lifted/mission/entities lifted_mission_entities_table_test
   table_test.cpp
-  target_movement_test.cpp
   tick_test.cpp
-  turret_test.cpp)
+  turret_test.cpp
+  weapons_test.cpp)
 gv2_test_unity_group(lifted/mission/kinds lifted_mission_kinds_assist_test
   assist_test.cpp
   bearing_actions_test.cpp
@@ -716,15 +739,14 @@ gv2_test_unity_group(lifted/mission/kinds lifted_mission_kinds_fading_test
   flight_test.cpp
   flyer_test.cpp
   helpers_test.cpp
-  probe_actions_test.cpp
+  probe_actions_test.cpp)
+gv2_test_unity_group(lifted/mission/kinds lifted_mission_kinds_states_test
   states_test.cpp
   steering_test.cpp
-  strafe_test.cpp)
-gv2_test_unity_group(lifted/mission/kinds lifted_mission_kinds_targets_test
+  strafe_test.cpp
   targets_test.cpp
   turret_test.cpp
-  two_list_test.cpp
-  walker_test.cpp)
+  two_list_test.cpp)
 gv2_test_unity_group(lifted/mission/objects lifted_mission_objects_directions_test
   directions_test.cpp
   emitters_test.cpp
@@ -732,10 +754,10 @@ gv2_test_unity_group(lifted/mission/objects lifted_mission_objects_directions_te
   line_of_sight_test.cpp
   matrices_test.cpp
   model_matrices_test.cpp
-  movers_test.cpp
-  overlaps_test.cpp)
+  movers_test.cpp)
 gv2_test_unity_group(lifted/mission/objects lifted_mission_objects_object_life_test
   object_life_test.cpp
+  overlaps_test.cpp
   queries_test.cpp
   sounds_effects_test.cpp
   value_steps_test.cpp)
@@ -748,7 +770,6 @@ gv2_test_unity_group(lifted/mission/runtime lifted_mission_runtime_bobbing_test
   panel_pixels_test.cpp
   pool_resets_test.cpp
   proximity_test.cpp
-  scroll_pixels_test.cpp
   setup_test.cpp)
 gv2_test_unity_group(lifted/mission/runtime lifted_mission_runtime_depth_bands_test
   depth_bands_test.cpp
@@ -759,9 +780,10 @@ gv2_test_unity_group(lifted/mission/runtime lifted_mission_runtime_depth_bands_t
   scroll_panels_test.cpp)
 gv2_test_unity_group(lifted/mission/runtime lifted_mission_runtime_objects_test
   objects_test.cpp
-  scrolls_test.cpp)
+  scroll_pixels_test.cpp)
 gv2_test_unity_group(lifted/mission/runtime lifted_mission_runtime_scatter_test
   scatter_test.cpp
+  scrolls_test.cpp
   segmented_test.cpp)
 gv2_test_unity_group(lifted/network/comm lifted_network_comm_device_rpc_test
   device_rpc_test.cpp
@@ -809,39 +831,40 @@ gv2_test_unity_group(lifted/render lifted_render_animation_animation_test
   animation/animation_test.cpp
   chains/chains_test.cpp
   decals/machine_decal_test.cpp
-  environments/environments_test.cpp
-  fills/fills_test.cpp
-  frames/frames_test.cpp
-  registers/registers_test.cpp
-  scene/frame_refresh_test.cpp)
+  environments/environments_test.cpp)
 gv2_test_unity_group(lifted/render lifted_render_chains_model_chain_test
   chains/model_chain_test.cpp
   decals/model_decal_test.cpp
   entries/scene_entries_test.cpp
-  models/batches_test.cpp
-  models/mesh_blocks_test.cpp
-  models/node_queries_test.cpp
-  models/packet_editors_test.cpp
-  objects/scale_rotation_test.cpp)
+  fills/fills_test.cpp
+  frames/frames_test.cpp
+  scene/frame_refresh_test.cpp
+  scene/mission_resources_test.cpp)
 gv2_test_unity_group(lifted/render lifted_render_chains_scene_chains_test
   chains/scene_chains_test.cpp
   objects/geometry_test.cpp
   objects/view_depth_test.cpp
   primitives/sprites_test.cpp
-  scene/mission_resources_test.cpp
-  scene/scene_frame_test.cpp
+  registers/registers_test.cpp
   scene/scene_set_up_test.cpp
-  scene/scene_setup_test.cpp)
+  scene/screen_fade_test.cpp)
 gv2_test_unity_group(lifted/render lifted_render_entries_scene_draw_test
   entries/scene_draw_test.cpp
+  models/batches_test.cpp
+  models/mesh_blocks_test.cpp
+  models/packet_editors_test.cpp
   objects/object_matrices_test.cpp
   part_refs/part_refs_test.cpp)
 gv2_test_unity_group(lifted/render lifted_render_models_model_setup_test
   models/model_setup_test.cpp
+  models/node_queries_test.cpp
+  objects/scale_rotation_test.cpp
+  scene/scene_frame_test.cpp
+  scene/scene_setup_test.cpp)
+gv2_test_unity_group(lifted/render lifted_render_objects_products_test
   objects/products_test.cpp
   scene/scene_shadows_test.cpp
   scene/scene_uploads_test.cpp
-  scene/screen_fade_test.cpp
   skinned/skinned_test.cpp
   textures/textures_test.cpp)
 gv2_test_unity_group(lifted/script/entities lifted_script_entities_animation_test
@@ -906,19 +929,21 @@ gv2_test_unity_group(lifted/system/saves lifted_system_saves_card_files_test
   card_layer_test.cpp
   failures_test.cpp
   save_steps_test.cpp
-  save_task_test.cpp
+  save_task_test.cpp)
+gv2_test_unity_group(lifted/system/saves lifted_system_saves_card_slots_test
+  card_slots_test.cpp
   slots_test.cpp)
 gv2_test_unity_group(lifted/system/sound lifted_system_sound_banks_test
   banks_test.cpp
   bgm_stream_test.cpp
   driver_client_test.cpp
   driver_control_test.cpp
-  effect_core_test.cpp
-  music_test.cpp
-  phases_test.cpp
-  slots_test.cpp)
+  effect_core_test.cpp)
 gv2_test_unity_group(lifted/system/sound lifted_system_sound_heard_test
   heard_test.cpp
+  music_test.cpp
+  phases_test.cpp
+  slots_test.cpp
   ticks_test.cpp
   update_test.cpp)
 gv2_test_unity_group(platform platform_executable_memory_test
@@ -1015,15 +1040,17 @@ gv2_test_unity_group(runtime/vu runtime_vu_assembler_assembler_test
   instructions_test.cpp
   native_programs_test.cpp
   native_test.cpp
-  tools/tools_test.cpp
-  vif/stream_test.cpp
-  vif/unpack_test.cpp)
+  vif/stream_test.cpp)
 gv2_test_unity_group(runtime/vu runtime_vu_jit_block_cache_test
   jit/block_cache_test.cpp
-  native_lit_program_test.cpp)
+  native_lit_program_test.cpp
+  vif/unpack_test.cpp)
 gv2_test_unity_group(runtime/vu runtime_vu_native_vertex_programs_test
   native_vertex_programs_test.cpp
   run_loop_test.cpp)
+gv2_test_unity_group(runtime/vu runtime_vu_textured_program_test
+  textured_program_test.cpp
+  tools/tools_test.cpp)
 gv2_test_unity_group(ui ui_atlas_test
   atlas_test.cpp
   game_prompts_test.cpp
@@ -1060,5 +1087,7 @@ gv2_test_unity_group(video/mpeg2 video_mpeg2_decoder_test
   decoder_test.cpp
   exact_pictures_test.cpp
   fast_paths_test.cpp
-  ffmpeg_streams_test.cpp
+  ffmpeg_streams_test.cpp)
+gv2_test_unity_group(video/mpeg2 video_mpeg2_hand_built_test
+  hand_built_test.cpp
   idct_test.cpp)

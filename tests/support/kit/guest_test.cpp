@@ -97,6 +97,12 @@ void GuestTest::Install(u32 pc, std::function<void(Context&)> body) {
   ps2host::RegisterOverride(pc, RunStub, "a test's stub");
 }
 
+void GuestTest::Install(u32 pc, void (*run)(Context&, u32, void*), void* stub,
+                        void (*free)(void*)) {
+  const std::shared_ptr<void> owned(stub, free);
+  Install(pc, [=](Context& context) { run(context, pc, owned.get()); });
+}
+
 void GuestTest::RunStub(Context& context) {
   const u32 pc = ps2host::CurrentGuestCallStack().Top();
   const ps2host::FunctionEntry* row = ps2host::FindTranslatedFunction(pc);

@@ -66,20 +66,13 @@ class GuestTest : public testing::Test {
   // Replaces a routine by `body`, as an override does, and records its calls.
   template <class R, class... A>
   const Calls<A...>& Stub(Fn<R(A...)> routine, std::type_identity_t<std::function<R(A...)>> body) {
-    const auto calls = std::make_shared<Calls<A...>>();
-    Install(routine.pc, [=](Context& context) {
-      routine.Enter(context, routine.pc, [&](A... arguments) {
-        calls->emplace_back(arguments...);
-        return body(arguments...);
-      });
-    });
-    return *calls;
+    return Install(routine.pc, new TypedStub<R, A...>(std::move(body)));
   }
 
   // The same with a body that only returns zero.
   template <class R, class... A>
   const Calls<A...>& Stub(Fn<R(A...)> routine) {
-    return Stub(routine, [](A...) { return R(); });
+    return Install(routine.pc, new TypedStub<R, A...>());
   }
 
   // Gives a body that returns zero to each routine not stubbed so far that is PENDING, or that is
@@ -98,6 +91,35 @@ class GuestTest : public testing::Test {
   Context context;
 
  private:
+  // A stub's calls and body. Each signature compiles only this: what holds a stub of any kind
+  // (its std::function, the shared ownership of this) is compiled once, in Install.
+  template <class R, class... A>
+  struct TypedStub {
+    TypedStub() : returns_zero(true) {}
+    explicit TypedStub(std::function<R(A...)> with) : body(std::move(with)), returns_zero(false) {}
+
+    static void Run(Context& context, u32 pc, void* self) {
+      TypedStub& stub = *static_cast<TypedStub*>(self);
+      Fn<R(A...)>::Enter(context, pc, [&](A... arguments) {
+        stub.calls.emplace_back(arguments...);
+        if (stub.returns_zero) return R();
+        return stub.body(arguments...);
+      });
+    }
+    static void Delete(void* self) { delete static_cast<TypedStub*>(self); }
+
+    Calls<A...> calls;
+    std::function<R(A...)> body;
+    bool returns_zero;
+  };
+
+  template <class R, class... A>
+  const Calls<A...>& Install(u32 pc, TypedStub<R, A...>* stub) {
+    Install(pc, &TypedStub<R, A...>::Run, stub, &TypedStub<R, A...>::Delete);
+    return stub->calls;
+  }
+  // Takes `stub`, which `free` deletes.
+  void Install(u32 pc, void (*run)(Context&, u32, void*), void* stub, void (*free)(void*));
   void Install(u32 pc, std::function<void(Context&)> body);
   void StubAllExcept(std::initializer_list<u32> entries);
   void StubRows(const std::function<bool(const ps2host::FunctionEntry&)>& wanted);
