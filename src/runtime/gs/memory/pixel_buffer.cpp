@@ -1,5 +1,6 @@
 #include "runtime/gs/memory/pixel_buffer.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -30,19 +31,29 @@ static_assert(RowsAreRegular(Layout::kCt32) && RowsAreRegular(Layout::kZ32) &&
               RowsAreRegular(Layout::kCt16) && RowsAreRegular(Layout::kCt16S) &&
               RowsAreRegular(Layout::kZ16) && RowsAreRegular(Layout::kZ16S));
 
+// `values[at]` and `values[at + 1]`, which a span gives with one load.
+template <typename Values>
+std::array<u32, 2> PairAt(Values values, size_t at) {
+  if constexpr (requires { values.data(); }) {
+    std::array<u32, 2> pair;
+    std::memcpy(pair.data(), values.subspan(at, 2).data(), sizeof(pair));
+    return pair;
+  } else {
+    return {values[at], values[at + 1]};
+  }
+}
+
 // Stores 8 pixels of 32 bits, or 16 of 16 bits, from `values[from]` on, as one row of a block.
+// Each pair of neighbouring words is stored at once, from the pairs of values that it holds.
 template <u32 kPixels, typename Values>
 void StoreBlockRow(u32* first_word, Values values, size_t from) {
-  u32 row[kWordsPerBlockRow];
-  for (u32 i = 0; i < kWordsPerBlockRow; ++i) {
-    if constexpr (kPixels == kWordsPerBlockRow) {
-      row[i] = values[from + i];
-    } else {
-      row[i] = (values[from + i] & 0xFFFF) | values[from + i + kWordsPerBlockRow] << 16;
-    }
-  }
   for (u32 i = 0; i < kWordsPerBlockRow; i += 2) {
-    std::memcpy(first_word + WordOfBlockRow(i), &row[i], 2 * sizeof(u32));
+    std::array<u32, 2> pair = PairAt(values, from + i);
+    if constexpr (kPixels != kWordsPerBlockRow) {
+      const std::array<u32, 2> high = PairAt(values, from + i + kWordsPerBlockRow);
+      for (u32 j = 0; j < 2; ++j) pair[j] = (pair[j] & 0xFFFF) | high[j] << 16;
+    }
+    std::memcpy(first_word + WordOfBlockRow(i), pair.data(), sizeof(pair));
   }
 }
 
@@ -55,7 +66,8 @@ void MergeBlockRow(u32* first_word, Values values, size_t from, u32 mask, u32 sh
   for (u32 i = 0; i < kWordsPerBlockRow; i += 2) {
     u32 pair[2];
     std::memcpy(pair, first_word + WordOfBlockRow(i), sizeof(pair));
-    for (u32 j = 0; j < 2; ++j) pair[j] = (pair[j] & kept) | (values[from + i + j] & mask) << shift;
+    const std::array<u32, 2> value = PairAt(values, from + i);
+    for (u32 j = 0; j < 2; ++j) pair[j] = (pair[j] & kept) | (value[j] & mask) << shift;
     std::memcpy(first_word + WordOfBlockRow(i), pair, sizeof(pair));
   }
 }
@@ -64,6 +76,11 @@ void MergeBlockRow(u32* first_word, Values values, size_t from, u32 mask, u32 sh
 
 PixelBuffer::PixelBuffer(u32 base, u32 width, Psm psm)
     : table_(FindPageTable(psm)),
+      bits_(table_ != nullptr ? table_->bits.data() : nullptr),
+      width_log2_(table_ != nullptr ? table_->width_log2 : 0),
+      height_log2_(table_ != nullptr ? table_->height_log2 : 0),
+      column_mask_(table_ != nullptr ? table_->size.page_width - 1 : 0),
+      row_mask_(table_ != nullptr ? table_->size.page_height - 1 : 0),
       base_(base),
       pages_per_row_(table_ != nullptr ? table_->size.PagesPerRow(width) : 1),
       value_mask_(static_cast<u32>((u64{1} << ValueBits(psm)) - 1)),
@@ -100,10 +117,11 @@ void PixelBuffer::WriteValues(LocalMemory& memory, u32 x, u32 y, Values values) 
 template <typename Values>
 void PixelBuffer::WriteBytes(u8* bytes, u32 x, u32 y, Values values) const {
   static_assert(std::endian::native == std::endian::little);
-  const u32 page_width = table_->size.page_width;
-  const u16* row = table_->Row(y);
+  const PixelBuffer buffer = *this;  // A copy that the stores cannot alias stays in registers.
+  const u32 page_width = buffer.column_mask_ + 1;
+  const u16* row = buffer.Row(y);
   while (!values.empty()) {
-    const u32 page = PageBit(x, y);
+    const u32 page = buffer.PageBit(x, y);
     const u32 column = x & (page_width - 1);
     const u32 count = static_cast<u32>(std::min<size_t>(page_width - column, values.size()));
     for (u32 i = 0; i < count; ++i) {
@@ -115,10 +133,11 @@ void PixelBuffer::WriteBytes(u8* bytes, u32 x, u32 y, Values values) const {
 }
 
 void PixelBuffer::RowBitAddresses(u32 x, u32 y, std::span<u32> bits) const {
-  const u32 page_width = table_->size.page_width;
-  const u16* row = table_->Row(y);
+  const PixelBuffer buffer = *this;  // A copy that the stores cannot alias stays in registers.
+  const u32 page_width = buffer.column_mask_ + 1;
+  const u16* row = buffer.Row(y);
   while (!bits.empty()) {
-    const u32 page = PageBit(x, y);
+    const u32 page = buffer.PageBit(x, y);
     const u32 column = x & (page_width - 1);
     const u32 count = static_cast<u32>(std::min<size_t>(page_width - column, bits.size()));
     for (u32 i = 0; i < count; ++i) bits[i] = (page + row[column + i]) % kMemoryBits;
@@ -130,10 +149,10 @@ void PixelBuffer::RowBitAddresses(u32 x, u32 y, std::span<u32> bits) const {
 template <typename Values>
 void PixelBuffer::WritePixels(u32* words, u32 x, u32 y, Values values) const {
   const PixelBuffer buffer = *this;  // A copy that the stores cannot alias stays in registers.
-  const u32 page_width = table_->size.page_width;
-  const u16* row = table_->Row(y);
+  const u32 page_width = column_mask_ + 1;
+  const u16* row = Row(y);
   while (!values.empty()) {
-    const u32 page = PageBit(x, y);
+    const u32 page = buffer.PageBit(x, y);
     const u32 column = x & (page_width - 1);
     const u32 count = static_cast<u32>(std::min<size_t>(page_width - column, values.size()));
     for (u32 i = 0; i < count; ++i) {
@@ -146,13 +165,14 @@ void PixelBuffer::WritePixels(u32* words, u32 x, u32 y, Values values) const {
 
 template <u32 kGroupPixels, bool kMerged, typename Values>
 void PixelBuffer::WriteGroups(u32* words, u32 x, u32 y, Values values) const {
+  const PixelBuffer buffer = *this;  // A copy that the stores cannot alias stays in registers.
   const u32 count = static_cast<u32>(values.size());
   u32 done = std::min((kGroupPixels - x % kGroupPixels) % kGroupPixels, count);
   if (done != 0) WritePixels(words, x, y, values.first(done));
   for (; count - done >= kGroupPixels; done += kGroupPixels) {
-    u32* first_word = words + BitAddress(x + done, y) / 32;
+    u32* first_word = words + buffer.BitAddress(x + done, y) / 32;
     if constexpr (kMerged) {
-      MergeBlockRow(first_word, values, done, value_mask_, field_shift_);
+      MergeBlockRow(first_word, values, done, buffer.value_mask_, buffer.field_shift_);
     } else {
       StoreBlockRow<kGroupPixels>(first_word, values, done);
     }
