@@ -100,6 +100,45 @@ void PixelBuffer::FillRow(LocalMemory& memory, u32 x, u32 y, u32 count, u32 valu
   WriteValues(memory, x, y, RepeatedValue{value, count});
 }
 
+void PixelBuffer::FillRows(LocalMemory& memory, u32 x, u32 y, u32 count, u32 rows,
+                           u32 value) const {
+  // A whole block of a format of 32 or 16 bits a pixel is one run of words, in each of which the
+  // same bits are set to the same. Where all its bits are set the block is stored as one copy of
+  // such a block, else a few words at a time.
+  const u32 bits = HasPixels() ? BitsPerPixel(psm_) : 0;
+  constexpr u32 kBlockRows = 8;
+  const u32 block_width = bits == 16 ? 16 : 8;
+  const u32 first = (x + block_width - 1) / block_width * block_width;
+  const u32 end = (x + count) / block_width * block_width;
+  if ((bits != 32 && bits != 16) || rows != kBlockRows || y % kBlockRows != 0 || first >= end) {
+    for (u32 row = 0; row < rows; ++row) FillRow(memory, x, y + row, count, value);
+    return;
+  }
+  const PixelBuffer buffer = *this;  // A copy that the stores cannot alias stays in registers.
+  for (u32 row = 0; row < rows; ++row) {
+    if (first != x) buffer.FillRow(memory, x, y + row, first - x, value);
+    if (end != x + count) buffer.FillRow(memory, end, y + row, x + count - end, value);
+  }
+  u8* const bytes = memory.bytes().data();
+  const u32 field = bits == 16 ? (value & 0xFFFF) | value << 16
+                               : (value & buffer.value_mask_) << buffer.field_shift_;
+  if (bits == 16 || buffer.value_mask_ == 0xFFFFFFFF) {
+    std::array<u32, kBlockBytes / 4> block;
+    block.fill(field);
+    for (u32 column = first; column < end; column += block_width) {
+      std::memcpy(bytes + buffer.BitAddress(column, y) / 8, block.data(), kBlockBytes);
+    }
+    return;
+  }
+  // Four words of a block, which lies on a multiple of 256 bytes.
+  using Words = u32 __attribute__((vector_size(16), may_alias));
+  const u32 kept = ~(buffer.value_mask_ << buffer.field_shift_);
+  for (u32 column = first; column < end; column += block_width) {
+    auto* const block = reinterpret_cast<Words*>(bytes + buffer.BitAddress(column, y) / 8);
+    for (u32 at = 0; at < kBlockBytes / sizeof(Words); ++at) block[at] = (block[at] & kept) | field;
+  }
+}
+
 template <typename Values>
 void PixelBuffer::WriteValues(LocalMemory& memory, u32 x, u32 y, Values values) const {
   if (!HasPixels()) return;

@@ -53,6 +53,8 @@ class PixelBuffer {
   void WriteRow(LocalMemory& memory, u32 x, u32 y, std::span<const u32> values) const;
   // The same with `value` in each of `count` pixels.
   void FillRow(LocalMemory& memory, u32 x, u32 y, u32 count, u32 value) const;
+  // `FillRow` in each of `rows` rows from y down, which lie in one row of blocks.
+  void FillRows(LocalMemory& memory, u32 x, u32 y, u32 count, u32 rows, u32 value) const;
 
   // `PixelAddress` in bits. Only for a buffer that has pixels.
   u32 BitAddress(u32 x, u32 y) const {

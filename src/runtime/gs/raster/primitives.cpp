@@ -244,8 +244,9 @@ struct SpriteSetUp {
   Fragment fragment;
 };
 
-// Each row of the band at once, with the same words in every pixel. With both buffers written,
-// only where they keep to words of their own, since the rows store all frame pixels first.
+// The rows of the band a block's height at once, with the same words in every pixel. With both
+// buffers written, only where they keep to words of their own, since each row of blocks stores
+// all its frame pixels first.
 std::optional<u64> FillSprite(LocalMemory& memory, const DrawJob& job, Band band,
                               const ConstantPixel& pixel) {
   if (pixel.frame && pixel.depth && Footprint::ConflictsWithItself(job)) return std::nullopt;
@@ -253,12 +254,18 @@ std::optional<u64> FillSprite(LocalMemory& memory, const DrawJob& job, Band band
   const auto width = static_cast<u32>(rect.x1 - rect.x0 + 1);
   const auto x = static_cast<u32>(rect.x0);
   u64 written = 0;
-  for (i32 y = rect.y0; y <= rect.y1; ++y) {
-    if (!band.Owns(y)) continue;
-    const auto row = static_cast<u32>(y);
-    if (pixel.frame) job.state.frame.FillRow(memory, x, row, width, *pixel.frame);
-    if (pixel.depth) job.state.depth.FillRow(memory, x, row, width, *pixel.depth);
-    if (pixel.frame) written += width;
+  // A band owns whole runs of `Band::kRows` rows, which are the height of a block of the frame
+  // and depth formats.
+  for (i32 y = rect.y0; y <= rect.y1;) {
+    const i32 last = std::min<i32>(rect.y1, y / Band::kRows * Band::kRows + Band::kRows - 1);
+    const auto rows = static_cast<u32>(last - y + 1);
+    if (band.Owns(y)) {
+      const auto row = static_cast<u32>(y);
+      if (pixel.frame) job.state.frame.FillRows(memory, x, row, width, rows, *pixel.frame);
+      if (pixel.depth) job.state.depth.FillRows(memory, x, row, width, rows, *pixel.depth);
+      if (pixel.frame) written += u64{width} * rows;
+    }
+    y = last + 1;
   }
   return written;
 }
