@@ -31,44 +31,51 @@ static_assert(RowsAreRegular(Layout::kCt32) && RowsAreRegular(Layout::kZ32) &&
               RowsAreRegular(Layout::kCt16) && RowsAreRegular(Layout::kCt16S) &&
               RowsAreRegular(Layout::kZ16) && RowsAreRegular(Layout::kZ16S));
 
-// `values[at]` and `values[at + 1]`, which a span gives with one load.
+// `values[at]` to `values[at + 3]`, which a span gives with one load.
 template <typename Values>
-std::array<u32, 2> PairAt(Values values, size_t at) {
+std::array<u32, 4> QuadAt(Values values, size_t at) {
   if constexpr (requires { values.data(); }) {
-    std::array<u32, 2> pair;
-    std::memcpy(pair.data(), values.subspan(at, 2).data(), sizeof(pair));
-    return pair;
+    static_assert(std::endian::native == std::endian::little);
+    unsigned __int128 quad;
+    std::memcpy(&quad, values.subspan(at, 4).data(), sizeof(quad));
+    const auto word = [quad](int index) { return static_cast<u32>(quad >> (32 * index)); };
+    return {word(0), word(1), word(2), word(3)};
   } else {
-    return {values[at], values[at + 1]};
+    return {values[at], values[at + 1], values[at + 2], values[at + 3]};
   }
 }
 
 // Stores 8 pixels of 32 bits, or 16 of 16 bits, from `values[from]` on, as one row of a block.
-// Each pair of neighbouring words is stored at once, from the pairs of values that it holds.
+// Each pair of neighbouring words is stored at once, from the values that it holds, which are read
+// four words' worth at a time.
 template <u32 kPixels, typename Values>
 void StoreBlockRow(u32* first_word, Values values, size_t from) {
-  for (u32 i = 0; i < kWordsPerBlockRow; i += 2) {
-    std::array<u32, 2> pair = PairAt(values, from + i);
+  for (u32 i = 0; i < kWordsPerBlockRow; i += 4) {
+    std::array<u32, 4> words = QuadAt(values, from + i);
     if constexpr (kPixels != kWordsPerBlockRow) {
-      const std::array<u32, 2> high = PairAt(values, from + i + kWordsPerBlockRow);
-      for (u32 j = 0; j < 2; ++j) pair[j] = (pair[j] & 0xFFFF) | high[j] << 16;
+      const std::array<u32, 4> high = QuadAt(values, from + i + kWordsPerBlockRow);
+      for (u32 j = 0; j < 4; ++j) words[j] = (words[j] & 0xFFFF) | high[j] << 16;
     }
-    std::memcpy(first_word + WordOfBlockRow(i), pair.data(), sizeof(pair));
+    std::memcpy(first_word + WordOfBlockRow(i), words.data(), 2 * sizeof(u32));
+    std::memcpy(first_word + WordOfBlockRow(i + 2), words.data() + 2, 2 * sizeof(u32));
   }
 }
 
 // Stores the field `mask << shift` of 8 pixels of 32 bits, from `values[from]` on, as one row of
 // a block.
-// Each pair of neighbouring words is read and stored at once; both hold pixels of the row.
+// Each pair of neighbouring words is read and stored at once; both hold pixels of the row. The
+// values are read four at a time.
 template <typename Values>
 void MergeBlockRow(u32* first_word, Values values, size_t from, u32 mask, u32 shift) {
   const u32 kept = ~(mask << shift);
-  for (u32 i = 0; i < kWordsPerBlockRow; i += 2) {
-    u32 pair[2];
-    std::memcpy(pair, first_word + WordOfBlockRow(i), sizeof(pair));
-    const std::array<u32, 2> value = PairAt(values, from + i);
-    for (u32 j = 0; j < 2; ++j) pair[j] = (pair[j] & kept) | (value[j] & mask) << shift;
-    std::memcpy(first_word + WordOfBlockRow(i), pair, sizeof(pair));
+  for (u32 i = 0; i < kWordsPerBlockRow; i += 4) {
+    const std::array<u32, 4> value = QuadAt(values, from + i);
+    for (u32 half = 0; half < 4; half += 2) {
+      u32 pair[2];
+      std::memcpy(pair, first_word + WordOfBlockRow(i + half), sizeof(pair));
+      for (u32 j = 0; j < 2; ++j) pair[j] = (pair[j] & kept) | (value[half + j] & mask) << shift;
+      std::memcpy(first_word + WordOfBlockRow(i + half), pair, sizeof(pair));
+    }
   }
 }
 
