@@ -11,8 +11,8 @@ namespace ps2host::gs {
 
 // The place and format of a frame buffer, depth buffer, texture or CLUT, worked out once for many
 // pixels. In every format a pixel is a bit field of one word. A buffer of an unknown format reads
-// as zero and ignores writes. It holds its table's geometry by value, so that a copy of it finds a
-// pixel with one look-up in memory, that of the table's entry.
+// as zero and ignores writes. It holds its table's geometry by value, which never changes, so that
+// a copy of it finds a pixel with one look-up in memory, that of the table's entry.
 class PixelBuffer {
  public:
   PixelBuffer() = default;
