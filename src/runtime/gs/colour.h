@@ -31,14 +31,15 @@ struct Colour {
 
 // The colour whose every channel is `combine` of that channel of each of `colours`.
 template <typename Combine, typename... Colours>
-constexpr Colour EachChannel(Combine combine, const Colours&... colours) {
+[[gnu::always_inline]] constexpr Colour EachChannel(Combine combine, const Colours&... colours) {
   return {combine(colours.r...), combine(colours.g...), combine(colours.b...),
           combine(colours.a...)};
 }
 
 // The same for red, green and blue, with the given alpha.
 template <typename Combine, typename... Colours>
-constexpr Colour EachRgb(i32 alpha, Combine combine, const Colours&... colours) {
+[[gnu::always_inline]] constexpr Colour EachRgb(i32 alpha, Combine combine,
+                                                const Colours&... colours) {
   return {combine(colours.r...), combine(colours.g...), combine(colours.b...), alpha};
 }
 

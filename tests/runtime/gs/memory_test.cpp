@@ -149,6 +149,31 @@ TEST(PixelBuffer, FilledRowsEqualSinglePixels) {
   }
 }
 
+// Filled rows of a row of blocks are the rows of copies of their value, in every format, whole
+// blocks or parts of them, from any column and across the memory's end.
+TEST(PixelBuffer, FilledBlockRowsEqualSinglePixels) {
+  std::mt19937 random(3);
+  LocalMemory filled;
+  LocalMemory by_pixel;
+  for (const Psm psm : kAllPsms) {
+    for (int run = 0; run < 40; ++run) {
+      const u32 base = 16384 - 1 - random() % 200;
+      const u32 x = random() % 200;
+      const u32 count = random() % 150;
+      // Mostly a whole row of blocks; else a part of one.
+      const u32 rows = run % 4 == 0 ? 1 + random() % 7 : 8;
+      const u32 y = random() % 16 * 8 + (rows == 8 ? 0 : random() % (9 - rows));
+      const u32 value = random();
+      PixelBuffer(base, 4, psm).FillRows(filled, x, y, count, rows, value);
+      for (u32 row = 0; row < rows; ++row) {
+        for (u32 i = 0; i < count; ++i) WritePixel(by_pixel, base, 4, x + i, y + row, psm, value);
+      }
+    }
+    ASSERT_EQ(std::memcmp(filled.words(), by_pixel.words(), kMemoryBytes), 0)
+        << static_cast<int>(psm);
+  }
+}
+
 TEST(BlockRange, OverlapsAcrossTheEndOfMemory) {
   const BlockRange wrapping{16380, 16390};
   EXPECT_TRUE(wrapping.Overlaps({5, 7}));

@@ -11,7 +11,8 @@ namespace ps2host::gs {
 
 // The place and format of a frame buffer, depth buffer, texture or CLUT, worked out once for many
 // pixels. In every format a pixel is a bit field of one word. A buffer of an unknown format reads
-// as zero and ignores writes.
+// as zero and ignores writes. It holds its table's geometry by value, which never changes, so that
+// a copy of it finds a pixel with one look-up in memory, that of the table's entry.
 class PixelBuffer {
  public:
   PixelBuffer() = default;
@@ -33,22 +34,31 @@ class PixelBuffer {
 
   // The same for the pixel at `BitAddress`, for a caller that finds it once for several uses.
   u32 ReadAt(const LocalMemory& memory, u32 pixel_bit) const {
-    if (!HasPixels()) return 0;
-    const u32 bit = pixel_bit + field_shift_;
-    return (memory.words()[bit / 32] >> (bit % 32)) & value_mask_;
+    return ReadAt(memory.words(), pixel_bit);
   }
   void WriteAt(LocalMemory& memory, u32 pixel_bit, u32 value) const {
-    if (HasPixels()) StoreField(memory.words(), pixel_bit, value);
+    WriteAt(memory.words(), pixel_bit, value);
+  }
+  // The same on `LocalMemory::words`, for a caller that finds them once for many pixels.
+  u32 ReadAt(const u32* words, u32 pixel_bit) const {
+    if (!HasPixels()) return 0;
+    const u32 bit = pixel_bit + field_shift_;
+    return (words[bit / 32] >> (bit % 32)) & value_mask_;
+  }
+  void WriteAt(u32* words, u32 pixel_bit, u32 value) const {
+    if (HasPixels()) StoreField(words, pixel_bit, value);
   }
 
   // Writes `values` to the pixels from (x, y) to the right.
   void WriteRow(LocalMemory& memory, u32 x, u32 y, std::span<const u32> values) const;
   // The same with `value` in each of `count` pixels.
   void FillRow(LocalMemory& memory, u32 x, u32 y, u32 count, u32 value) const;
+  // `FillRow` in each of `rows` rows from y down, which lie in one row of blocks.
+  void FillRows(LocalMemory& memory, u32 x, u32 y, u32 count, u32 rows, u32 value) const;
 
   // `PixelAddress` in bits. Only for a buffer that has pixels.
   u32 BitAddress(u32 x, u32 y) const {
-    return (PageBit(x, y) + table_->Row(y)[x & (table_->size.page_width - 1)]) % kMemoryBits;
+    return (PageBit(x, y) + Row(y)[x & column_mask_]) % kMemoryBits;
   }
 
   // `BitAddress` of the pixels from (x, y) to the right, one for each of `bits`. Only for a buffer
@@ -59,7 +69,7 @@ class PixelBuffer {
   BlockRange Blocks(u32 x0, u32 y0, u32 x1, u32 y1) const;
 
   // Whether column `x` lies beyond the buffer's width, in memory that belongs to later rows.
-  bool Overruns(u32 x) const { return HasPixels() && (x >> table_->width_log2) >= pages_per_row_; }
+  bool Overruns(u32 x) const { return HasPixels() && (x >> width_log2_) >= pages_per_row_; }
 
   // The bits of a word that the buffer's pixels lie in: a field of their own only in the formats
   // of a pixel a word.
@@ -77,9 +87,11 @@ class PixelBuffer {
   static constexpr u32 kMemoryBits = kMemoryBytes * 8;
 
   u32 PageBlock(u32 x, u32 y) const {
-    const u32 page = (x >> table_->width_log2) + (y >> table_->height_log2) * pages_per_row_;
+    const u32 page = (x >> width_log2_) + (y >> height_log2_) * pages_per_row_;
     return base_ + page * kBlocksPerPage;
   }
+  // As `PageTable::Row`.
+  const u16* Row(u32 y) const { return bits_ + ((y & row_mask_) << width_log2_); }
   u32 PageBit(u32 x, u32 y) const { return PageBlock(x, y) * kBlockBytes * 8; }
 
   void StoreField(u32* words, u32 pixel_bit, u32 value) const {
@@ -113,6 +125,12 @@ class PixelBuffer {
   void WriteGroups(u32* words, u32 x, u32 y, Values values) const;
 
   const PageTable* table_ = nullptr;
+  // The table's `bits` and geometry.
+  const u16* bits_ = nullptr;
+  u32 width_log2_ = 0;
+  u32 height_log2_ = 0;
+  u32 column_mask_ = 0;  // The page's width less one.
+  u32 row_mask_ = 0;     // Its height less one.
   u32 base_ = 0;
   u32 pages_per_row_ = 1;
   u32 value_mask_ = 0;

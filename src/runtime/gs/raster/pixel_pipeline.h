@@ -21,6 +21,251 @@ struct Fragment {
   float q = 1;
 };
 
+// What shading reads of a `RasterState` for every pixel, copied out of it once for a primitive: a
+// loop over the primitive's pixels keeps a copy of its own in registers, where the pixels' stores
+// cannot reach it, instead of reading the state from memory again for each of them.
+struct ShadeState {
+  explicit ShadeState(const RasterState& state)
+      : tme(state.prim.tme),
+        fge(state.prim.fge),
+        abe(state.prim.abe),
+        tcc(state.texture.tex0.tcc),
+        tfx(state.texture.tex0.tfx),
+        sampler(state.texture),
+        fog_colour(state.fog_colour),
+        test(state.test),
+        alpha(state.alpha),
+        pabe(state.pabe),
+        colclamp(state.colclamp),
+        fba(state.fba),
+        fbmsk(state.fbmsk),
+        zmsk(state.zmsk),
+        frame(state.frame),
+        depth(state.depth) {}
+
+  bool tme;
+  bool fge;
+  bool abe;
+  bool tcc;
+  TextureFunction tfx;
+  TextureSampler sampler;  // Of the state's texture, which outlives the copy.
+  Colour fog_colour;
+  Test test;
+  Alpha alpha;
+  bool pabe;
+  bool colclamp;
+  bool fba;
+  u32 fbmsk;
+  bool zmsk;
+  PixelBuffer frame;
+  PixelBuffer depth;
+};
+
+// The steps of shading, kept inline so that a loop over pixels keeps its `ShadeState` in registers.
+namespace shading {
+
+inline constexpr u32 kTopBit = 0x80000000;
+inline constexpr u32 kAllBits = 0xFFFFFFFF;
+
+// These two work on values: `std::min` and `std::clamp` pass references, which the sanitizers'
+// builds do not always resolve to registers.
+[[gnu::always_inline]] inline i32 Saturate(i32 channel) { return channel < 255 ? channel : 255; }
+[[gnu::always_inline]] inline i32 ClampToByte(i32 channel) {
+  return channel < 0 ? 0 : Saturate(channel);
+}
+
+// 0x80 stands for 1.
+[[gnu::always_inline]] inline i32 Modulate(i32 a, i32 b) { return a * b >> 7; }
+
+[[gnu::always_inline]] inline Colour ApplyTextureFunction(TextureFunction tfx, bool tcc,
+                                                          const Colour& texel,
+                                                          const Colour& vertex) {
+  const auto alpha = [&](i32 with_texture) { return tcc ? Saturate(with_texture) : vertex.a; };
+  const auto modulate = [](i32 t, i32 v) { return Saturate(Modulate(t, v)); };
+  const auto highlight = [&](i32 t, i32 v) { return Saturate(Modulate(t, v) + vertex.a); };
+  switch (tfx) {
+    case TextureFunction::kModulate:
+      return EachRgb(alpha(Modulate(texel.a, vertex.a)), modulate, texel, vertex);
+    case TextureFunction::kDecal: return {texel.r, texel.g, texel.b, alpha(texel.a)};
+    case TextureFunction::kHighlight:
+      return EachRgb(alpha(texel.a + vertex.a), highlight, texel, vertex);
+    default: return EachRgb(alpha(texel.a), highlight, texel, vertex);
+  }
+}
+
+// The colour of the fragment's texel comes from `sample`. This and the other steps of `Shade` are
+// kept inline, which lets a row keep the state in registers.
+template <typename Sample>
+[[gnu::always_inline]] inline Colour SourceColour(const ShadeState& state, const Fragment& fragment,
+                                                  const Sample& sample) {
+  Colour colour = fragment.colour;
+  if (state.tme) colour = ApplyTextureFunction(state.tfx, state.tcc, sample(), colour);
+  if (state.fge) {
+    const auto fog = [f = fragment.fog](i32 own, i32 far) {
+      return (own * f + far * (255 - f)) >> 8;
+    };
+    colour = EachRgb(colour.a, fog, colour, state.fog_colour);
+  }
+  return colour;
+}
+
+[[gnu::always_inline]] inline bool PassesAlphaTest(const Test& test, u32 alpha) {
+  switch (test.atst) {
+    case AlphaTest::kNever: return false;
+    case AlphaTest::kLess: return alpha < test.aref;
+    case AlphaTest::kLessEqual: return alpha <= test.aref;
+    case AlphaTest::kEqual: return alpha == test.aref;
+    case AlphaTest::kGreaterEqual: return alpha >= test.aref;
+    case AlphaTest::kGreater: return alpha > test.aref;
+    case AlphaTest::kNotEqual: return alpha != test.aref;
+    default: return true;
+  }
+}
+
+// What a pixel may write.
+struct Permission {
+  u32 kept_bits;  // The frame's bits that stay as they are.
+  bool depth;
+};
+
+[[gnu::always_inline]] inline Permission ApplyAlphaTest(const ShadeState& state, i32 alpha) {
+  const bool depth = state.test.zte && !state.zmsk;
+  if (!state.test.ate || PassesAlphaTest(state.test, alpha)) return {state.fbmsk, depth};
+  switch (state.test.afail) {
+    case AlphaFail::kFrameOnly: return {state.fbmsk, false};
+    case AlphaFail::kDepthOnly: return {kAllBits, depth};
+    case AlphaFail::kRgbOnly: return {state.fbmsk | kAlphaMask, false};
+    default: return {kAllBits, false};
+  }
+}
+
+// Where a fragment lies in the frame and the depth buffer, as `PixelBuffer::BitAddress`. The
+// depth's place is needed, and found, only while the depth test is on.
+struct Place {
+  u32 frame_bit;
+  u32 depth_bit;
+
+  [[gnu::always_inline]] static Place Of(const ShadeState& state, const Fragment& at) {
+    const auto bit = [&at](const PixelBuffer& buffer) {
+      return buffer.HasPixels() ? buffer.BitAddress(at.x, at.y) : 0;
+    };
+    return {bit(state.frame), state.test.zte ? bit(state.depth) : 0};
+  }
+};
+
+[[gnu::always_inline]] inline bool PassesDestinationAlphaTest(const u32* words,
+                                                              const ShadeState& state,
+                                                              const Place& at) {
+  const Psm psm = state.frame.psm();
+  if (!state.test.date || psm == Psm::kCt24) return true;
+  const u32 top_bit = Is16BitColour(psm) ? kAlphaBit16 : kTopBit;
+  return ((state.frame.ReadAt(words, at.frame_bit) & top_bit) != 0) == state.test.datm;
+}
+
+[[gnu::always_inline]] inline bool PassesDepthTest(const u32* words, const ShadeState& state, u32 z,
+                                                   const Place& at) {
+  if (!state.test.zte) return true;
+  switch (state.test.ztst) {
+    case DepthTest::kNever: return false;
+    case DepthTest::kGreaterEqual: return z >= state.depth.ReadAt(words, at.depth_bit);
+    case DepthTest::kGreater: return z > state.depth.ReadAt(words, at.depth_bit);
+    default: return true;
+  }
+}
+
+// The frame's pixel as 32 bits.
+[[gnu::always_inline]] inline u32 ReadDestination(const u32* words, const PixelBuffer& frame,
+                                                  const Place& at) {
+  const u32 pixel = frame.ReadAt(words, at.frame_bit);
+  if (Is16BitColour(frame.psm()))
+    return WidenRgb16(pixel) | ((pixel & kAlphaBit16) != 0 ? kTopBit : 0);
+  return frame.psm() == Psm::kCt24 ? pixel | kTopBit : pixel;
+}
+
+[[gnu::always_inline]] inline Colour Blend(const ShadeState& state, const Colour& source,
+                                           const Colour& destination) {
+  const Alpha& alpha = state.alpha;
+  const auto choose = [&](BlendColour which) {
+    if (which == BlendColour::kSource) return source;
+    return which == BlendColour::kDestination ? destination : Colour{};
+  };
+  i32 factor = static_cast<i32>(alpha.fix);
+  if (alpha.c == BlendFactor::kSourceAlpha) factor = source.a;
+  if (alpha.c == BlendFactor::kDestinationAlpha) factor = destination.a;
+
+  // Without COLCLAMP a channel wraps, when it is packed.
+  const auto blend = [factor, colclamp = state.colclamp](i32 a, i32 b, i32 d) {
+    const i32 channel = Modulate(a - b, factor) + d;
+    return colclamp ? ClampToByte(channel) : channel;
+  };
+  return EachRgb(source.a, blend, choose(alpha.a), choose(alpha.b), choose(alpha.d));
+}
+
+[[gnu::always_inline]] inline bool Blends(const ShadeState& state, const Colour& colour) {
+  return state.abe && !(state.pabe && colour.a < kFullAlpha);
+}
+
+// The word stored for `pixel`, which holds all 32 bits.
+[[gnu::always_inline]] inline u32 FrameWord(const ShadeState& state, u32 pixel) {
+  return Is16BitColour(state.frame.psm()) ? NarrowTo16(pixel) : pixel;
+}
+
+[[gnu::always_inline]] inline void WriteFrame(u32* words, const ShadeState& state, const Place& at,
+                                              Colour colour, u32 kept_bits) {
+  const bool blends = Blends(state, colour);
+  const u32 destination = blends || kept_bits != 0 ? ReadDestination(words, state.frame, at) : 0;
+  if (blends) colour = Blend(state, colour, Colour::Unpack(destination));
+
+  const u32 source = colour.Pack() | (state.fba ? kTopBit : 0);
+  const u32 pixel = (source & ~kept_bits) | (destination & kept_bits);
+  state.frame.WriteAt(words, at.frame_bit, FrameWord(state, pixel));
+}
+
+// Whether the tests that read memory pass or fail whatever it holds: nullopt where they do not.
+[[gnu::always_inline]] inline std::optional<bool> MemoryTestsPass(const ShadeState& state) {
+  if (state.test.date && state.frame.psm() != Psm::kCt24) return std::nullopt;
+  if (!state.test.zte || state.test.ztst == DepthTest::kAlways) return true;
+  if (state.test.ztst == DepthTest::kNever) return false;
+  return std::nullopt;
+}
+
+template <typename Sample>
+[[gnu::always_inline]] inline bool Shade(u32* words, const ShadeState& state,
+                                         const Fragment& fragment, const Place& place,
+                                         const Sample& sample) {
+  // These two do not depend on the colour, so a hidden pixel is spared its texturing.
+  if (!PassesDestinationAlphaTest(words, state, place)) return false;
+  if (!PassesDepthTest(words, state, fragment.z, place)) return false;
+
+  const Colour colour = SourceColour(state, fragment, sample);
+  const Permission permission = ApplyAlphaTest(state, colour.a);
+  const bool writes_frame = permission.kept_bits != kAllBits;
+  if (writes_frame) WriteFrame(words, state, place, colour, permission.kept_bits);
+  if (permission.depth) state.depth.WriteAt(words, place.depth_bit, fragment.z);
+  return writes_frame;
+}
+
+// The fragment's texel. A lambda's call would not always be inlined.
+struct SampleAt {
+  const TextureSampler& sampler;
+  const LocalMemory& memory;
+  const Fragment& fragment;
+
+  [[gnu::always_inline]] Colour operator()() const {
+    return sampler.Sample(memory, fragment.u, fragment.v, fragment.q);
+  }
+};
+
+}  // namespace shading
+
+// `ShadePixel` on the words of local memory and a primitive's state, for a loop over its pixels.
+[[gnu::always_inline]] inline bool ShadeFragment(u32* words, const ShadeState& state,
+                                                 const LocalMemory& memory,
+                                                 const Fragment& fragment) {
+  return shading::Shade(words, state, fragment, shading::Place::Of(state, fragment),
+                        shading::SampleAt{state.sampler, memory, fragment});
+}
+
 // The fragment must lie within the scissor. Returns whether the frame buffer was written.
 bool ShadePixel(LocalMemory& memory, const RasterState& state, const Fragment& fragment);
 
@@ -34,9 +279,9 @@ struct SampledRow {
   std::span<const u32> depth_bits;
 };
 
-// `ShadePixel` for each fragment of the row that begins with `fragment`. Returns how many frame
+// `ShadePixel` for each fragment of the row that begins with `first`. Returns how many frame
 // pixels were written.
-u64 ShadeSampledRow(LocalMemory& memory, const RasterState& state, Fragment fragment,
+u64 ShadeSampledRow(LocalMemory& memory, const ShadeState& state, Fragment first,
                     const SampledRow& row);
 
 // What `ShadePixel` stores for a fragment whose result depends neither on memory nor on its place:

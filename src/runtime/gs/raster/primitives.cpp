@@ -173,12 +173,14 @@ u64 DrawPointsLines(LocalMemory& memory, const DrawJob& job, Band band) {
   const i32 steps = line.Steps();
   // Both ends of a point, or of a very short line, are one pixel, which must be blended only once.
   const i32 first_step = line.PixelAt(0) == line.PixelAt(1) ? steps : 0;
+  const ShadeState state(job.state);
+  u32* const words = memory.words();
   u64 written = 0;
   for (i32 step = first_step; step <= steps; ++step) {
     const float t = static_cast<float>(step) / static_cast<float>(steps);
     const auto [x, y] = line.PixelAt(t);
     if (job.bounds.Contains(x, y) && band.Owns(y)) {
-      written += ShadePixel(memory, job.state, line.FragmentAt(x, y, t));
+      written += ShadeFragment(words, state, memory, line.FragmentAt(x, y, t));
     }
   }
   return written;
@@ -191,7 +193,9 @@ u64 DrawTriangle(LocalMemory& memory, const DrawJob& job, Band band) {
   const double winding = area > 0 ? 1 : -1;
   const Edge facing[] = {{v1, v2, winding}, {v2, v0, winding}, {v0, v1, winding}};
   const TriangleAttributes attributes(job);
-  const PixelRect bounds = job.bounds;  // A copy, as the attributes are.
+  const PixelRect bounds = job.bounds;  // Copies, as the attributes are.
+  const ShadeState state(job.state);
+  u32* const words = memory.words();
 
   u64 written = 0;
   for (i32 y = bounds.y0; y <= bounds.y1; ++y) {
@@ -203,7 +207,7 @@ u64 DrawTriangle(LocalMemory& memory, const DrawJob& job, Band band) {
       if (!facing[0].Admits(w0) || !facing[1].Admits(w1) || !facing[2].Admits(w2)) continue;
       const auto b0 = static_cast<float>(w0 / std::abs(area));
       const auto b1 = static_cast<float>(w1 / std::abs(area));
-      written += ShadePixel(memory, job.state, attributes.At(x, y, {b0, b1, 1 - b0 - b1}));
+      written += ShadeFragment(words, state, memory, attributes.At(x, y, {b0, b1, 1 - b0 - b1}));
     }
   }
   return written;
@@ -240,8 +244,9 @@ struct SpriteSetUp {
   Fragment fragment;
 };
 
-// Each row of the band at once, with the same words in every pixel. With both buffers written,
-// only where they keep to words of their own, since the rows store all frame pixels first.
+// The rows of the band a block's height at once, with the same words in every pixel. With both
+// buffers written, only where they keep to words of their own, since each row of blocks stores
+// all its frame pixels first.
 std::optional<u64> FillSprite(LocalMemory& memory, const DrawJob& job, Band band,
                               const ConstantPixel& pixel) {
   if (pixel.frame && pixel.depth && Footprint::ConflictsWithItself(job)) return std::nullopt;
@@ -249,12 +254,18 @@ std::optional<u64> FillSprite(LocalMemory& memory, const DrawJob& job, Band band
   const auto width = static_cast<u32>(rect.x1 - rect.x0 + 1);
   const auto x = static_cast<u32>(rect.x0);
   u64 written = 0;
-  for (i32 y = rect.y0; y <= rect.y1; ++y) {
-    if (!band.Owns(y)) continue;
-    const auto row = static_cast<u32>(y);
-    if (pixel.frame) job.state.frame.FillRow(memory, x, row, width, *pixel.frame);
-    if (pixel.depth) job.state.depth.FillRow(memory, x, row, width, *pixel.depth);
-    if (pixel.frame) written += width;
+  // A band owns whole runs of `Band::kRows` rows, which are the height of a block of the frame
+  // and depth formats.
+  for (i32 y = rect.y0; y <= rect.y1;) {
+    const i32 last = std::min<i32>(rect.y1, y / Band::kRows * Band::kRows + Band::kRows - 1);
+    const auto rows = static_cast<u32>(last - y + 1);
+    if (band.Owns(y)) {
+      const auto row = static_cast<u32>(y);
+      if (pixel.frame) job.state.frame.FillRows(memory, x, row, width, rows, *pixel.frame);
+      if (pixel.depth) job.state.depth.FillRows(memory, x, row, width, rows, *pixel.depth);
+      if (pixel.frame) written += u64{width} * rows;
+    }
+    y = last + 1;
   }
   return written;
 }
@@ -277,6 +288,7 @@ u64 DrawNearestTexturedSprite(LocalMemory& memory, const DrawJob& job, Band band
                        .depth_bits = std::span(depth_bits).first(width)};
   Fragment fragment = sprite.fragment;
   fragment.x = static_cast<u32>(rect.x0);
+  const ShadeState shade_state(state);
   u64 written = 0;
   for (i32 y = rect.y0; y <= rect.y1; ++y) {
     if (!band.Owns(y)) continue;
@@ -287,7 +299,7 @@ u64 DrawNearestTexturedSprite(LocalMemory& memory, const DrawJob& job, Band band
     if (state.test.zte) {
       state.depth.RowBitAddresses(fragment.x, fragment.y, std::span(depth_bits).first(width));
     }
-    written += ShadeSampledRow(memory, state, fragment, row);
+    written += ShadeSampledRow(memory, shade_state, fragment, row);
   }
   return written;
 }
@@ -298,6 +310,8 @@ u64 DrawSpriteByPixel(LocalMemory& memory, const DrawJob& job, Band band) {
   if (job.bounds.empty()) return 0;  // Which also rules out a width or height of zero.
   const SpriteSetUp sprite(job);
   const PixelRect bounds = job.bounds;
+  const ShadeState state(job.state);
+  u32* const words = memory.words();
   Fragment fragment = sprite.fragment;
   u64 written = 0;
   for (i32 y = bounds.y0; y <= bounds.y1; ++y) {
@@ -307,7 +321,7 @@ u64 DrawSpriteByPixel(LocalMemory& memory, const DrawJob& job, Band band) {
     for (i32 x = bounds.x0; x <= bounds.x1; ++x) {
       fragment.x = x;
       fragment.u = sprite.U(x);
-      written += ShadePixel(memory, job.state, fragment);
+      written += ShadeFragment(words, state, memory, fragment);
     }
   }
   return written;

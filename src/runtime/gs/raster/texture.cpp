@@ -6,35 +6,9 @@
 namespace ps2host::gs {
 namespace {
 
-// One direction of one level, with its wrap mode.
-struct Axis {
-  WrapMode mode;
-  i32 last;  // The level's last texel.
-  i32 min;
-  i32 max;
-  bool confined;  // Beyond level 0, even a region stays within the level's size.
-
-  Axis(WrapMode wrap, u32 size, u32 region_min, u32 region_max, u32 level)
-      : mode(wrap),
-        last(static_cast<i32>(std::max(size >> level, 1u)) - 1),
-        min(static_cast<i32>(region_min >> level)),
-        max(static_cast<i32>(region_max >> level)),
-        confined(level != 0) {}
-
-  u32 Wrap(i32 texel) const {
-    switch (mode) {
-      case WrapMode::kRepeat: return texel & last;
-      case WrapMode::kClamp: return std::clamp(texel, 0, last);
-      case WrapMode::kRegionClamp: return Confine(std::min(std::max(texel, min), max));
-      default: return Confine((texel & min) | max);
-    }
-  }
-
-  // The highest texel that `Wrap` can give.
-  u32 Reach() const { return Wrap(std::numeric_limits<i32>::max()); }
-
-  u32 Confine(i32 texel) const { return confined ? std::min(texel, last) : texel; }
-};
+using sampling::Axis;
+using sampling::FloorToInt;
+using sampling::MixSixteenths;
 
 Axis Across(const Texture& texture, u32 level) {
   return {texture.clamp.wms, texture.width, texture.clamp.minu, texture.clamp.maxu, level};
@@ -54,17 +28,6 @@ inline u32 Fetch(const LocalMemory& memory, const Texture& texture, u32 x, u32 y
     case 4: return (*texture.clut)[ClutOffset(texture.tex0.csa) + pixel];
     default: return pixel;
   }
-}
-
-// S / Q can be anything. What does not fit, NaN included, becomes the lowest integer.
-i32 FloorToInt(float value) {
-  constexpr float kLimit = 0x1p31f;
-  return std::abs(value) < kLimit ? static_cast<i32>(std::floor(value))
-                                  : std::numeric_limits<i32>::min();
-}
-
-Colour MixSixteenths(const Colour& from, const Colour& to, i32 fraction) {
-  return EachChannel([fraction](i32 a, i32 b) { return a + ((b - a) * fraction >> 4); }, from, to);
 }
 
 float LevelOfDetail(const MipKey& mip, float q) {
@@ -152,15 +115,18 @@ void SampleNearestRow(const LocalMemory& memory, const Texture& texture, std::sp
                       float v, std::span<u32> texels) {
   const Axis across = Across(texture, 0);
   const u32 y = Down(texture, 0).Wrap(FloorToInt(v));
-  const PixelBuffer& level = texture.levels[0];
+  // Copies, which the texels' stores cannot change, so that the compiler keeps them out of memory.
+  const PixelBuffer level = texture.levels[0];
+  const u32* const words = memory.words();
   // As `Fetch`, with the format's expansion chosen once for the row.
   const auto each = [&](const auto& expand) {
     for (size_t i = 0; i < us.size(); ++i) {
-      texels[i] = expand(level.Read(memory, across.Wrap(FloorToInt(us[i])), y));
+      const u32 x = across.Wrap(FloorToInt(us[i]));
+      texels[i] = expand(level.HasPixels() ? level.ReadAt(words, level.BitAddress(x, y)) : 0);
     }
   };
   const Clut* clut = texture.clut.get();
-  const Texa& texa = texture.texa;
+  const Texa texa = texture.texa;
   switch (ValueBits(texture.tex0.psm)) {
     case 24: return each([&texa](u32 pixel) { return Expand24(pixel, texa); });
     case 16: return each([&texa](u32 pixel) { return Expand16(pixel, texa); });
