@@ -55,6 +55,10 @@ endif()
 if(WIN32)
   # GCC does not align the Windows stack to 32 bytes, yet spills AVX registers as if it did.
   add_compile_options(-Wa,-muse-unaligned-vector-move)
+  # Sections that start on a page of the file are mapped from it where the loader can, as Wine's
+  # does; at the linker's default of 512 bytes Wine reads every section, the debugging information
+  # too, into fresh memory at each start of a process.
+  add_link_options(-Wl,--file-alignment,4096)
 endif()
 
 add_library(gv2_options INTERFACE)

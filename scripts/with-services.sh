@@ -90,12 +90,21 @@ start_screens() {
   [[ -f $VK_ICD_FILENAMES ]] || die "lavapipe is not installed"
 }
 
+# The prefixes' setting beyond Wine's defaults, as the arguments of `wine reg add`. Wine's bus of
+# game controllers leaves SDL out: through it, the driver host of every prefix wakes each
+# millisecond to look for controllers. The tests' pads are SDL's virtual ones inside the program,
+# and no controller is plugged in, so the bus finds none either way.
+wine_setting=('HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' /t REG_DWORD /d 0)
+
 # Making a prefix takes seconds, so one is kept and each screen gets a hard-linked copy of it, with
-# a wineserver and a desktop process of its own: one wineserver does not serve two screens.
+# a wineserver and a desktop process of its own: one wineserver does not serve two screens. The
+# kept one's folder is named by its setting, so that a run with another leaves it to those that
+# may be copying it.
 start_wine() {
   export WINEDEBUG=${WINEDEBUG:--all} LC_ALL=C.UTF-8
   export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe,winedbg.exe='
-  local template=$GV2_CACHE/wine folder prefix boots=()
+  local template folder prefix boots=()
+  template=$GV2_CACHE/wine-$(printf '%s\n' "${wine_setting[@]}" | sha256sum | cut -c1-12)
   mkdir -p "$GV2_CACHE"
   (
     flock 9
@@ -103,6 +112,8 @@ start_wine() {
     rm -rf "$template"
     export WINEPREFIX=$template
     logged "$state/wine.log" wine wineboot --init 9>&- || die "could not make a Wine prefix"
+    logged "$state/wine.log" wine reg add "${wine_setting[@]}" /f 9>&- ||
+      die "could not set up the Wine prefix"
     wineserver -w
     touch "$template/.complete"
   ) 9>"$GV2_CACHE/.wine-lock"
