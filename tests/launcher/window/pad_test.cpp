@@ -58,7 +58,17 @@ class LauncherPad : public testing::Test {
       seen_frame = launcher.frame;
       pages_.insert(launcher.page);
       if (launcher.page == 3) tabs_.insert(launcher.settings_overlay.tab);
-      if (launcher.frame < 30) return false;  // The window settles first.
+      // The window settles first, and the steps wait for the pad to be open and for the window to
+      // have the focus that a pad's input needs, which a loaded machine can give late.
+      if (launcher.frame < 30 || !ReadyForThePad()) {
+        if (launcher.frame == kSettlingFrames) {
+          ADD_FAILURE() << "the pad or the window's focus did not come in " << kSettlingFrames
+                        << " frames";
+          SDL_Event close{.type = SDL_EVENT_WINDOW_CLOSE_REQUESTED};
+          SDL_PushEvent(&close);
+        }
+        return false;
+      }
       if (next == steps.size()) {
         SDL_Event close{.type = SDL_EVENT_WINDOW_CLOSE_REQUESTED};
         SDL_PushEvent(&close);
@@ -81,6 +91,13 @@ class LauncherPad : public testing::Test {
     };
     EXPECT_FALSE(LauncherMain(launcher));
     EXPECT_EQ(next, steps.size()) << "the window closed before the steps were done";
+  }
+
+  static constexpr u64 kSettlingFrames = 3600;
+
+  static bool ReadyForThePad() {
+    const ps2gpu::Display* display = ps2host::CurrentDisplay();
+    return display && display->HasFocus() && !display->ListControllers().empty();
   }
 
   const test::ScratchDirectory directory_;
