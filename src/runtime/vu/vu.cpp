@@ -20,7 +20,8 @@ Vu::Vu(bool vu1)
       own_micro_(MemoryBytes(vu1)),
       own_data_(data_mask + 1),
       runs_started_(MemoryBytes(vu1) / vu::kPairBytes),
-      decoded_(runs_started_.size()),
+      // Every slot starts as the same decoded NOP pair: decoded once and copied.
+      decoded_(runs_started_.size(), VuDecodedPair()),
       natives_(std::make_unique<NativeDispatcher>(*this, runs_started_.size())),
       jit_(std::make_unique<JitUnitState>(runs_started_.size())) {
   micro = own_micro_;

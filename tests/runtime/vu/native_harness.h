@@ -33,12 +33,34 @@ inline void LoadSignature(Vu& unit, const u32* signature) {
 
 inline u32 Bits(float value) { return std::bit_cast<u32>(value); }
 
+// The record of a run's kicks can come to megabytes, where a packet wraps data memory many times.
+// A machine takes its record's storage from one destroyed before it, so that the runs at every
+// limit neither fault in fresh pages nor grow the record again; only the capacity is kept.
+inline std::vector<std::vector<u32>>& SpareKickRecords() {
+  static std::vector<std::vector<u32>> spares;
+  return spares;
+}
+
 struct Machine {
   Machine() : unit(true) {
+    std::vector<std::vector<u32>>& spares = SpareKickRecords();
+    if (!spares.empty()) {
+      kicked = std::move(spares.back());
+      spares.pop_back();
+      kicked.clear();
+    }
     unit.kick_sink = [this](const u32* words, u32 count) {
       kicked.insert(kicked.end(), words, words + count);
     };
   }
+  ~Machine() {
+    constexpr size_t kMostSpares = 4;
+    std::vector<std::vector<u32>>& spares = SpareKickRecords();
+    if (spares.size() < kMostSpares && kicked.capacity() != 0) spares.push_back(std::move(kicked));
+  }
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
   Vu unit;
   std::vector<u32> kicked;
 };

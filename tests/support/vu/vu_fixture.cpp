@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <ostream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "base/text.h"
 #include "runtime/core/float_bits.h"
@@ -16,6 +19,12 @@ void lifted::PrintTo(const VuVector& v, std::ostream* out) {
 namespace test {
 
 using namespace ps2host;
+
+#if defined(__GLIBC__)
+// The tests make and drop units by the thousand, each a quarter of a megabyte at the top of the
+// heap: glibc would hand those pages back at every drop and fault them in again for the next unit.
+[[maybe_unused]] const bool kHeapTopKept = mallopt(M_TRIM_THRESHOLD, 256 << 20) == 1;
+#endif
 
 VuVector Floats(float x, float y, float z, float w) {
   return {BitsOfFloat(x), BitsOfFloat(y), BitsOfFloat(z), BitsOfFloat(w)};
