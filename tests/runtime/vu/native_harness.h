@@ -113,13 +113,35 @@ void ExpectWholeRunsAlike(Load load, u32 start, u64& pairs) {
   EXPECT_EQ(native.unit.counters.native_pairs, pairs);
 }
 
+// Gives a fresh machine what a load gave `loaded`, itself fresh before it: a load lays out only the
+// unit's code, data memory, registers, flags, pipeline, TOP and fast mode, and the kick record, the
+// same on every fresh machine, so a copy of them is the same machine as a load.
+inline void CopyLoad(const Machine& loaded, Machine& machine) {
+  const Vu& from = loaded.unit;
+  Vu& unit = machine.unit;
+  std::ranges::copy(from.micro, unit.micro.begin());
+  unit.micro_generation = from.micro_generation;
+  std::ranges::copy(from.Data(), unit.Data().begin());
+  unit.regs = from.regs;
+  unit.flags = from.flags;
+  unit.p = from.p;
+  unit.top = from.top;
+  unit.itop = from.itop;
+  unit.pipeline = from.pipeline;
+  unit.end_address = from.end_address;
+  unit.fast_mode = from.fast_mode;
+  machine.kicked = loaded.kicked;
+}
+
 // Runs from `start` under every pair limit from 1 to `length` by `step`, on the interpreter alone
 // and on the natives with the JIT off and on, and holds the two alike; then a second run goes on
 // from where the first stopped, unless that is `end`, where a new run would start the program
-// again. `load` lays out a machine's program and state.
+// again. `load` lays out a machine's program and state, once: each run's machines get a copy.
 template <class Load>
 void ExpectAlikeAtEveryLimit(Load load, u32 start, u64 length, u64 step, u32 end,
                              const std::string& what) {
+  Machine loaded;
+  load(loaded);
   for (const bool jit : {false, true}) {
     for (u64 limit = 1; limit <= length; limit += step) {
       SCOPED_TRACE(Format("%s, jit %d, limit %llu", what.c_str(), jit,
@@ -127,8 +149,8 @@ void ExpectAlikeAtEveryLimit(Load load, u32 start, u64 length, u64 step, u32 end
       Machine reference, native;
       reference.unit.accelerated_allowed = false;
       native.unit.jit_allowed = jit;
-      load(reference);
-      load(native);
+      CopyLoad(loaded, reference);
+      CopyLoad(loaded, native);
       ASSERT_EQ(reference.unit.Run(start, limit), native.unit.Run(start, limit));
       ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
       const u32 stop = reference.unit.end_address;
