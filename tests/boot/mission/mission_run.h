@@ -5,9 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/files.h"
 #include "base/types.h"
 #include "lifted/flow/boot/main_data.h"
 #include "lifted/flow/boot/routines.h"
@@ -31,6 +33,7 @@
 #include "runtime/core/function_table.h"
 #include "runtime/core/run_statistics.h"
 #include "runtime/services/disc/disc_image.h"
+#include "runtime/services/disc/iso9660.h"
 #include "support/boot_disc/boot_disc.h"
 #include "support/boot_disc/mission.h"
 #include "support/runtime/runtime_test.h"
@@ -53,11 +56,32 @@ class MissionRun : public RuntimeTest {
     return stop;
   }
 
-  MissionRun() { ps2host::GetDiscImage().OpenMemory(test::MakeBootDisc()); }
+  MissionRun() { ps2host::GetDiscImage().OpenMemory(BootDisc()); }
+
+  // The disc of MakeBootDisc, which the build writes once with make_boot_disc rather than each
+  // test's process making it again.
+  static std::vector<u8> BootDisc() {
+    constexpr u64 kMostBytes = u64{1} << 30;
+    std::string error;
+    std::optional<std::vector<u8>> iso =
+        ps2host::ReadWholeFile(GV2_BOOT_DISC_ISO, kMostBytes, error);
+    if (!iso) {
+      ADD_FAILURE() << error;
+      return {};
+    }
+    return *std::move(iso);
+  }
+
+  // The boot executable as the disc holds it: the bytes of MakeBootExecutable.
+  static std::vector<u8> BootExecutable() {
+    std::vector<u8> bytes;
+    EXPECT_TRUE(ps2host::ReadDiscFile(ps2host::GetDiscImage(), test::kBootExecutableName, bytes));
+    return bytes;
+  }
 
   // What the start-up does before its first menu.
   static void StartUp() {
-    ps2host::LoadElfIntoGuest(test::kBootExecutableName, test::MakeBootExecutable());
+    ps2host::LoadElfIntoGuest(test::kBootExecutableName, BootExecutable());
     RunStaticConstructorsOnce();
     InitHardwareAndIop();
     InitGameSystems();
