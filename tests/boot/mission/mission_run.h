@@ -4,12 +4,14 @@
 // mission's set-up and its frame loop, with the software GS.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/files.h"
+#include "base/path.h"
 #include "base/types.h"
 #include "lifted/flow/boot/main_data.h"
 #include "lifted/flow/boot/routines.h"
@@ -29,6 +31,7 @@
 #include "lifted/render/chains/routines.h"
 #include "lifted/render/textures/routines.h"
 #include "lifted/sdk/gs/routines.h"
+#include "platform/process.h"
 #include "runtime/core/elf_loader.h"
 #include "runtime/core/function_table.h"
 #include "runtime/core/run_statistics.h"
@@ -58,18 +61,22 @@ class MissionRun : public RuntimeTest {
 
   MissionRun() { ps2host::GetDiscImage().OpenMemory(BootDisc()); }
 
-  // The disc of MakeBootDisc, which the build writes once with make_boot_disc rather than each
-  // test's process making it again.
+  // The disc of MakeBootDisc, which the build writes once with make_boot_disc beside the test
+  // executable, in disc/, rather than each test's process making it again.
   static std::vector<u8> BootDisc() {
     constexpr u64 kMostBytes = u64{1} << 30;
     std::string error;
-    std::optional<std::vector<u8>> iso =
-        ps2host::ReadWholeFile(GV2_BOOT_DISC_ISO, kMostBytes, error);
+    std::optional<std::vector<u8>> iso = ps2host::ReadWholeFile(DiscPath(), kMostBytes, error);
     if (!iso) {
       ADD_FAILURE() << error;
       return {};
     }
     return *std::move(iso);
+  }
+
+  static std::string DiscPath() {
+    const std::filesystem::path executable = ps2host::ToPath(platform::ExecutablePath());
+    return ps2host::FromPath(executable.parent_path() / "disc" / "boot.iso");
   }
 
   // The boot executable as the disc holds it: the bytes of MakeBootExecutable.
