@@ -281,6 +281,107 @@ TEST(Rasteriser, SpritesByRowsStoreWhatPixelByPixelDoes) {
   }
 }
 
+// The same for sprites of random states and places: every format, test, blend, texture function,
+// wrap and CLUT offset, and edges anywhere in a block or page, at each of the memory's ends. Half
+// of them keep to the usual ways to draw, which have loops of their own, and differ from those
+// in one field at most, so that a fast path entered one field too widely shows.
+TEST(Rasteriser, RandomSpritesByRowsStoreWhatPixelByPixelDoes) {
+  std::mt19937 random(11);
+  const auto below = [&](u32 n) { return static_cast<u32>(random() % n); };
+  const auto chance = [&](u32 n) { return below(n) == 0; };
+  const auto pick = [&](const auto& choices) { return choices[below(std::size(choices))]; };
+  constexpr Psm kFrames[] = {Psm::kCt32, Psm::kCt24, Psm::kCt16, Psm::kCt16S};
+  constexpr Psm kDepths[] = {Psm::kZ32, Psm::kZ24, Psm::kZ16, Psm::kZ16S};
+  auto clut = std::make_shared<Clut>();
+  for (u32& entry : *clut) entry = random();
+  // Half of the words hold one of a few values, which depths are drawn from too, so that the
+  // depth tests see equal depths.
+  const auto draw = [&] { return static_cast<u32>(random()); };
+  const std::array<u32, 4> common = {draw(), draw(), draw(), draw()};
+  LocalMemory noise;
+  for (u32& word : std::span(noise.words(), kMemoryBytes / 4))
+    word = chance(2) ? random() : pick(common);
+  LocalMemory by_pixel;
+  LocalMemory by_rows;
+
+  u32 by_rows_drawn = 0;
+  for (int n = 0; n < 400; ++n) {
+    const bool usual = n % 2 == 0;
+    SpriteCase sprite{.what = "random"};
+    sprite.prim = {.type = PrimType::kSprite, .tme = !chance(3), .abe = !chance(3), .fst = true};
+    sprite.test = {.zte = !chance(4), .ztst = static_cast<DepthTest>(below(4))};
+    sprite.alpha = {.a = BlendColour::kSource,
+                    .b = chance(2) ? BlendColour::kDestination : BlendColour::kZero,
+                    .d = BlendColour::kDestination,
+                    .fix = below(256)};
+    // The buffers in the first half of memory, the texture mostly in the second.
+    sprite.frame = {.fbp = below(256), .fbw = 1 + below(10), .psm = pick(kFrames)};
+    sprite.zbuf = {.zbp = below(256), .psm = pick(kDepths), .zmsk = chance(4)};
+    sprite.tex0 = {.tbp0 = chance(8) ? below(16384) : 8192 + below(8192),
+                   .tbw = 1 + below(8),
+                   .psm = pick(kAllPsms),
+                   .tw = below(chance(4) ? 11 : 9),
+                   .th = below(chance(4) ? 11 : 9),
+                   .tcc = chance(2),
+                   .csa = below(32)};
+    sprite.clamp = {.wms = static_cast<WrapMode>(below(4)),
+                    .wmt = static_cast<WrapMode>(below(4)),
+                    .minu = below(1024),
+                    .maxu = below(1024),
+                    .minv = below(1024),
+                    .maxv = below(1024)};
+    bool pabe = false;
+    bool colclamp = !chance(4);
+    // One field off the usual ways, or any state at all.
+    switch (usual ? below(12) : 12) {
+      case 0: sprite.test.ate = true, sprite.test.atst = static_cast<AlphaTest>(below(8)); break;
+      case 1: sprite.test.date = true, sprite.test.datm = chance(2); break;
+      case 2: sprite.prim.fge = true, sprite.fog = below(256); break;
+      case 3: sprite.frame.fbmsk = chance(2) ? 0xFF000000 : random(); break;
+      case 4: sprite.fba = true; break;
+      case 5: pabe = true; break;
+      case 6: sprite.tex0.tfx = static_cast<TextureFunction>(1 + below(3)); break;
+      case 7: sprite.alpha.a = static_cast<BlendColour>(below(3)); break;
+      case 8: sprite.alpha.b = BlendColour::kSource; break;
+      case 9: sprite.alpha.c = static_cast<BlendFactor>(1 + below(2)); break;
+      case 10: sprite.alpha.d = static_cast<BlendColour>(below(3)); break;
+      case 11: break;
+      default:
+        sprite.test = gs::Test::Decode(random());
+        sprite.alpha = Alpha::Decode(u64{random()} << 32 | random());
+        sprite.prim.fge = chance(2), sprite.fog = below(256);
+        sprite.frame.fbmsk = chance(2) ? 0 : random();
+        sprite.fba = chance(2), pabe = chance(2);
+        sprite.tex0.tfx = static_cast<TextureFunction>(below(4));
+    }
+    RasterState state = StateOf(sprite, clut);
+    state.pabe = pabe;
+    state.colclamp = colclamp;
+
+    Vertex first{.x = static_cast<float>(below(700)) + 0.25f * below(4),
+                 .y = static_cast<float>(below(300)) + 0.5f * below(2),
+                 .fog = sprite.fog};
+    Vertex second = first;
+    second.x += static_cast<float>(1 + below(chance(4) ? 600 : 40));
+    second.y += static_cast<float>(1 + below(chance(4) ? 200 : 24));
+    second.z = random();
+    if (chance(2)) second.z = pick(common) & u32{0xFFFFFFFF} >> (32 - ValueBits(sprite.zbuf.psm));
+    second.rgba = random();
+    first.u = below(16 * 1200), first.v = below(16 * 1200);
+    second.u = below(16 * 1200), second.v = below(16 * 1200);
+    const DrawJob job(state, std::array{first, second});
+    if (job.bounds.empty()) continue;
+
+    std::memcpy(by_pixel.words(), noise.words(), kMemoryBytes);
+    std::memcpy(by_rows.words(), noise.words(), kMemoryBytes);
+    const u64 pixels = DrawSpriteByPixel(by_pixel, job, Band{});
+    EXPECT_EQ(DrawSprite(by_rows, job, Band{}), pixels) << "case " << n;
+    ASSERT_EQ(std::memcmp(by_rows.words(), by_pixel.words(), kMemoryBytes), 0) << "case " << n;
+    by_rows_drawn += std::memcmp(by_pixel.words(), noise.words(), kMemoryBytes) != 0;
+  }
+  EXPECT_GT(by_rows_drawn, 200u);  // Most cases store something.
+}
+
 // Bands need words of their own; one thread drawing a sprite by rows needs only that it never
 // writes the bits that it samples, which a 24-bit buffer leaves to a texture in the high bits.
 TEST(Footprint, ATextureInTheBitsThatABufferLeavesConflictsOnlyInWords) {

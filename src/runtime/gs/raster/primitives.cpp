@@ -270,18 +270,26 @@ std::optional<u64> FillSprite(LocalMemory& memory, const DrawJob& job, Band band
   return written;
 }
 
-// Row by row: first each row's texels, with the texture's wraps worked out once, and each pixel's
-// place in the frame and depth buffers, then its pixels.
-u64 DrawNearestTexturedSprite(LocalMemory& memory, const DrawJob& job, Band band,
-                              const SpriteSetUp& sprite) {
+// Row by row: first each row's texels, from the texture's columns worked out once for the sprite,
+// and each pixel's place in the frame and depth buffers, then its pixels. An untextured sprite
+// samples nothing.
+u64 DrawSpriteByRows(LocalMemory& memory, const DrawJob& job, Band band,
+                     const SpriteSetUp& sprite) {
   const RasterState& state = job.state;
   const PixelRect rect = job.bounds;
   const auto width = static_cast<size_t>(rect.x1 - rect.x0 + 1);
   std::array<float, kMaxRowPixels> us;
+  std::array<PixelBuffer::Column, kMaxRowPixels> columns;
   std::array<u32, kMaxRowPixels> texels;
   std::array<u32, kMaxRowPixels> frame_bits;
   std::array<u32, kMaxRowPixels> depth_bits;
   for (size_t i = 0; i < width; ++i) us[i] = sprite.U(rect.x0 + static_cast<i32>(i));
+  const bool textured = state.prim.tme;
+  if (textured) {
+    NearestColumns(state.texture, std::span(us).first(width), columns);
+  } else {
+    std::fill_n(texels.begin(), width, 0);  // Never read, but copied.
+  }
   const SampledRow row{.us = std::span(us).first(width),
                        .texels = std::span(texels).first(width),
                        .frame_bits = std::span(frame_bits).first(width),
@@ -294,7 +302,9 @@ u64 DrawNearestTexturedSprite(LocalMemory& memory, const DrawJob& job, Band band
     if (!band.Owns(y)) continue;
     fragment.y = y;
     fragment.v = sprite.V(y);
-    SampleNearestRow(memory, state.texture, row.us, fragment.v, texels);
+    if (textured) {
+      SampleNearestRow(memory, state.texture, std::span(columns).first(width), fragment.v, texels);
+    }
     state.frame.RowBitAddresses(fragment.x, fragment.y, std::span(frame_bits).first(width));
     if (state.test.zte) {
       state.depth.RowBitAddresses(fragment.x, fragment.y, std::span(depth_bits).first(width));
@@ -333,13 +343,16 @@ u64 DrawSprite(LocalMemory& memory, const DrawJob& job, Band band) {
   if (const std::optional<ConstantPixel> pixel = ConstantPixelOf(job.state, sprite.fragment)) {
     if (const std::optional<u64> written = FillSprite(memory, job, band, *pixel)) return *written;
   }
-  // Sampling ahead of the row's writes gives the same texels only where none are written; a
-  // texture in the bits that a 24-bit buffer leaves is never written by it.
+  // The rows store each pixel in the same order as the plain form, at places that do not depend
+  // on memory. Sampling ahead of the row's writes gives the same texels only where none are
+  // written; a texture in the bits that a 24-bit buffer leaves is never written by it. An
+  // untextured sprite samples nothing.
   const RasterState& state = job.state;
-  if (state.prim.tme && SamplesNearestBase(state.texture) && state.frame.HasPixels() &&
-      (state.depth.HasPixels() || !state.test.zte) &&
-      !Footprint::ConflictsWithItself(job, Footprint::Sharing::kBits)) {
-    return DrawNearestTexturedSprite(memory, job, band, sprite);
+  const bool samples_ahead = state.prim.tme && SamplesNearestBase(state.texture) &&
+                             !Footprint::ConflictsWithItself(job, Footprint::Sharing::kBits);
+  if ((samples_ahead || !state.prim.tme) && state.frame.HasPixels() &&
+      (state.depth.HasPixels() || !state.test.zte)) {
+    return DrawSpriteByRows(memory, job, band, sprite);
   }
   return DrawSpriteByPixel(memory, job, band);
 }
