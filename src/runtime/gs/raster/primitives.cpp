@@ -131,7 +131,7 @@ class TriangleAttributes {
     }
   }
 
-  Fragment At(u32 x, u32 y, const Weights& weights) const {
+  [[gnu::always_inline]] Fragment At(u32 x, u32 y, const Weights& weights) const {
     const double z0 = v_[0].z;
     const auto channel = [&](i32 a0, i32 a1, i32 a2) { return weights.MixBytes(a0, a1, a2); };
     Fragment fragment{.x = x,
@@ -144,7 +144,8 @@ class TriangleAttributes {
   }
 
  private:
-  void AddTextureCoordinates(const Weights& weights, Fragment& fragment) const {
+  [[gnu::always_inline]] void AddTextureCoordinates(const Weights& weights,
+                                                    Fragment& fragment) const {
     if (prim_.fst) {
       fragment.u = weights.Mix(texels_[0].u, texels_[1].u, texels_[2].u);
       fragment.v = weights.Mix(texels_[0].v, texels_[1].v, texels_[2].v);
@@ -194,23 +195,26 @@ u64 DrawTriangle(LocalMemory& memory, const DrawJob& job, Band band) {
   const Edge facing[] = {{v1, v2, winding}, {v2, v0, winding}, {v0, v1, winding}};
   const TriangleAttributes attributes(job);
   const PixelRect bounds = job.bounds;  // Copies, as the attributes are.
-  const ShadeState state(job.state);
   u32* const words = memory.words();
 
-  u64 written = 0;
-  for (i32 y = bounds.y0; y <= bounds.y1; ++y) {
-    if (!band.Owns(y)) continue;
-    for (i32 x = bounds.x0; x <= bounds.x1; ++x) {
-      const double w0 = facing[0].At(x, y);
-      const double w1 = facing[1].At(x, y);
-      const double w2 = facing[2].At(x, y);
-      if (!facing[0].Admits(w0) || !facing[1].Admits(w1) || !facing[2].Admits(w2)) continue;
-      const auto b0 = static_cast<float>(w0 / std::abs(area));
-      const auto b1 = static_cast<float>(w1 / std::abs(area));
-      written += ShadeFragment(words, state, memory, attributes.At(x, y, {b0, b1, 1 - b0 - b1}));
-    }
-  }
-  return written;
+  return WithShadeKind(
+      ShadeState(job.state), [&](const ShadeState& state) __attribute__((always_inline)) {
+        u64 written = 0;
+        for (i32 y = bounds.y0; y <= bounds.y1; ++y) {
+          if (!band.Owns(y)) continue;
+          for (i32 x = bounds.x0; x <= bounds.x1; ++x) {
+            const double w0 = facing[0].At(x, y);
+            const double w1 = facing[1].At(x, y);
+            const double w2 = facing[2].At(x, y);
+            if (!facing[0].Admits(w0) || !facing[1].Admits(w1) || !facing[2].Admits(w2)) continue;
+            const auto b0 = static_cast<float>(w0 / std::abs(area));
+            const auto b1 = static_cast<float>(w1 / std::abs(area));
+            written +=
+                ShadeFragment(words, state, memory, attributes.At(x, y, {b0, b1, 1 - b0 - b1}));
+          }
+        }
+        return written;
+      });
 }
 
 namespace {
