@@ -7,6 +7,7 @@
 #include "gs_test_support.h"
 #include "runtime/gs/raster/footprint.h"
 #include "runtime/gs/raster/job_pool.h"
+#include "runtime/gs/raster/pixel_pipeline.h"
 #include "runtime/gs/raster/primitives.h"
 
 namespace ps2host::gs {
@@ -279,6 +280,171 @@ TEST(Rasteriser, SpritesByRowsStoreWhatPixelByPixelDoes) {
           << sprite.what << ", in " << bands << " bands";
     }
   }
+}
+
+// Random states for sprites: every format, test, blend, texture function, wrap and CLUT offset.
+// Half of them keep to the usual ways to shade, which have loops of their own, and differ from
+// those in one field at most, so that a loop entered one field too widely shows.
+class RandomStates {
+ public:
+  explicit RandomStates(u32 seed) : random_(seed) {
+    for (u32& entry : *clut_) entry = Draw();
+    for (u32& value : common_) value = Draw();
+    for (u32& word : std::span(noise_.words(), kMemoryBytes / 4))
+      word = Chance(2) ? Draw() : Pick(common_);
+  }
+
+  u32 Draw() { return static_cast<u32>(random_()); }
+  u32 Below(u32 n) { return Draw() % n; }
+  bool Chance(u32 n) { return Below(n) == 0; }
+  template <typename Choices>
+  auto Pick(const Choices& choices) -> std::remove_cvref_t<decltype(choices[0])> {
+    return choices[Below(static_cast<u32>(std::size(choices)))];
+  }
+
+  // Half of the words hold one of a few values, which `Depth` draws from too, so that the depth
+  // tests see equal depths.
+  const LocalMemory& noise() const { return noise_; }
+  u32 Depth(Psm psm) {
+    return Chance(2) ? Draw() : Pick(common_) & u32{0xFFFFFFFF} >> (32 - ValueBits(psm));
+  }
+
+  // The case, and its state.
+  std::pair<SpriteCase, RasterState> Next(bool usual) {
+    constexpr Psm kFrames[] = {Psm::kCt32, Psm::kCt24, Psm::kCt16, Psm::kCt16S};
+    constexpr Psm kDepths[] = {Psm::kZ32, Psm::kZ24, Psm::kZ16, Psm::kZ16S};
+    // Over, add and subtract.
+    constexpr std::array<BlendColour, 2> kBlends[] = {
+        {BlendColour::kSource, BlendColour::kDestination},
+        {BlendColour::kSource, BlendColour::kZero},
+        {BlendColour::kZero, BlendColour::kSource}};
+    SpriteCase sprite{.what = "random"};
+    sprite.prim = {.type = PrimType::kSprite, .tme = !Chance(3), .abe = !Chance(3), .fst = true};
+    sprite.test = {.zte = !Chance(4), .ztst = static_cast<DepthTest>(Below(4))};
+    const std::array<BlendColour, 2> blend = Pick(kBlends);
+    sprite.alpha = {
+        .a = blend[0], .b = blend[1], .d = BlendColour::kDestination, .fix = Below(256)};
+    // The buffers in the first half of memory, the texture mostly in the second.
+    sprite.frame = {.fbp = Below(256), .fbw = 1 + Below(10), .psm = Pick(kFrames)};
+    sprite.zbuf = {.zbp = Below(256), .psm = Pick(kDepths), .zmsk = Chance(4)};
+    sprite.tex0 = {.tbp0 = Chance(8) ? Below(16384) : 8192 + Below(8192),
+                   .tbw = 1 + Below(8),
+                   .psm = Pick(kAllPsms),
+                   .tw = Below(Chance(4) ? 11 : 9),
+                   .th = Below(Chance(4) ? 11 : 9),
+                   .tcc = Chance(2),
+                   .csa = Below(32)};
+    sprite.clamp = {.wms = static_cast<WrapMode>(Below(4)),
+                    .wmt = static_cast<WrapMode>(Below(4)),
+                    .minu = Below(1024),
+                    .maxu = Below(1024),
+                    .minv = Below(1024),
+                    .maxv = Below(1024)};
+    bool pabe = false;
+    const bool colclamp = !Chance(4);
+    // One field off the usual ways, or any state at all.
+    switch (usual ? Below(12) : 12) {
+      case 0: sprite.test.ate = true, sprite.test.atst = static_cast<AlphaTest>(Below(8)); break;
+      case 1: sprite.test.date = true, sprite.test.datm = Chance(2); break;
+      case 2: sprite.prim.fge = true, sprite.fog = Below(256); break;
+      case 3: sprite.frame.fbmsk = Chance(2) ? 0xFF000000 : Draw(); break;
+      case 4: sprite.fba = true; break;
+      case 5: pabe = true; break;
+      case 6: sprite.tex0.tfx = static_cast<TextureFunction>(1 + Below(3)); break;
+      case 7: sprite.alpha.a = static_cast<BlendColour>(Below(3)); break;
+      case 8: sprite.alpha.b = static_cast<BlendColour>(Below(3)); break;
+      case 9: sprite.alpha.c = static_cast<BlendFactor>(1 + Below(2)); break;
+      case 10: sprite.alpha.d = static_cast<BlendColour>(Below(3)); break;
+      case 11: break;
+      default:
+        sprite.test = gs::Test::Decode(Draw());
+        sprite.alpha = Alpha::Decode(u64{Draw()} << 32 | Draw());
+        sprite.prim.fge = Chance(2), sprite.fog = Below(256);
+        sprite.frame.fbmsk = Chance(2) ? 0 : Draw();
+        sprite.fba = Chance(2), pabe = Chance(2);
+        sprite.tex0.tfx = static_cast<TextureFunction>(Below(4));
+    }
+    RasterState state = StateOf(sprite, clut_);
+    state.pabe = pabe;
+    state.colclamp = colclamp;
+    return {sprite, state};
+  }
+
+ private:
+  std::mt19937 random_;
+  std::shared_ptr<Clut> clut_ = std::make_shared<Clut>();
+  std::array<u32, 4> common_;
+  LocalMemory noise_;
+};
+
+// A pixel shaded through the loop that its state's kind has stores what the plain pipeline does.
+TEST(Rasteriser, ShadingByKindStoresWhatThePlainPipelineDoes) {
+  RandomStates random(7);
+  LocalMemory plain;
+  LocalMemory by_kind;
+  std::memcpy(plain.words(), random.noise().words(), kMemoryBytes);
+  std::memcpy(by_kind.words(), random.noise().words(), kMemoryBytes);
+  u32 of_a_kind = 0;
+  for (int n = 0; n < 20000; ++n) {
+    const auto [sprite, raster_state] = random.Next(n % 2 == 0);
+    const ShadeState state(raster_state);
+    of_a_kind += ShadeKindOf(state).has_value();
+    const Fragment fragment{.x = random.Below(640),
+                            .y = random.Below(448),
+                            .z = random.Depth(sprite.zbuf.psm),
+                            .colour = Colour::Unpack(random.Draw()),
+                            .fog = static_cast<i32>(random.Below(256)),
+                            .u = static_cast<float>(random.Below(4096)) / 4,
+                            .v = static_cast<float>(random.Below(4096)) / 4};
+    const bool wrote = ShadePixel(plain, raster_state, fragment);
+    EXPECT_EQ(WithShadeKind(state,
+                            [&](const ShadeState& fixed) {
+                              return ShadeFragment(by_kind.words(), fixed, by_kind, fragment);
+                            }),
+              wrote)
+        << "case " << n;
+    for (const PixelBuffer& buffer : {raster_state.frame, raster_state.depth}) {
+      const u32 word = buffer.BitAddress(fragment.x, fragment.y) / 32;
+      ASSERT_EQ(by_kind.words()[word], plain.words()[word]) << "case " << n;
+    }
+  }
+  EXPECT_GT(of_a_kind, 2000u);
+}
+
+// The same for sprites of random states and places, with edges anywhere in a block or page and at
+// each of the memory's ends.
+TEST(Rasteriser, RandomSpritesByRowsStoreWhatPixelByPixelDoes) {
+  RandomStates random(11);
+  const auto below = [&](u32 n) { return random.Below(n); };
+  const auto chance = [&](u32 n) { return random.Chance(n); };
+  LocalMemory by_pixel;
+  LocalMemory by_rows;
+  const LocalMemory& noise = random.noise();
+
+  u32 by_rows_drawn = 0;
+  for (int n = 0; n < 400; ++n) {
+    const auto [sprite, state] = random.Next(n % 2 == 0);
+    Vertex first{.x = static_cast<float>(below(700)) + 0.25f * below(4),
+                 .y = static_cast<float>(below(300)) + 0.5f * below(2),
+                 .fog = sprite.fog};
+    Vertex second = first;
+    second.x += static_cast<float>(1 + below(chance(4) ? 600 : 40));
+    second.y += static_cast<float>(1 + below(chance(4) ? 200 : 24));
+    second.z = random.Depth(sprite.zbuf.psm);
+    second.rgba = random.Draw();
+    first.u = below(16 * 1200), first.v = below(16 * 1200);
+    second.u = below(16 * 1200), second.v = below(16 * 1200);
+    const DrawJob job(state, std::array{first, second});
+    if (job.bounds.empty()) continue;
+
+    std::memcpy(by_pixel.words(), noise.words(), kMemoryBytes);
+    std::memcpy(by_rows.words(), noise.words(), kMemoryBytes);
+    const u64 pixels = DrawSpriteByPixel(by_pixel, job, Band{});
+    EXPECT_EQ(DrawSprite(by_rows, job, Band{}), pixels) << "case " << n;
+    ASSERT_EQ(std::memcmp(by_rows.words(), by_pixel.words(), kMemoryBytes), 0) << "case " << n;
+    by_rows_drawn += std::memcmp(by_pixel.words(), noise.words(), kMemoryBytes) != 0;
+  }
+  EXPECT_GT(by_rows_drawn, 200u);  // Most cases store something.
 }
 
 // Bands need words of their own; one thread drawing a sprite by rows needs only that it never

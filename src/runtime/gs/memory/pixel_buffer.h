@@ -65,6 +65,20 @@ class PixelBuffer {
   // that has pixels.
   void RowBitAddresses(u32 x, u32 y, std::span<u32> bits) const;
 
+  // The part of `BitAddress` that depends on x alone, for a column that is read in many rows.
+  struct Column {
+    u32 page_bits;  // Where the column's page begins, from the buffer's first row of pages.
+    u32 in_page;    // Its column within the page.
+  };
+  Column ColumnOf(u32 x) const {
+    return {(x >> width_log2_) * kBlocksPerPage * kBlockBytes * 8, x & column_mask_};
+  }
+  // `BitAddress(x, y)` for the column of x. `PageBit` is linear in the page's number, and the sum
+  // wraps at 2^32, a multiple of the memory's bits, so the parts add up to the same address.
+  u32 BitAddress(Column column, u32 y) const {
+    return (PageBit(0, y) + column.page_bits + Row(y)[column.in_page]) % kMemoryBits;
+  }
+
   // The blocks of the pages from that of (x0, y0) to that of (x1, y1).
   BlockRange Blocks(u32 x0, u32 y0, u32 x1, u32 y1) const;
 

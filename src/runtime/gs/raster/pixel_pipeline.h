@@ -258,6 +258,100 @@ struct SampleAt {
 
 }  // namespace shading
 
+// The usual ways to shade, which loops over pixels are compiled for apart: no destination alpha
+// or fog step, no alpha test or one that always passes, no frame mask, FBA or PABE, MODULATE
+// where textured, and one of the usual blends and depth tests.
+enum class BlendKind : u8 {
+  kNone,
+  kOver,      // (Cs - Cd) * As + Cd
+  kAdd,       // Cs * As + Cd
+  kSubtract,  // (0 - Cs) * As + Cd
+};
+enum class DepthKind : u8 { kOff, kAlways, kGreaterEqual, kGreater };
+
+struct ShadeKind {
+  bool textured;
+  BlendKind blend;
+  DepthKind depth;
+};
+
+std::optional<ShadeKind> ShadeKindOf(const ShadeState& state);
+
+// The state with the fields that a kind decides set as that kind has them: for a state of that
+// kind, each takes the value that it holds, but for an alpha test that always passes, which is
+// turned off and lets every pixel write what it would write after passing it. A loop over pixels
+// on the copy computes what it computes on the state, with the steps that the kind turns off
+// folded away by the compiler.
+template <bool kTextured, BlendKind kBlend, DepthKind kDepth>
+[[gnu::always_inline]] inline void FixKind(ShadeState& state) {
+  state.tme = kTextured;
+  if constexpr (kTextured) state.tfx = TextureFunction::kModulate;
+  state.fge = false;
+  state.test.ate = false;
+  state.test.date = false;
+  state.fbmsk = 0;
+  state.fba = false;
+  state.pabe = false;
+  state.abe = kBlend != BlendKind::kNone;
+  if constexpr (kBlend != BlendKind::kNone) {
+    state.alpha.a = kBlend == BlendKind::kSubtract ? BlendColour::kZero : BlendColour::kSource;
+    state.alpha.b = kBlend == BlendKind::kOver       ? BlendColour::kDestination
+                    : kBlend == BlendKind::kSubtract ? BlendColour::kSource
+                                                     : BlendColour::kZero;
+    state.alpha.c = BlendFactor::kSourceAlpha;
+    state.alpha.d = BlendColour::kDestination;
+  }
+  state.test.zte = kDepth != DepthKind::kOff;
+  if constexpr (kDepth == DepthKind::kAlways) state.test.ztst = DepthTest::kAlways;
+  if constexpr (kDepth == DepthKind::kGreaterEqual) state.test.ztst = DepthTest::kGreaterEqual;
+  if constexpr (kDepth == DepthKind::kGreater) state.test.ztst = DepthTest::kGreater;
+}
+
+namespace kinds {
+
+template <bool kTextured, BlendKind kBlend, DepthKind kDepth, typename Loop>
+auto RunFixed(const ShadeState& state, const Loop& loop) {
+  ShadeState fixed = state;
+  FixKind<kTextured, kBlend, kDepth>(fixed);
+  return loop(fixed);
+}
+
+template <bool kTextured, BlendKind kBlend, typename Loop>
+auto ByDepth(const ShadeState& state, DepthKind depth, const Loop& loop) {
+  switch (depth) {
+    case DepthKind::kOff: return RunFixed<kTextured, kBlend, DepthKind::kOff>(state, loop);
+    case DepthKind::kAlways: return RunFixed<kTextured, kBlend, DepthKind::kAlways>(state, loop);
+    case DepthKind::kGreaterEqual:
+      return RunFixed<kTextured, kBlend, DepthKind::kGreaterEqual>(state, loop);
+    default: return RunFixed<kTextured, kBlend, DepthKind::kGreater>(state, loop);
+  }
+}
+
+template <bool kTextured, typename Loop>
+auto ByBlend(const ShadeState& state, const ShadeKind& kind, const Loop& loop) {
+  switch (kind.blend) {
+    case BlendKind::kNone: return ByDepth<kTextured, BlendKind::kNone>(state, kind.depth, loop);
+    case BlendKind::kOver: return ByDepth<kTextured, BlendKind::kOver>(state, kind.depth, loop);
+    case BlendKind::kAdd: return ByDepth<kTextured, BlendKind::kAdd>(state, kind.depth, loop);
+    default: return ByDepth<kTextured, BlendKind::kSubtract>(state, kind.depth, loop);
+  }
+}
+
+}  // namespace kinds
+
+// `loop(state)`, with `loop` compiled for the state's kind where it has one. `loop` must be
+// inlined (`[[gnu::always_inline]]`), so that the copy of the state that it gets stays in
+// registers.
+template <typename Loop>
+auto WithShadeKind(const ShadeState& state, const Loop& loop) {
+  if (const std::optional<ShadeKind> kind = ShadeKindOf(state)) {
+    return kind->textured ? kinds::ByBlend<true>(state, *kind, loop)
+                          : kinds::ByBlend<false>(state, *kind, loop);
+  }
+  const ShadeState copy = state;
+  return loop(copy);
+}
+
 // `ShadePixel` on the words of local memory and a primitive's state, for a loop over its pixels.
 [[gnu::always_inline]] inline bool ShadeFragment(u32* words, const ShadeState& state,
                                                  const LocalMemory& memory,

@@ -131,7 +131,7 @@ class TriangleAttributes {
     }
   }
 
-  Fragment At(u32 x, u32 y, const Weights& weights) const {
+  [[gnu::always_inline]] Fragment At(u32 x, u32 y, const Weights& weights) const {
     const double z0 = v_[0].z;
     const auto channel = [&](i32 a0, i32 a1, i32 a2) { return weights.MixBytes(a0, a1, a2); };
     Fragment fragment{.x = x,
@@ -144,7 +144,8 @@ class TriangleAttributes {
   }
 
  private:
-  void AddTextureCoordinates(const Weights& weights, Fragment& fragment) const {
+  [[gnu::always_inline]] void AddTextureCoordinates(const Weights& weights,
+                                                    Fragment& fragment) const {
     if (prim_.fst) {
       fragment.u = weights.Mix(texels_[0].u, texels_[1].u, texels_[2].u);
       fragment.v = weights.Mix(texels_[0].v, texels_[1].v, texels_[2].v);
@@ -194,23 +195,26 @@ u64 DrawTriangle(LocalMemory& memory, const DrawJob& job, Band band) {
   const Edge facing[] = {{v1, v2, winding}, {v2, v0, winding}, {v0, v1, winding}};
   const TriangleAttributes attributes(job);
   const PixelRect bounds = job.bounds;  // Copies, as the attributes are.
-  const ShadeState state(job.state);
   u32* const words = memory.words();
 
-  u64 written = 0;
-  for (i32 y = bounds.y0; y <= bounds.y1; ++y) {
-    if (!band.Owns(y)) continue;
-    for (i32 x = bounds.x0; x <= bounds.x1; ++x) {
-      const double w0 = facing[0].At(x, y);
-      const double w1 = facing[1].At(x, y);
-      const double w2 = facing[2].At(x, y);
-      if (!facing[0].Admits(w0) || !facing[1].Admits(w1) || !facing[2].Admits(w2)) continue;
-      const auto b0 = static_cast<float>(w0 / std::abs(area));
-      const auto b1 = static_cast<float>(w1 / std::abs(area));
-      written += ShadeFragment(words, state, memory, attributes.At(x, y, {b0, b1, 1 - b0 - b1}));
-    }
-  }
-  return written;
+  return WithShadeKind(
+      ShadeState(job.state), [&](const ShadeState& state) __attribute__((always_inline)) {
+        u64 written = 0;
+        for (i32 y = bounds.y0; y <= bounds.y1; ++y) {
+          if (!band.Owns(y)) continue;
+          for (i32 x = bounds.x0; x <= bounds.x1; ++x) {
+            const double w0 = facing[0].At(x, y);
+            const double w1 = facing[1].At(x, y);
+            const double w2 = facing[2].At(x, y);
+            if (!facing[0].Admits(w0) || !facing[1].Admits(w1) || !facing[2].Admits(w2)) continue;
+            const auto b0 = static_cast<float>(w0 / std::abs(area));
+            const auto b1 = static_cast<float>(w1 / std::abs(area));
+            written +=
+                ShadeFragment(words, state, memory, attributes.At(x, y, {b0, b1, 1 - b0 - b1}));
+          }
+        }
+        return written;
+      });
 }
 
 namespace {
@@ -270,18 +274,26 @@ std::optional<u64> FillSprite(LocalMemory& memory, const DrawJob& job, Band band
   return written;
 }
 
-// Row by row: first each row's texels, with the texture's wraps worked out once, and each pixel's
-// place in the frame and depth buffers, then its pixels.
-u64 DrawNearestTexturedSprite(LocalMemory& memory, const DrawJob& job, Band band,
-                              const SpriteSetUp& sprite) {
+// Row by row: first each row's texels, from the texture's columns worked out once for the sprite,
+// and each pixel's place in the frame and depth buffers, then its pixels. An untextured sprite
+// samples nothing.
+u64 DrawSpriteByRows(LocalMemory& memory, const DrawJob& job, Band band,
+                     const SpriteSetUp& sprite) {
   const RasterState& state = job.state;
   const PixelRect rect = job.bounds;
   const auto width = static_cast<size_t>(rect.x1 - rect.x0 + 1);
   std::array<float, kMaxRowPixels> us;
+  std::array<PixelBuffer::Column, kMaxRowPixels> columns;
   std::array<u32, kMaxRowPixels> texels;
   std::array<u32, kMaxRowPixels> frame_bits;
   std::array<u32, kMaxRowPixels> depth_bits;
   for (size_t i = 0; i < width; ++i) us[i] = sprite.U(rect.x0 + static_cast<i32>(i));
+  const bool textured = state.prim.tme;
+  if (textured) {
+    NearestColumns(state.texture, std::span(us).first(width), columns);
+  } else {
+    std::fill_n(texels.begin(), width, 0);  // Never read, but copied.
+  }
   const SampledRow row{.us = std::span(us).first(width),
                        .texels = std::span(texels).first(width),
                        .frame_bits = std::span(frame_bits).first(width),
@@ -294,7 +306,9 @@ u64 DrawNearestTexturedSprite(LocalMemory& memory, const DrawJob& job, Band band
     if (!band.Owns(y)) continue;
     fragment.y = y;
     fragment.v = sprite.V(y);
-    SampleNearestRow(memory, state.texture, row.us, fragment.v, texels);
+    if (textured) {
+      SampleNearestRow(memory, state.texture, std::span(columns).first(width), fragment.v, texels);
+    }
     state.frame.RowBitAddresses(fragment.x, fragment.y, std::span(frame_bits).first(width));
     if (state.test.zte) {
       state.depth.RowBitAddresses(fragment.x, fragment.y, std::span(depth_bits).first(width));
@@ -333,13 +347,16 @@ u64 DrawSprite(LocalMemory& memory, const DrawJob& job, Band band) {
   if (const std::optional<ConstantPixel> pixel = ConstantPixelOf(job.state, sprite.fragment)) {
     if (const std::optional<u64> written = FillSprite(memory, job, band, *pixel)) return *written;
   }
-  // Sampling ahead of the row's writes gives the same texels only where none are written; a
-  // texture in the bits that a 24-bit buffer leaves is never written by it.
+  // The rows store each pixel in the same order as the plain form, at places that do not depend
+  // on memory. Sampling ahead of the row's writes gives the same texels only where none are
+  // written; a texture in the bits that a 24-bit buffer leaves is never written by it. An
+  // untextured sprite samples nothing.
   const RasterState& state = job.state;
-  if (state.prim.tme && SamplesNearestBase(state.texture) && state.frame.HasPixels() &&
-      (state.depth.HasPixels() || !state.test.zte) &&
-      !Footprint::ConflictsWithItself(job, Footprint::Sharing::kBits)) {
-    return DrawNearestTexturedSprite(memory, job, band, sprite);
+  const bool samples_ahead = state.prim.tme && SamplesNearestBase(state.texture) &&
+                             !Footprint::ConflictsWithItself(job, Footprint::Sharing::kBits);
+  if ((samples_ahead || !state.prim.tme) && state.frame.HasPixels() &&
+      (state.depth.HasPixels() || !state.test.zte)) {
+    return DrawSpriteByRows(memory, job, band, sprite);
   }
   return DrawSpriteByPixel(memory, job, band);
 }

@@ -111,19 +111,29 @@ bool SamplesNearestBase(const Texture& texture) {
   return !texture.mip.enabled && !texture.bilinear;
 }
 
-void SampleNearestRow(const LocalMemory& memory, const Texture& texture, std::span<const float> us,
-                      float v, std::span<u32> texels) {
+void NearestColumns(const Texture& texture, std::span<const float> us,
+                    std::span<PixelBuffer::Column> columns) {
   const Axis across = Across(texture, 0);
+  const PixelBuffer& level = texture.levels[0];
+  for (size_t i = 0; i < us.size(); ++i)
+    columns[i] = level.ColumnOf(across.Wrap(FloorToInt(us[i])));
+}
+
+void SampleNearestRow(const LocalMemory& memory, const Texture& texture,
+                      std::span<const PixelBuffer::Column> columns, float v,
+                      std::span<u32> texels) {
   const u32 y = Down(texture, 0).Wrap(FloorToInt(v));
   // Copies, which the texels' stores cannot change, so that the compiler keeps them out of memory.
   const PixelBuffer level = texture.levels[0];
   const u32* const words = memory.words();
   // As `Fetch`, with the format's expansion chosen once for the row.
   const auto each = [&](const auto& expand) {
-    for (size_t i = 0; i < us.size(); ++i) {
-      const u32 x = across.Wrap(FloorToInt(us[i]));
-      texels[i] = expand(level.HasPixels() ? level.ReadAt(words, level.BitAddress(x, y)) : 0);
+    if (!level.HasPixels()) {
+      std::ranges::fill(texels.first(columns.size()), expand(0));
+      return;
     }
+    for (size_t i = 0; i < columns.size(); ++i)
+      texels[i] = expand(level.ReadAt(words, level.BitAddress(columns[i], y)));
   };
   const Clut* clut = texture.clut.get();
   const Texa texa = texture.texa;

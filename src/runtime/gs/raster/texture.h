@@ -95,10 +95,15 @@ struct Axis {
 // Whether `SampleTexture` takes the unfiltered texel of level 0, whatever `q`.
 bool SamplesNearestBase(const Texture& texture);
 
-// For such a texture, what `SampleTexture` gives at the points (us[i], v), as packed colours, with
-// the wraps worked out once for the row.
-void SampleNearestRow(const LocalMemory& memory, const Texture& texture, std::span<const float> us,
-                      float v, std::span<u32> texels);
+// For such a texture, the columns of level 0 that it samples at each of `us`, wrapped, for the
+// rows of `SampleNearestRow`.
+void NearestColumns(const Texture& texture, std::span<const float> us,
+                    std::span<PixelBuffer::Column> columns);
+
+// For such a texture, what `SampleTexture` gives at the points (us[i], v), as packed colours, from
+// the columns that `NearestColumns` found for the us.
+void SampleNearestRow(const LocalMemory& memory, const Texture& texture,
+                      std::span<const PixelBuffer::Column> columns, float v, std::span<u32> texels);
 
 // `SampleTexture` for a texture without mipmaps, from copies of what it reads of the texture, which
 // a loop over pixels keeps in registers where the pixels' stores cannot reach them. A texture with
