@@ -201,9 +201,4 @@ void Bus::RunWriteHandlers(u32 address, u64 value, u32 size) {
   }
 }
 
-Bus& GetBus() {
-  static auto& bus = *new Bus;
-  return bus;
-}
-
 }  // namespace ps2host
