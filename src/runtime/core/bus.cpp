@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "runtime/core/call_stack.h"
 #include "runtime/core/exceptions.h"
+#include "runtime/core/sized_copy.h"
 
 namespace ps2host {
 
@@ -88,7 +89,6 @@ u8* Bus::Translate(u32 address, u32 size) const {
 u64 Bus::Read(u32 address, u32 size) {
   address = FoldGuestAddress(address);
   const bool polls_gif_stat = address == kGifStat.base && size == 4 && !OnVif1Worker;
-  u64 value = 0;
   if (ReadWaitsForWorker(address) && WorkerHasJobs()) {
     u64 guess = 0;
     if (polls_gif_stat && gif_stat_hooks.guess && gif_stat_hooks.guess(address, guess))
@@ -98,8 +98,7 @@ u64 Bus::Read(u32 address, u32 size) {
 
   const u8* bytes = Translate(address, size);
   if (!bytes) throw MemoryFault{address, false};
-  std::memcpy(&value, bytes, size);
-  value = RunReadHandler(address, value);
+  const u64 value = RunReadHandler(address, LoadSized(bytes, size));
   if (polls_gif_stat && gif_stat_hooks.after_read) gif_stat_hooks.after_read(address, value);
   return value;
 }
@@ -113,7 +112,7 @@ void Bus::Write(u32 address, u64 value, u32 size) {
   u8* bytes = Translate(address, size);
   if (!bytes) throw MemoryFault{address, true};
   if (kBootRom.Contains(address)) return;
-  std::memcpy(bytes, &value, size);
+  StoreSized(bytes, value, size);
   RunWriteHandlers(address, value, size);
 }
 
@@ -199,11 +198,6 @@ void Bus::RunWriteHandlers(u32 address, u64 value, u32 size) {
     const WriteHandler& handler = write_handlers_[*slot];
     if (handler) handler(word_address, value >> (8 * offset));
   }
-}
-
-Bus& GetBus() {
-  static auto& bus = *new Bus;
-  return bus;
 }
 
 }  // namespace ps2host

@@ -114,7 +114,11 @@ class Bus {
   std::vector<u64> write_counts_;
 };
 
-Bus& GetBus();
+// Inline, as every access of guest memory that leaves the fast path asks for it.
+inline Bus& GetBus() {
+  static auto& bus = *new Bus;
+  return bus;
+}
 
 // A 32-bit guest word, and the float it holds, read through the bus.
 inline u32 ReadGuestWord(u32 address) { return static_cast<u32>(GetBus().Read(address, 4)); }

@@ -1,8 +1,7 @@
 #include "runtime/core/guest_memory.h"
 
-#include <cstring>
-
 #include "runtime/core/bus.h"
+#include "runtime/core/sized_copy.h"
 
 namespace ps2host {
 
@@ -33,9 +32,7 @@ u8* TranslateGuestAddress(u32 address, u32 size) {
 u64 GuestLoadSlow(u32 address, u32 size) {
   const u8* bytes = TranslateGuestAddress(address, size);
   if (!bytes) return GetBus().Read(address, size);
-  u64 value = 0;
-  std::memcpy(&value, bytes, size);
-  return value;
+  return LoadSized(bytes, size);
 }
 
 void GuestStoreSlow(u32 address, u64 value, u32 size) {
@@ -47,7 +44,7 @@ void GuestStoreSlow(u32 address, u64 value, u32 size) {
       MemoryWatchMode && GetBus().MayCoverWatch(folded, size)) {
     GetBus().LogWatchedWrite(folded, value, size);
   }
-  std::memcpy(bytes, &value, size);
+  StoreSized(bytes, value, size);
 }
 
 }  // namespace ps2host

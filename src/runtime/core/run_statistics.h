@@ -25,12 +25,20 @@ struct RunStatistics {
   std::vector<u32> saved_interrupted_stack;
   std::vector<DiscoveredCopy> discovered_copies;
 
+  static constexpr i32 kSyscallBias = 256;
+
   // Counts a call of a kernel service and returns how many there have been.
-  u64 CountSyscall(i32 number);
+  u64 CountSyscall(i32 number) {
+    const bool in_array = number > -kSyscallBias && number < kSyscallBias;
+    return ++(in_array ? syscall_counts[number + kSyscallBias] : syscall_counts_other[number]);
+  }
   // Every service that was called, with its count.
   std::map<i32, u64> SyscallsUsed() const;
 };
 
-RunStatistics& GetRunStatistics();
+inline RunStatistics& GetRunStatistics() {
+  static auto& statistics = *new RunStatistics;
+  return statistics;
+}
 
 }  // namespace ps2host

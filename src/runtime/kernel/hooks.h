@@ -28,6 +28,9 @@ struct KernelHooks {
   std::function<void(u64 start_ns, u64 end_ns)> hitch = [](u64, u64) {};
 };
 
-KernelHooks& GetKernelHooks();
+inline KernelHooks& GetKernelHooks() {
+  static auto& hooks = *new KernelHooks;
+  return hooks;
+}
 
 }  // namespace ps2host

@@ -5,7 +5,6 @@
 #include "base/clock.h"
 #include "base/switches.h"
 #include "runtime/core/preemption.h"
-#include "runtime/kernel/hooks.h"
 
 namespace ps2host {
 
@@ -27,15 +26,5 @@ void EeKernelState::SelectCallStack() const {
 }
 
 i64 EeKernelState::FullBudget() const { return mode == TimeMode::kVirtual ? kVirtualSlice : slice; }
-
-EeKernelState& GetEeKernelState() {
-  static auto& kernel = *new EeKernelState;
-  return kernel;
-}
-
-KernelHooks& GetKernelHooks() {
-  static auto& hooks = *new KernelHooks;
-  return hooks;
-}
 
 }  // namespace ps2host

@@ -6,6 +6,7 @@
 #include <exception>
 #include <map>
 #include <unordered_set>
+#include <vector>
 
 #include "runtime/kernel/alarms.h"
 #include "runtime/kernel/guest_thread.h"
@@ -64,6 +65,9 @@ struct EeKernelState {
 
   // Threads. Only DeleteThread removes one, and no id of any kind is used twice.
   std::map<u32, GuestThread> threads;
+  // The records of `threads` in id order, which the scheduler's searches walk: a map's nodes stay
+  // where they are, and ids only grow, so a new thread goes at the end.
+  std::vector<GuestThread*> thread_order;
   u32 next_thread_id = 1;
   GuestThread* current = nullptr;  // None while the scheduler's own fiber runs.
   std::unique_ptr<platform::Fiber> scheduler_fiber;
@@ -117,7 +121,11 @@ struct EeKernelState {
   i64 FullBudget() const;
 };
 
-// Made on first use and never destroyed: other threads use it until the process ends.
-EeKernelState& GetEeKernelState();
+// Made on first use and never destroyed: other threads use it until the process ends. Inline, as
+// every kernel call and preemption point asks for it.
+inline EeKernelState& GetEeKernelState() {
+  static auto& kernel = *new EeKernelState;
+  return kernel;
+}
 
 }  // namespace ps2host

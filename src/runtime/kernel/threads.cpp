@@ -1,6 +1,7 @@
 #include "runtime/kernel/threads.h"
 
 #include <tuple>
+#include <vector>
 
 #include "runtime/core/dispatch.h"
 #include "runtime/core/preemption.h"
@@ -14,11 +15,11 @@ constexpr size_t kFiberStackBytes = 1 << 20;
 template <typename Eligible>
 GuestThread* MostUrgent(Eligible eligible) {
   GuestThread* best = nullptr;
-  for (auto& [id, thread] : GetEeKernelState().threads) {
-    if (!eligible(thread)) continue;
-    if (!best || std::tie(thread.priority, thread.ready_sequence) <
+  for (GuestThread* thread : GetEeKernelState().thread_order) {
+    if (!eligible(*thread)) continue;
+    if (!best || std::tie(thread->priority, thread->ready_sequence) <
                      std::tie(best->priority, best->ready_sequence)) {
-      best = &thread;
+      best = thread;
     }
   }
   return best;
@@ -60,6 +61,7 @@ GuestThread& CreateGuestThread() {
   const u32 id = kernel.next_thread_id++;
   GuestThread& thread = kernel.threads[id];
   thread.id = id;
+  kernel.thread_order.push_back(&thread);
   return thread;
 }
 
@@ -89,7 +91,11 @@ void TerminateGuestThread(GuestThread& thread) {
   thread.fiber.reset();
 }
 
-void DeleteGuestThread(GuestThread& thread) { GetEeKernelState().threads.erase(thread.id); }
+void DeleteGuestThread(GuestThread& thread) {
+  EeKernelState& kernel = GetEeKernelState();
+  std::erase(kernel.thread_order, &thread);
+  kernel.threads.erase(thread.id);
+}
 
 void MakeThreadReady(GuestThread& thread) {
   thread.state = ThreadState::kReady;

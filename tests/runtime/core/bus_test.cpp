@@ -60,6 +60,33 @@ TEST(Bus, TheBootRomDropsWrites) {
   EXPECT_EQ(bus.Read(0x1FC00000, 4), 0u);
 }
 
+// Each width moves its own bytes alone, low byte first, and a read is zero-extended: in RDRAM, in a
+// device register, and through the paths that leave the inline ones.
+TEST(Bus, EachWidthMovesItsOwnBytesAlone) {
+  constexpr u64 kValue = 0xF1E2D3C4B5A69788;
+  for (const u32 base : {0x00004000u, 0x1000F100u}) {
+    for (const u32 size : {1u, 2u, 4u, 8u}) {
+      SCOPED_TRACE(Format("0x%08X, %u bytes", base, size));
+      Bus bus;
+      for (u32 offset = 0; offset < 24; offset += 8) bus.Write(base + offset, ~u64{0}, 8);
+      bus.Write(base + 8, kValue, size);
+      const u64 mask = size == 8 ? ~u64{0} : (u64{1} << 8 * size) - 1;
+      EXPECT_EQ(bus.Read(base + 8, size), kValue & mask);
+      EXPECT_EQ(bus.Read(base + 8, 8), (kValue & mask) | (~u64{0} & ~mask));
+      EXPECT_EQ(bus.Read(base, 8), ~u64{0});
+      EXPECT_EQ(bus.Read(base + 16, 8), ~u64{0});
+    }
+  }
+  for (const u32 size : {1u, 2u, 4u, 8u}) {
+    SCOPED_TRACE(size);
+    GuestStore64(0x5000, ~u64{0});
+    GuestStoreSlow(0x5000, kValue, size);
+    const u64 mask = size == 8 ? ~u64{0} : (u64{1} << 8 * size) - 1;
+    EXPECT_EQ(GuestLoadSlow(0x5000, size), kValue & mask);
+    EXPECT_EQ(GuestLoad64(0x5000), (kValue & mask) | ~mask);
+  }
+}
+
 TEST(Bus, HandlersRunAfterTheStoreAndAreCounted) {
   Bus bus;
   Events events;
