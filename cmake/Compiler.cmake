@@ -44,6 +44,13 @@ endif()
 # Line tables are enough for stack traces; dbghelp reads them only as DWARF 4.
 add_compile_options(-gdwarf-4 -g1)
 
+# The sibling build (GV2_ISA sse4) compiles every unit for SSE4.1. The main build compiles for AVX2
+# its tests and the libraries whose speed that changes: the GS's rasteriser and the VU's native
+# blocks, whose loops the compiler vectorises wider, the host's sound mixer, and the MPEG-2 decoder,
+# whose transform works on eight lanes at once. The rest of the product is compiled for SSE4.1 there
+# too, with the command that the sibling build gives the same unit, so that the compiler cache
+# serves the sibling from the main build. The main executable still runs only where its entry finds
+# AVX2 (src/port/entry): an inline function that two libraries share may come from either.
 if(GV2_ISA STREQUAL avx2)
   add_compile_options(-mavx2)
 elseif(GV2_ISA STREQUAL sse4)
@@ -51,6 +58,18 @@ elseif(GV2_ISA STREQUAL sse4)
 else()
   message(FATAL_ERROR "GV2_ISA is avx2 or sse4, not '${GV2_ISA}'")
 endif()
+set(gv2_avx2_targets gv2_audio gv2_gs gv2_mpeg2 gv2_vu)
+
+# gv2_shared_isa(<target>): a target of the product that both builds compile alike, unless it is
+# one of the above. The flag keeps its place among the options, so the commands are the same.
+function(gv2_shared_isa target)
+  if(NOT GV2_ISA STREQUAL avx2 OR target IN_LIST gv2_avx2_targets)
+    return()
+  endif()
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  list(TRANSFORM options REPLACE "^-mavx2$" -msse4.1)
+  set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
+endfunction()
 
 if(WIN32)
   # GCC does not align the Windows stack to 32 bytes, yet spills AVX registers as if it did.

@@ -37,8 +37,15 @@ inline std::span<const @arg_TYPE@> @arg_NAME@() { return {gv2_@arg_NAME@_begin, 
   # its versions apart. A file that the build makes has its digest written by the build, into a file
   # that the generated source includes, which the cache does see; a digest taken when the build is
   # configured would be of no file, or of the one that an earlier build made.
+  # A file that the build makes and digests is named from the build directory, where the compiler
+  # runs, and its digest from the generated source's own directory: the source then reads the same
+  # in every build directory, and the sibling build is served the main build's object.
+  set(incbin ${arg_FILE})
   if(arg_DIGEST)
-    set(digest "made by the build\n#include \"${arg_DIGEST}\"")
+    cmake_path(RELATIVE_PATH arg_FILE BASE_DIRECTORY ${PROJECT_BINARY_DIR} OUTPUT_VARIABLE incbin)
+    cmake_path(RELATIVE_PATH arg_DIGEST BASE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/embedded
+      OUTPUT_VARIABLE included)
+    set(digest "made by the build\n#include \"${included}\"")
     set(depends ${arg_FILE} ${arg_DIGEST})
   elseif(EXISTS ${arg_FILE})
     file(SHA256 ${arg_FILE} digest)
@@ -53,7 +60,7 @@ inline std::span<const @arg_TYPE@> @arg_NAME@() { return {gv2_@arg_NAME@_begin, 
 asm(".section @section@\n"
     ".balign 16\n"
     ".globl gv2_@arg_NAME@_begin, gv2_@arg_NAME@_end\n"
-    "gv2_@arg_NAME@_begin: .incbin \"@arg_FILE@\"\n"
+    "gv2_@arg_NAME@_begin: .incbin \"@incbin@\"\n"
     "gv2_@arg_NAME@_end:\n"
     ".text\n");
 ]])
