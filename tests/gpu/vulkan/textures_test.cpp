@@ -208,6 +208,38 @@ TEST(Replacements, StandInForATextureUntilItChanges) {
   EXPECT_EQ(drawn().At(3, 3), 0u) << "without its texture, the vertex colour";
 }
 
+// A pipeline made for a draw leaves out what the draw does not use: it must draw what the general
+// pipeline draws, by every filtering setting, as the GS asks or not, magnified and shrunk, and on
+// an upscaled target where sprites are kept crisp.
+TEST(Replacements, AreDrawnAlikeBySpecialisedAndGeneralPipelines) {
+  std::array<TestRenderer, 2> renderers = {TestRenderer(DrawingPath{.anisotropy = false}),
+                                           TestRenderer(DrawingPath{
+                                               .anisotropy = false,
+                                               .options = {.ubershader = true},
+                                           })};
+  const Picture detailed = Noise(16, 16, 7);
+  const auto drawn = [&](TestRenderer& renderer, u32 scale, u32 filtering, bool linear) {
+    renderer->SetScale(scale);
+    DrawState state = StateFor(0, 384, 64);  // as wide as a picture, so that it is upscaled
+    renderer.Texture(state, 1, Filled(4, 4, kRed));
+    renderer->UseReplacement(1, 9);
+    EXPECT_TRUE(Upload(renderer, 9, detailed));
+    state.flags = filtering << draw_flags::kFilteringShift | 2 << draw_flags::kAnisotropyShift;
+    state.linear = linear;
+    renderer.Draw(state, {0, 0, 60, 52, 0x80808080, 0, 0.03f, 0.07f, 0.91f, 0.97f});
+    renderer.Draw(state, {0, 54, 7, 60, 0x80808080, 0, 0.1f, 0.0f, 1.7f, 1.3f});
+    return renderer.ReadFull(state);
+  };
+  for (const u32 scale : {1u, 2u}) {
+    for (u32 i = 0; i < 4 * 2; ++i) {
+      const Picture specialised = drawn(renderers[0], scale, i % 4, i / 4);
+      const Picture general = drawn(renderers[1], scale, i % 4, i / 4);
+      EXPECT_TRUE(Alike(specialised, general))
+          << "filtering " << i % 4 << ", linear " << i / 4 << " at " << scale << "x";
+    }
+  }
+}
+
 TEST(Replacements, TakeTheLevelsThatTheirDataHolds) {
   TestRenderer renderer;
   ASSERT_TRUE(renderer->BlockCompression());

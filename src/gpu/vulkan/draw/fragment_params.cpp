@@ -3,6 +3,10 @@
 namespace ps2gpu::vulkan {
 namespace {
 
+// FilteringOf: as the GS asks, nearest, bilinear, trilinear or anisotropic.
+constexpr u32 kFilteringBilinear = 2;
+constexpr u32 kFilteringAnisotropic = 3;
+
 void DescribeTexture(const DrawState& state, const SampledImage& texture, FragmentParams& params) {
   const GpuImage& image = *texture.image;
   params.textured = 1;
@@ -24,9 +28,18 @@ void DescribeTexture(const DrawState& state, const SampledImage& texture, Fragme
   if (texture.replaced) params.tex_format = {.replaced = 1, .last_level = image.levels - 1};
 }
 
+// A replaced image is also filtered where the setting asks for it, and on an upscaled target where
+// a sprite is kept crisp (replaced_sampling.glsl).
+bool FiltersReplacedImage(const FragmentParams& params) {
+  const u32 filtering = params.blend_ops.filtering;
+  return filtering == kFilteringBilinear || filtering == kFilteringAnisotropic ||
+         params.blend_ops.target_scale > 1;
+}
+
 u32 TextureFeaturesUsed(const FragmentParams& params) {
   u32 used = feature::kTexturing;
   if (params.tex_format.replaced) used |= feature::kReplacement;
+  if (params.tex_format.replaced && FiltersReplacedImage(params)) used |= feature::kLinear;
   if (params.bilinear & FragmentParams::kMipmappedBit)
     used |= feature::kMipmapping | feature::kLinear;
   if (params.bilinear & FragmentParams::kLinearBit) used |= feature::kLinear;

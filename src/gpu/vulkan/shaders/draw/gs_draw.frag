@@ -50,7 +50,9 @@ ivec4 Texture() {
     vec4 bounds = ClampBounds(size, !Replaced() && AsksLinear() ? 0.5 : 0.001);
     uv = clamp(uv, bounds.xy, bounds.zw);
   }
-  if (Replaced()) return ReplacedTexture(uv);
+  // No replaced image is expanded, so a pipeline that replaces and never expands draws only
+  // replaced images and needs no sampling of GS texels.
+  if (Replaced() || (Has(kReplacement) && !Has(kExpansion))) return ReplacedTexture(uv);
 
   vec2 dx = dFdx(uv), dy = dFdy(uv);
   if (Has(kMipmapping) && ModernSampling() && Mipmapped()) {

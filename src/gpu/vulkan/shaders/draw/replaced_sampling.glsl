@@ -52,7 +52,12 @@ vec4 ReplacedSample(vec2 r, vec2 dx, vec2 dy, bool crisp, vec4 bounds) {
   Footprint footprint = MeasureFootprint(dx, dy, most, LastReplacedLevel(), 1e-6);
   bool linear = true;
 
-  if (crisp) {
+  // A pipeline without linear sampling draws only what is sampled at its nearest texel: as asked
+  // without mip levels, or by the setting (see FeaturesUsed). So neither filtered path is built.
+  if (!Has(kLinear)) {
+    linear = false;
+    footprint.lod = mode == kFilterNearest ? floor(footprint.lod + 0.5) : 0.0;
+  } else if (crisp) {
     float major = length(footprint.axis);
     footprint.taps = major <= 1.25 ? 1 : clamp(int(ceil(major)), 2, 4);
     footprint.lod = 0.0;
