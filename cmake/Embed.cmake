@@ -64,7 +64,9 @@ asm(".section @section@\n"
     "gv2_@arg_NAME@_end:\n"
     ".text\n");
 ]])
-  set_source_files_properties(${stem}.cpp PROPERTIES OBJECT_DEPENDS "${depends}")
+  # It is only an assembler directive: a precompiled header would take it longer than the rest.
+  set_source_files_properties(${stem}.cpp PROPERTIES
+    OBJECT_DEPENDS "${depends}" SKIP_PRECOMPILE_HEADERS ON)
   target_sources(${target} PRIVATE ${stem}.cpp)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()

@@ -182,48 +182,6 @@ endif()
   endforeach()
 endfunction()
 
-# Sets `out` to the compile options that `target` gets, its own and those that the targets it links
-# pass on, in order, and `game` to whether it links the game's test fixture.
-function(gv2_compile_options target out game)
-  # Appends the property's value to the list `into`, if the property is set (a value ending in
-  # -NOTFOUND would read as false in every later test of the list).
-  macro(take from property into)
-    get_target_property(value ${from} ${property})
-    if(value)
-      list(APPEND ${into} ${value})
-    endif()
-  endmacro()
-
-  set(options)
-  set(pending)
-  set(seen)
-  take(${target} COMPILE_OPTIONS options)
-  take(${target} LINK_LIBRARIES pending)
-  while(NOT pending STREQUAL "")
-    list(POP_FRONT pending library)
-    if(NOT TARGET ${library})
-      continue() # A marker, a file, or $<LINK_ONLY:...>, which passes on no settings.
-    endif()
-    get_target_property(aliased ${library} ALIASED_TARGET)
-    if(aliased)
-      set(library ${aliased})
-    endif()
-    if(library IN_LIST seen)
-      continue()
-    endif()
-    list(APPEND seen ${library})
-    take(${library} INTERFACE_COMPILE_OPTIONS options)
-    take(${library} INTERFACE_LINK_LIBRARIES pending)
-  endwhile()
-  list(REMOVE_DUPLICATES options)
-  set(${out} "${options}" PARENT_SCOPE)
-  if(gv2_test_game IN_LIST seen)
-    set(${game} yes PARENT_SCOPE)
-  else()
-    set(${game} no PARENT_SCOPE)
-  endif()
-endfunction()
-
 # Most of a test unit's time goes to GoogleTest's headers and, in the game's tests, to the game
 # fixture's, so each is parsed once for all the test executables whose sources compile with the
 # same options (a precompiled header serves only units built with the options that made it). The

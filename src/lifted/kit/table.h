@@ -1,5 +1,6 @@
 // From the modules' routines.def lists to the function table. The build writes one source file for
-// each list (module_rows.cpp.in), so a change to one module compiles only that module's entries.
+// each list (module_rows.cpp.in) and compiles them in batches of a few modules, so a change to one
+// module compiles only the entries of its batch.
 #pragma once
 
 #include <initializer_list>
