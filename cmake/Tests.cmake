@@ -5,9 +5,8 @@ include(GoogleTest)
 set(GV2_CHDMAN ${GV2_CACHE}/tools/chdman/chdman)
 set(GV2_HLSL_COMPILER_DIR ${GV2_CACHE}/tools/hlsl)
 
-# The tests that look at their screen or type on it run through this, each on a slot of its own: a
-# screen slot for a journey that runs the game, a window slot for a test that opens a window for a
-# few seconds. scripts/with-services.sh starts the slots and names them to ctest in this file.
+# The tests that look at their screen or type on it run through this, each on a screen slot of its
+# own; scripts/with-services.sh starts the slots and names them to ctest in this file.
 set(GV2_ON_SCREEN ${PROJECT_SOURCE_DIR}/scripts/on-screen.sh)
 set(CTEST_RESOURCE_SPEC_FILE [[$ENV{GV2_SLOT_SPEC}]])
 
@@ -76,8 +75,7 @@ target_link_libraries(gv2_test_options INTERFACE gv2_options third_party::gtest)
 #
 #   WINE         the files that are also built for Windows, beside those under win32/
 #   THREADED     also runs under TSan
-#   USES_SCREEN  looks at its screen or types on it in a window of its own for a few seconds, so
-#                runs alone on a window slot
+#   USES_SCREEN  looks at its screen or types on it, so runs alone on a screen slot
 #   UNSANITIZED  cannot run under a sanitizer
 #   OPTIMIZED    its tests do heavy work of their own, so its units keep the build's optimisation
 #   TIMEOUT      each test's limit in seconds, 300 unless given
@@ -120,7 +118,7 @@ function(gv2_tests name)
     list(APPEND properties COST ${arg_COST})
   endif()
   if(arg_USES_SCREEN)
-    list(APPEND properties RESOURCE_GROUPS window:1)
+    list(APPEND properties RESOURCE_GROUPS screen:1)
     get_target_property(emulator ${target} CROSSCOMPILING_EMULATOR)
     if(NOT emulator)
       set(emulator "")

@@ -5,12 +5,10 @@
 # whose null sink "gv2" can be recorded and, on request, a fresh Wine prefix; then stops them all.
 # GV2_SCREEN=3840x2160 chooses another screen size.
 #
-# Beside that screen it starts GV2_SLOTS (1 unless given) screen slots and GV2_WINDOW_SLOTS (as many
-# unless given) window slots, each with a screen, window manager and sound server of its own and,
-# with --wine, a Wine prefix of its own. The file named by GV2_SLOT_SPEC lists them for ctest as the
-# resources "screen" and "window": the journeys that run the game on a screen take a screen slot,
-# the tests that open a window of their own for a few seconds a window slot, so that these need not
-# wait for those. scripts/on-screen.sh runs a test on the slot that ctest gives it.
+# Beside that screen it starts GV2_SLOTS (1 unless given) screen slots, each with a screen, window
+# manager and sound server of its own and, with --wine, a Wine prefix of its own. The file named by
+# GV2_SLOT_SPEC lists them for ctest as the resource "screen"; scripts/on-screen.sh runs a test on
+# the slot that ctest gives it.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -21,14 +19,11 @@ if [[ ${1:-} == --wine ]]; then
 fi
 slots=${GV2_SLOTS:-1}
 [[ $slots =~ ^[0-9]+$ ]] || die "GV2_SLOTS is a number of screen slots, not '$slots'"
-window_slots=${GV2_WINDOW_SLOTS:-$slots}
-[[ $window_slots =~ ^[0-9]+$ ]] ||
-  die "GV2_WINDOW_SLOTS is a number of window slots, not '$window_slots'"
 
 state=$(mktemp -d "${TMPDIR:-/tmp}/gv2bh.XXXXXX")
 # The folder of each screen: the command's own first, then the slots'.
 screens=("$state")
-for ((n = 1; n <= slots + window_slots; ++n)); do
+for ((n = 1; n <= slots; ++n)); do
   screens+=("$state/screen$n")
   mkdir "$state/screen$n"
 done
@@ -145,17 +140,15 @@ start_wine() {
   done
 }
 
-# The resource spec file that tells ctest the slots (cmake/Tests.cmake hands it on): the screen slots
-# are numbered from 1, and the window slots after them; each number names its folder.
+# The resource spec file that tells ctest the slots (cmake/Tests.cmake hands it on).
 write_slot_spec() {
-  local n screen=() window=()
+  local n entries=()
   unset GV2_SLOT_SPEC
-  ((slots + window_slots > 0)) || return 0
-  for ((n = 1; n <= slots; ++n)); do screen+=("{\"id\": \"$n\", \"slots\": 1}"); done
-  for ((; n <= slots + window_slots; ++n)); do window+=("{\"id\": \"$n\", \"slots\": 1}"); done
+  ((slots > 0)) || return 0
+  for ((n = 1; n <= slots; ++n)); do entries+=("{\"id\": \"$n\", \"slots\": 1}"); done
   local IFS=,
-  printf '{"version": {"major": 1, "minor": 0}, "local": [{"screen": [%s], "window": [%s]}]}\n' \
-    "${screen[*]}" "${window[*]}" >"$state/slots.json"
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"screen": [%s]}]}\n' "${entries[*]}" \
+    >"$state/slots.json"
   export GV2_SLOT_SPEC=$state/slots.json
 }
 
