@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <set>
@@ -14,6 +15,7 @@
 #include "support/display/virtual_pad.h"
 #include "support/display/window_process.h"
 #include "support/files/scratch.h"
+#include "ui/settings/buttons.h"
 
 namespace gv2::launcher {
 namespace {
@@ -42,7 +44,8 @@ class LauncherPad : public testing::Test {
   }
 
   // Runs the launcher until the steps are done, one step every few frames: the button goes down
-  // after one frame's input, up after the next, and the step's check follows the frame after.
+  // after one frame's input, up once the launcher has seen it down, and the step's check follows
+  // in the frame where the launcher has seen it up.
   void Play(std::vector<Step> steps) {
     ASSERT_TRUE(ps2host::OpenWindow("launcher", 1280, 720));
     LattorinLauncher launcher(&config_);
@@ -51,7 +54,7 @@ class LauncherPad : public testing::Test {
     test::VirtualPad pad("Pad");
     size_t next = 0;
     int phase = 0;
-    u64 seen_frame = 0;
+    u64 seen_frame = 0, waited = 0;
     // The launcher reads the mouse once a frame, after the buttons and before it acts on them.
     ps2host::GetWindowHooks().scripted_mouse = [&](ps2gpu::MouseLook&) {
       if (launcher.frame == seen_frame) return false;
@@ -78,15 +81,39 @@ class LauncherPad : public testing::Test {
       if (phase == 0) {
         if (step.button) pad.Press(*step.button);
         if (step.stick_y != 0) pad.Move(SDL_GAMEPAD_AXIS_LEFTY, step.stick_y);
-      } else if (phase == 1) {
+        phase = 1;
+        return false;
+      }
+      // The launcher read the pad earlier in this frame, as SDL last took it from the pad, which
+      // it does only when the window's events are pumped. A press is let go once the launcher has
+      // seen it with the focus, and the step's check waits until it has seen it let go: a loaded
+      // machine may deliver either late, and no press is then lost or held until it repeats.
+      const bool down = phase == 1;
+      const bool shown =
+          step.button ? pad.Shows(*step.button) : pad.Shows(SDL_GAMEPAD_AXIS_LEFTY) != 0;
+      if (shown != down || (down && !ui::MenuInputWanted())) {
+        if (++waited == kSettlingFrames) {
+          ADD_FAILURE() << "the launcher did not see step " << next << " "
+                        << (down ? "pressed" : "let go") << " in " << kSettlingFrames << " frames";
+          SDL_Event close{.type = SDL_EVENT_WINDOW_CLOSE_REQUESTED};
+          SDL_PushEvent(&close);
+        }
+        return false;
+      }
+      if (waited != 0) {
+        std::printf("step %zu: seen %s %llu frames late\n", next, down ? "pressed" : "let go",
+                    static_cast<unsigned long long>(waited));
+        waited = 0;
+      }
+      if (down) {
         if (step.button) pad.Press(*step.button, false);
         pad.Move(SDL_GAMEPAD_AXIS_LEFTY, 0);
+        phase = 2;
       } else {
         EXPECT_TRUE(step.then(launcher)) << "after step " << next << ": " << step.what;
         ++next;
-        phase = -1;
+        phase = 0;
       }
-      ++phase;
       return false;
     };
     EXPECT_FALSE(LauncherMain(launcher));

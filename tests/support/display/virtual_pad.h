@@ -45,6 +45,10 @@ class VirtualPad {
   }
   void Move(SDL_GamepadAxis axis, i16 value) { SDL_SetJoystickVirtualAxis(joystick_, axis, value); }
 
+  // What SDL last took from the pad, which a program reads until its next pumping of events.
+  bool Shows(SDL_GamepadButton button) const { return SDL_GetJoystickButton(joystick_, button); }
+  i16 Shows(SDL_GamepadAxis axis) const { return SDL_GetJoystickAxis(joystick_, axis); }
+
   u32 id;
   std::vector<std::pair<u16, u16>> rumbles;
   std::vector<std::vector<u8>> packets;
