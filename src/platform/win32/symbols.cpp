@@ -70,11 +70,25 @@ class OwnFunctions {
   std::map<std::uint64_t, const IMAGE_SYMBOL*> by_offset_;
 };
 
+// The system's symbol handler, started at its first use: under Wine it reads the debug
+// information of every module in the process, which takes seconds, and the executable's own
+// names need none of it.
+bool SymbolHandlerStarted() {
+  static const bool started = [] {
+    const std::string path = ExecutablePath();
+    SymSetOptions(SYMOPT_UNDNAME | SYMOPT_DEFERRED_LOADS | SYMOPT_LOAD_LINES);
+    return SymInitializeW(GetCurrentProcess(), Widen(path.substr(0, path.rfind('\\'))).c_str(),
+                          TRUE) != FALSE;
+  }();
+  return started;
+}
+
 std::string NameOf(std::uint64_t address) {
   if (const auto offset = OffsetInExecutable(address)) {
     static const auto& own_functions = *new OwnFunctions;
     return own_functions.NameAt(*offset);
   }
+  if (!SymbolHandlerStarted()) return "";
   SYMBOL_INFO_PACKAGE found{
       .si = {.SizeOfStruct = sizeof(SYMBOL_INFO), .MaxNameLen = MAX_SYM_NAME}};
   DWORD64 displacement = 0;
@@ -96,11 +110,8 @@ void FindModule(std::uint64_t address, Symbol& symbol) {
 
 }  // namespace
 
-bool symbol_service::Start() {
-  const std::string path = ExecutablePath();
-  SymSetOptions(SYMOPT_UNDNAME | SYMOPT_DEFERRED_LOADS | SYMOPT_LOAD_LINES);
-  return SymInitializeW(GetCurrentProcess(), Widen(path.substr(0, path.rfind('\\'))).c_str(), TRUE);
-}
+// The executable's names need nothing started; the system's handler starts when it is needed.
+bool symbol_service::Start() { return true; }
 
 Symbol symbol_service::LookUp(std::uint64_t address, bool may_take_long) {
   Symbol symbol{.name = NameOf(address)};
@@ -109,7 +120,8 @@ Symbol symbol_service::LookUp(std::uint64_t address, bool may_take_long) {
   if (OffsetInExecutable(address) && !may_take_long) return symbol;
   IMAGEHLP_LINE64 line{.SizeOfStruct = sizeof line};
   DWORD displacement = 0;
-  if (SymGetLineFromAddr64(GetCurrentProcess(), address, &displacement, &line)) {
+  if (SymbolHandlerStarted() &&
+      SymGetLineFromAddr64(GetCurrentProcess(), address, &displacement, &line)) {
     symbol.file = line.FileName;
     symbol.line = line.LineNumber;
   }
