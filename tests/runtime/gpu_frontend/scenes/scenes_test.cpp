@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/text.h"
+#include "gpu/memory_records.h"
 #include "runtime/gpu_frontend/memory/coherence.h"
 #include "runtime/gpu_frontend/start_up.h"
 #include "runtime/gs/memory/pixel_buffer.h"
@@ -57,8 +58,15 @@ class FrontEndScenes : public testing::TestWithParam<test::DrawingPath> {};
 
 TEST_P(FrontEndScenes, MatchTheSoftwareGs) {
   const test::DrawingPath& path = GetParam();
+  // One renderer draws at both scales, so that its pipelines are made once. Each scale begins with
+  // the targets of the one before dropped (by SetScale) and local memory and the CLUT cleared, as
+  // a renderer made for that scale would begin.
+  test::TestRenderer renderer(path);
+  const std::vector<u8> cleared(size_t{kBlocks} * gs::kBlockBytes);
   for (const u32 scale : {1u, 3u}) {
-    test::TestRenderer renderer(path);
+    renderer->SetScale(scale);
+    renderer->MemoryWrite(0, kBlocks, cleared.data());
+    renderer->UploadClut(cleared.data(), 0xFFFF);
     gs::Gs model;
     GpuFrontEndState fe;
     fe.renderer.reset(&*renderer);
