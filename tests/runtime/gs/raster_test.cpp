@@ -282,7 +282,8 @@ TEST(Rasteriser, SpritesByRowsStoreWhatPixelByPixelDoes) {
   }
 }
 
-// Random states for sprites: every format, test, blend, texture function, wrap and CLUT offset.
+// Random states for sprites: every format, test, blend, texture function, wrap, filter and CLUT
+// offset.
 // Half of them keep to the usual ways to shade, which have loops of their own, and differ from
 // those in one field at most, so that a loop entered one field too widely shows.
 class RandomStates {
@@ -364,6 +365,11 @@ class RandomStates {
         sprite.fba = Chance(2), pabe = Chance(2);
         sprite.tex0.tfx = static_cast<TextureFunction>(Below(4));
     }
+    // Filtered or not, and now and then with mipmaps, which are sampled by the plain form alone.
+    sprite.tex1 = {.mxl = Chance(6) ? 1 + Below(6) : 0,
+                   .mmag = Chance(2),
+                   .mmin = static_cast<MinFilter>(Below(6)),
+                   .k = static_cast<i32>(Below(64)) - 32};
     RasterState state = StateOf(sprite, clut_);
     state.pabe = pabe;
     state.colclamp = colclamp;

@@ -100,6 +100,12 @@ class Edge {
   bool owns_its_points_;
 };
 
+// Positive where the vertices run one way round, negative the other, as floats: both forms of
+// `DrawTriangle` weigh with this value.
+float TwiceTheArea(const Vertex& v0, const Vertex& v1, const Vertex& v2) {
+  return (v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x);
+}
+
 // How much of each of a triangle's vertices is in a pixel.
 struct Weights {
   float b0;
@@ -189,7 +195,7 @@ u64 DrawPointsLines(LocalMemory& memory, const DrawJob& job, Band band) {
 
 u64 DrawTriangleByPixel(LocalMemory& memory, const DrawJob& job, Band band) {
   const auto& [v0, v1, v2] = job.vertices;
-  const float area = (v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x);
+  const float area = TwiceTheArea(v0, v1, v2);
   if (area == 0) return 0;
   const double winding = area > 0 ? 1 : -1;
   const Edge facing[] = {{v1, v2, winding}, {v2, v0, winding}, {v0, v1, winding}};
@@ -286,7 +292,7 @@ u64 DrawTriangle(LocalMemory& memory, const DrawJob& job, Band band) {
   if (!p0 || !p1 || !p2) return DrawTriangleByPixel(memory, job, band);
   // The same area, winding and weights as the plain form: only the edges' values are found
   // another way, to the same numbers.
-  const float area = (v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x);
+  const float area = TwiceTheArea(v0, v1, v2);
   if (area == 0) return 0;
   const i64 winding = area > 0 ? 1 : -1;
   const FixedEdge facing[] = {{*p1, *p2, winding}, {*p2, *p0, winding}, {*p0, *p1, winding}};
@@ -378,7 +384,7 @@ std::optional<u64> FillSprite(LocalMemory& memory, const DrawJob& job, Band band
 
 // Row by row: first each row's texels, from the texture's columns worked out once for the sprite,
 // and each pixel's place in the frame and depth buffers, then its pixels. An untextured sprite
-// samples nothing.
+// samples nothing; a filtered one mixes the texels of two columns in two rows.
 u64 DrawSpriteByRows(LocalMemory& memory, const DrawJob& job, Band band,
                      const SpriteSetUp& sprite) {
   const RasterState& state = job.state;
@@ -386,12 +392,16 @@ u64 DrawSpriteByRows(LocalMemory& memory, const DrawJob& job, Band band,
   const auto width = static_cast<size_t>(rect.x1 - rect.x0 + 1);
   std::array<float, kMaxRowPixels> us;
   std::array<PixelBuffer::Column, kMaxRowPixels> columns;
+  std::array<BilinearColumn, kMaxRowPixels> filtered_columns;
   std::array<u32, kMaxRowPixels> texels;
   std::array<u32, kMaxRowPixels> frame_bits;
   std::array<u32, kMaxRowPixels> depth_bits;
   for (size_t i = 0; i < width; ++i) us[i] = sprite.U(rect.x0 + static_cast<i32>(i));
   const bool textured = state.prim.tme;
-  if (textured) {
+  const bool filtered = textured && SamplesBilinearBase(state.texture);
+  if (filtered) {
+    BilinearColumns(state.texture, std::span(us).first(width), filtered_columns);
+  } else if (textured) {
     NearestColumns(state.texture, std::span(us).first(width), columns);
   } else {
     std::fill_n(texels.begin(), width, 0);  // Never read, but copied.
@@ -408,7 +418,10 @@ u64 DrawSpriteByRows(LocalMemory& memory, const DrawJob& job, Band band,
     if (!band.Owns(y)) continue;
     fragment.y = y;
     fragment.v = sprite.V(y);
-    if (textured) {
+    if (filtered) {
+      SampleBilinearRow(memory, state.texture, std::span(filtered_columns).first(width), fragment.v,
+                        texels);
+    } else if (textured) {
       SampleNearestRow(memory, state.texture, std::span(columns).first(width), fragment.v, texels);
     }
     state.frame.RowBitAddresses(fragment.x, fragment.y, std::span(frame_bits).first(width));
@@ -454,8 +467,9 @@ u64 DrawSprite(LocalMemory& memory, const DrawJob& job, Band band) {
   // written; a texture in the bits that a 24-bit buffer leaves is never written by it. An
   // untextured sprite samples nothing.
   const RasterState& state = job.state;
-  const bool samples_ahead = state.prim.tme && SamplesNearestBase(state.texture) &&
-                             !Footprint::ConflictsWithItself(job, Footprint::Sharing::kBits);
+  const bool samples_ahead =
+      state.prim.tme && (SamplesNearestBase(state.texture) || SamplesBilinearBase(state.texture)) &&
+      !Footprint::ConflictsWithItself(job, Footprint::Sharing::kBits);
   if ((samples_ahead || !state.prim.tme) && state.frame.HasPixels() &&
       (state.depth.HasPixels() || !state.test.zte)) {
     return DrawSpriteByRows(memory, job, band, sprite);

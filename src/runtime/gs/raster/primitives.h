@@ -35,9 +35,9 @@ u64 DrawPointsLines(LocalMemory& memory, const DrawJob& job, Band band);
 u64 DrawTriangle(LocalMemory& memory, const DrawJob& job, Band band);
 // The plain form, which tests every pixel of the bounds against the edges.
 u64 DrawTriangleByPixel(LocalMemory& memory, const DrawJob& job, Band band);
-// Fills whole rows, a row of blocks at a time, where every pixel stores the same, and samples an
-// unfiltered texture a row at a time; otherwise, and always to the same result, as
-// `DrawSpriteByPixel`.
+// Fills whole rows, a row of blocks at a time, where every pixel stores the same, and samples a
+// texture of level 0 alone, filtered or not, a row at a time; otherwise, and always to the same
+// result, as `DrawSpriteByPixel`.
 u64 DrawSprite(LocalMemory& memory, const DrawJob& job, Band band);
 // The plain form, one pixel after another through the whole pipeline.
 u64 DrawSpriteByPixel(LocalMemory& memory, const DrawJob& job, Band band);
