@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 #include "runtime/gs/raster/footprint.h"
 #include "runtime/gs/raster/pixel_pipeline.h"
@@ -384,25 +385,28 @@ std::optional<u64> FillSprite(LocalMemory& memory, const DrawJob& job, Band band
 
 // Row by row: first each row's texels, from the texture's columns worked out once for the sprite,
 // and each pixel's place in the frame and depth buffers, then its pixels. An untextured sprite
-// samples nothing; a filtered one mixes the texels of two columns in two rows.
+// samples nothing; a filtered one mixes the texels of two columns in two rows, and has the columns
+// of its own kind on the stack.
+template <bool kFiltered>
 u64 DrawSpriteByRows(LocalMemory& memory, const DrawJob& job, Band band,
                      const SpriteSetUp& sprite) {
+  using Column = std::conditional_t<kFiltered, BilinearColumn, PixelBuffer::Column>;
   const RasterState& state = job.state;
   const PixelRect rect = job.bounds;
   const auto width = static_cast<size_t>(rect.x1 - rect.x0 + 1);
   std::array<float, kMaxRowPixels> us;
-  std::array<PixelBuffer::Column, kMaxRowPixels> columns;
-  std::array<BilinearColumn, kMaxRowPixels> filtered_columns;
+  std::array<Column, kMaxRowPixels> columns;
   std::array<u32, kMaxRowPixels> texels;
   std::array<u32, kMaxRowPixels> frame_bits;
   std::array<u32, kMaxRowPixels> depth_bits;
   for (size_t i = 0; i < width; ++i) us[i] = sprite.U(rect.x0 + static_cast<i32>(i));
   const bool textured = state.prim.tme;
-  const bool filtered = textured && SamplesBilinearBase(state.texture);
-  if (filtered) {
-    BilinearColumns(state.texture, std::span(us).first(width), filtered_columns);
-  } else if (textured) {
-    NearestColumns(state.texture, std::span(us).first(width), columns);
+  if (textured) {
+    if constexpr (kFiltered) {
+      BilinearColumns(state.texture, std::span(us).first(width), columns);
+    } else {
+      NearestColumns(state.texture, std::span(us).first(width), columns);
+    }
   } else {
     std::fill_n(texels.begin(), width, 0);  // Never read, but copied.
   }
@@ -418,11 +422,14 @@ u64 DrawSpriteByRows(LocalMemory& memory, const DrawJob& job, Band band,
     if (!band.Owns(y)) continue;
     fragment.y = y;
     fragment.v = sprite.V(y);
-    if (filtered) {
-      SampleBilinearRow(memory, state.texture, std::span(filtered_columns).first(width), fragment.v,
-                        texels);
-    } else if (textured) {
-      SampleNearestRow(memory, state.texture, std::span(columns).first(width), fragment.v, texels);
+    if (textured) {
+      if constexpr (kFiltered) {
+        SampleBilinearRow(memory, state.texture, std::span(columns).first(width), fragment.v,
+                          texels);
+      } else {
+        SampleNearestRow(memory, state.texture, std::span(columns).first(width), fragment.v,
+                         texels);
+      }
     }
     state.frame.RowBitAddresses(fragment.x, fragment.y, std::span(frame_bits).first(width));
     if (state.test.zte) {
@@ -472,7 +479,9 @@ u64 DrawSprite(LocalMemory& memory, const DrawJob& job, Band band) {
       !Footprint::ConflictsWithItself(job, Footprint::Sharing::kBits);
   if ((samples_ahead || !state.prim.tme) && state.frame.HasPixels() &&
       (state.depth.HasPixels() || !state.test.zte)) {
-    return DrawSpriteByRows(memory, job, band, sprite);
+    return state.prim.tme && SamplesBilinearBase(state.texture)
+               ? DrawSpriteByRows<true>(memory, job, band, sprite)
+               : DrawSpriteByRows<false>(memory, job, band, sprite);
   }
   return DrawSpriteByPixel(memory, job, band);
 }
