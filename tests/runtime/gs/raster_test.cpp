@@ -282,7 +282,8 @@ TEST(Rasteriser, SpritesByRowsStoreWhatPixelByPixelDoes) {
   }
 }
 
-// Random states for sprites: every format, test, blend, texture function, wrap and CLUT offset.
+// Random states for sprites: every format, test, blend, texture function, wrap, filter and CLUT
+// offset.
 // Half of them keep to the usual ways to shade, which have loops of their own, and differ from
 // those in one field at most, so that a loop entered one field too widely shows.
 class RandomStates {
@@ -364,6 +365,11 @@ class RandomStates {
         sprite.fba = Chance(2), pabe = Chance(2);
         sprite.tex0.tfx = static_cast<TextureFunction>(Below(4));
     }
+    // Filtered or not, and now and then with mipmaps, which are sampled by the plain form alone.
+    sprite.tex1 = {.mxl = Chance(6) ? 1 + Below(6) : 0,
+                   .mmag = Chance(2),
+                   .mmin = static_cast<MinFilter>(Below(6)),
+                   .k = static_cast<i32>(Below(64)) - 32};
     RasterState state = StateOf(sprite, clut_);
     state.pabe = pabe;
     state.colclamp = colclamp;
@@ -445,6 +451,73 @@ TEST(Rasteriser, RandomSpritesByRowsStoreWhatPixelByPixelDoes) {
     by_rows_drawn += std::memcmp(by_pixel.words(), noise.words(), kMemoryBytes) != 0;
   }
   EXPECT_GT(by_rows_drawn, 200u);  // Most cases store something.
+}
+
+// Triangles of random states, shapes and places, drawn in one band or in one of three, store what
+// testing every pixel of their bounds does. Their corners lie on whole pixels, halves or
+// sixteenths, so that edges run through pixels' centres, flat and upright ones among them, some
+// are slivers or have no area at all, some reach beyond the scissor, and a few lie off the grid.
+TEST(Rasteriser, RandomTrianglesStoreWhatTestingEveryPixelDoes) {
+  RandomStates random(13);
+  const auto below = [&](u32 n) { return random.Below(n); };
+  const auto chance = [&](u32 n) { return random.Chance(n); };
+  const auto uniform = [&](float most) {
+    return most * static_cast<float>(below(1 << 16)) / 65536;
+  };
+  LocalMemory by_pixel;
+  LocalMemory by_rows;
+  const LocalMemory& noise = random.noise();
+  constexpr PrimType kTriangles[] = {PrimType::kTriangle, PrimType::kTriangleStrip,
+                                     PrimType::kTriangleFan};
+
+  u32 drawn = 0;
+  for (int n = 0; n < 500; ++n) {
+    auto [sprite, state] = random.Next(n % 2 == 0);
+    state.prim.type = random.Pick(kTriangles);
+    state.prim.iip = chance(2);
+    state.prim.fst = chance(2);
+    if (chance(3)) {
+      const u32 x0 = below(400), y0 = below(300);
+      state.scissor = {
+          .scax0 = x0, .scax1 = x0 + below(300), .scay0 = y0, .scay1 = y0 + below(200)};
+    }
+    const float grid = std::array{1.0f, 0.5f, 0.0625f}[below(3)];
+    const u32 reach = chance(3) ? 12 : 600;
+    const auto place = [&](float from) {
+      const float offset = static_cast<float>(below(2 * reach)) - static_cast<float>(reach);
+      return std::round((from + offset) / grid) * grid + (chance(40) ? 1.0f / 64 : 0.0f);
+    };
+    const float x = static_cast<float>(below(700)) - 50;
+    const float y = static_cast<float>(below(450)) - 30;
+    std::array<Vertex, 3> corners;
+    for (Vertex& corner : corners) {
+      corner = {.x = place(x),
+                .y = place(y),
+                .z = random.Depth(sprite.zbuf.psm),
+                .rgba = random.Draw(),
+                .s = uniform(2),
+                .t = uniform(2),
+                .q = chance(8) ? 0 : 0.25f + uniform(2),
+                .u = below(16 * 1200),
+                .v = below(16 * 1200),
+                .fog = below(256)};
+    }
+    if (chance(10)) {  // On one line, or all but on it.
+      corners[2].x = corners[0].x + 2 * (corners[1].x - corners[0].x);
+      corners[2].y = corners[0].y + 2 * (corners[1].y - corners[0].y) + (chance(2) ? grid : 0);
+    }
+    const DrawJob job(state, corners);
+    if (job.bounds.empty()) continue;
+    const Band band = chance(3) ? Band{below(3), 3} : Band{};
+
+    std::memcpy(by_pixel.words(), noise.words(), kMemoryBytes);
+    std::memcpy(by_rows.words(), noise.words(), kMemoryBytes);
+    const u64 pixels = DrawTriangleByPixel(by_pixel, job, band);
+    EXPECT_EQ(DrawTriangle(by_rows, job, band), pixels) << "case " << n;
+    ASSERT_EQ(std::memcmp(by_rows.words(), by_pixel.words(), kMemoryBytes), 0) << "case " << n;
+    drawn += std::memcmp(by_pixel.words(), noise.words(), kMemoryBytes) != 0;
+  }
+  EXPECT_GT(drawn, 200u);  // Most cases store something.
 }
 
 // Bands need words of their own; one thread drawing a sprite by rows needs only that it never

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 #include "runtime/gs/raster/footprint.h"
 #include "runtime/gs/raster/pixel_pipeline.h"
@@ -100,6 +101,12 @@ class Edge {
   bool owns_its_points_;
 };
 
+// Positive where the vertices run one way round, negative the other, as floats: both forms of
+// `DrawTriangle` weigh with this value.
+float TwiceTheArea(const Vertex& v0, const Vertex& v1, const Vertex& v2) {
+  return (v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x);
+}
+
 // How much of each of a triangle's vertices is in a pixel.
 struct Weights {
   float b0;
@@ -187,9 +194,9 @@ u64 DrawPointsLines(LocalMemory& memory, const DrawJob& job, Band band) {
   return written;
 }
 
-u64 DrawTriangle(LocalMemory& memory, const DrawJob& job, Band band) {
+u64 DrawTriangleByPixel(LocalMemory& memory, const DrawJob& job, Band band) {
   const auto& [v0, v1, v2] = job.vertices;
-  const float area = (v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x);
+  const float area = TwiceTheArea(v0, v1, v2);
   if (area == 0) return 0;
   const double winding = area > 0 ? 1 : -1;
   const Edge facing[] = {{v1, v2, winding}, {v2, v0, winding}, {v0, v1, winding}};
@@ -209,6 +216,108 @@ u64 DrawTriangle(LocalMemory& memory, const DrawJob& job, Band band) {
             if (!facing[0].Admits(w0) || !facing[1].Admits(w1) || !facing[2].Admits(w2)) continue;
             const auto b0 = static_cast<float>(w0 / std::abs(area));
             const auto b1 = static_cast<float>(w1 / std::abs(area));
+            written +=
+                ShadeFragment(words, state, memory, attributes.At(x, y, {b0, b1, 1 - b0 - b1}));
+          }
+        }
+        return written;
+      });
+}
+
+namespace {
+
+// A vertex's coordinates in sixteenths of a pixel, where they are whole numbers of them well
+// within the range of the XYZ registers.
+std::optional<std::array<i64, 2>> Sixteenths(const Vertex& vertex) {
+  constexpr float kLimit = 65536;
+  const float x = vertex.x * 16;
+  const float y = vertex.y * 16;
+  if (!(std::abs(x) < kLimit && std::abs(y) < kLimit) || x != std::trunc(x) || y != std::trunc(y))
+    return std::nullopt;
+  return std::array{static_cast<i64>(x), static_cast<i64>(y)};
+}
+
+// An `Edge` in sixteenths of a pixel: its value at a pixel is exactly 256 times `Edge::At`, which
+// is exact too for such coordinates, and it admits the same pixels. Along a row it changes by
+// `Step` from one pixel to the next.
+class FixedEdge {
+ public:
+  FixedEdge(const std::array<i64, 2>& a, const std::array<i64, 2>& b, i64 winding)
+      : x_(a[0]),
+        y_(a[1]),
+        dx_(winding * (b[0] - x_)),
+        dy_(winding * (b[1] - y_)),
+        least_(dy_ < 0 || (dy_ == 0 && dx_ > 0) ? 0 : 1) {}
+
+  i64 At(i32 x, i32 y) const { return dx_ * (16 * i64{y} - y_) - dy_ * (16 * i64{x} - x_); }
+  i64 Step() const { return -16 * dy_; }
+
+  // Narrows the pixels from `first` to `last` of row `y` to those that it admits, the values of
+  // at least `least_`; a row that it admits none of ends before it begins.
+  void Narrow(i32 y, i32& first, i32& last) const {
+    if (first > last) return;
+    const i64 value = At(first, y);
+    const i64 step = Step();
+    if (step == 0) {
+      if (value < least_) last = first - 1;
+    } else if (step > 0) {
+      // The first pixel at or past `first` whose value reaches `least_`.
+      if (value < least_) {
+        const i64 to_go = (least_ - value + step - 1) / step;
+        first = static_cast<i32>(std::min<i64>(i64{first} + to_go, i64{last} + 1));
+      }
+    } else if (value < least_) {
+      last = first - 1;
+    } else {
+      // The last pixel past `first` whose value stays at `least_` or above.
+      const i64 kept = (value - least_) / -step;
+      last = static_cast<i32>(std::min<i64>(i64{first} + kept, last));
+    }
+  }
+
+ private:
+  i64 x_;
+  i64 y_;
+  i64 dx_;
+  i64 dy_;
+  i64 least_;
+};
+
+}  // namespace
+
+u64 DrawTriangle(LocalMemory& memory, const DrawJob& job, Band band) {
+  const auto& [v0, v1, v2] = job.vertices;
+  const std::optional<std::array<i64, 2>> p0 = Sixteenths(v0);
+  const std::optional<std::array<i64, 2>> p1 = Sixteenths(v1);
+  const std::optional<std::array<i64, 2>> p2 = Sixteenths(v2);
+  if (!p0 || !p1 || !p2) return DrawTriangleByPixel(memory, job, band);
+  // The same area, winding and weights as the plain form: only the edges' values are found
+  // another way, to the same numbers.
+  const float area = TwiceTheArea(v0, v1, v2);
+  if (area == 0) return 0;
+  const i64 winding = area > 0 ? 1 : -1;
+  const FixedEdge facing[] = {{*p1, *p2, winding}, {*p2, *p0, winding}, {*p0, *p1, winding}};
+  const TriangleAttributes attributes(job);
+  const PixelRect bounds = job.bounds;  // Copies, as the attributes are.
+  const double size = std::abs(area);
+  u32* const words = memory.words();
+
+  return WithShadeKind(
+      ShadeState(job.state), [&](const ShadeState& state) __attribute__((always_inline)) {
+        u64 written = 0;
+        for (i32 y = bounds.y0; y <= bounds.y1; ++y) {
+          if (!band.Owns(y)) continue;
+          i32 first = bounds.x0;
+          i32 last = bounds.x1;
+          for (const FixedEdge& edge : facing) edge.Narrow(y, first, last);
+          if (first > last) continue;
+          i64 w0 = facing[0].At(first, y);
+          i64 w1 = facing[1].At(first, y);
+          const i64 step0 = facing[0].Step();
+          const i64 step1 = facing[1].Step();
+          for (i32 x = first; x <= last; ++x, w0 += step0, w1 += step1) {
+            const auto b0 = static_cast<float>(static_cast<double>(w0) * 0x1p-8 / size);
+            const auto b1 = static_cast<float>(static_cast<double>(w1) * 0x1p-8 / size);
             written +=
                 ShadeFragment(words, state, memory, attributes.At(x, y, {b0, b1, 1 - b0 - b1}));
           }
@@ -276,21 +385,28 @@ std::optional<u64> FillSprite(LocalMemory& memory, const DrawJob& job, Band band
 
 // Row by row: first each row's texels, from the texture's columns worked out once for the sprite,
 // and each pixel's place in the frame and depth buffers, then its pixels. An untextured sprite
-// samples nothing.
+// samples nothing; a filtered one mixes the texels of two columns in two rows, and has the columns
+// of its own kind on the stack.
+template <bool kFiltered>
 u64 DrawSpriteByRows(LocalMemory& memory, const DrawJob& job, Band band,
                      const SpriteSetUp& sprite) {
+  using Column = std::conditional_t<kFiltered, BilinearColumn, PixelBuffer::Column>;
   const RasterState& state = job.state;
   const PixelRect rect = job.bounds;
   const auto width = static_cast<size_t>(rect.x1 - rect.x0 + 1);
   std::array<float, kMaxRowPixels> us;
-  std::array<PixelBuffer::Column, kMaxRowPixels> columns;
+  std::array<Column, kMaxRowPixels> columns;
   std::array<u32, kMaxRowPixels> texels;
   std::array<u32, kMaxRowPixels> frame_bits;
   std::array<u32, kMaxRowPixels> depth_bits;
   for (size_t i = 0; i < width; ++i) us[i] = sprite.U(rect.x0 + static_cast<i32>(i));
   const bool textured = state.prim.tme;
   if (textured) {
-    NearestColumns(state.texture, std::span(us).first(width), columns);
+    if constexpr (kFiltered) {
+      BilinearColumns(state.texture, std::span(us).first(width), columns);
+    } else {
+      NearestColumns(state.texture, std::span(us).first(width), columns);
+    }
   } else {
     std::fill_n(texels.begin(), width, 0);  // Never read, but copied.
   }
@@ -307,7 +423,13 @@ u64 DrawSpriteByRows(LocalMemory& memory, const DrawJob& job, Band band,
     fragment.y = y;
     fragment.v = sprite.V(y);
     if (textured) {
-      SampleNearestRow(memory, state.texture, std::span(columns).first(width), fragment.v, texels);
+      if constexpr (kFiltered) {
+        SampleBilinearRow(memory, state.texture, std::span(columns).first(width), fragment.v,
+                          texels);
+      } else {
+        SampleNearestRow(memory, state.texture, std::span(columns).first(width), fragment.v,
+                         texels);
+      }
     }
     state.frame.RowBitAddresses(fragment.x, fragment.y, std::span(frame_bits).first(width));
     if (state.test.zte) {
@@ -352,11 +474,14 @@ u64 DrawSprite(LocalMemory& memory, const DrawJob& job, Band band) {
   // written; a texture in the bits that a 24-bit buffer leaves is never written by it. An
   // untextured sprite samples nothing.
   const RasterState& state = job.state;
-  const bool samples_ahead = state.prim.tme && SamplesNearestBase(state.texture) &&
-                             !Footprint::ConflictsWithItself(job, Footprint::Sharing::kBits);
+  const bool samples_ahead =
+      state.prim.tme && (SamplesNearestBase(state.texture) || SamplesBilinearBase(state.texture)) &&
+      !Footprint::ConflictsWithItself(job, Footprint::Sharing::kBits);
   if ((samples_ahead || !state.prim.tme) && state.frame.HasPixels() &&
       (state.depth.HasPixels() || !state.test.zte)) {
-    return DrawSpriteByRows(memory, job, band, sprite);
+    return state.prim.tme && SamplesBilinearBase(state.texture)
+               ? DrawSpriteByRows<true>(memory, job, band, sprite)
+               : DrawSpriteByRows<false>(memory, job, band, sprite);
   }
   return DrawSpriteByPixel(memory, job, band);
 }

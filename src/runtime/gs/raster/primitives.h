@@ -29,10 +29,15 @@ struct Band {
 };
 
 u64 DrawPointsLines(LocalMemory& memory, const DrawJob& job, Band band);
+// Finds each row's pixels from the edges' exact values in sixteenths of a pixel, stepped along
+// the row, where the vertices lie on that grid; otherwise, and always to the same result, as
+// `DrawTriangleByPixel`.
 u64 DrawTriangle(LocalMemory& memory, const DrawJob& job, Band band);
-// Fills whole rows, a row of blocks at a time, where every pixel stores the same, and samples an
-// unfiltered texture a row at a time; otherwise, and always to the same result, as
-// `DrawSpriteByPixel`.
+// The plain form, which tests every pixel of the bounds against the edges.
+u64 DrawTriangleByPixel(LocalMemory& memory, const DrawJob& job, Band band);
+// Fills whole rows, a row of blocks at a time, where every pixel stores the same, and samples a
+// texture of level 0 alone, filtered or not, a row at a time; otherwise, and always to the same
+// result, as `DrawSpriteByPixel`.
 u64 DrawSprite(LocalMemory& memory, const DrawJob& job, Band band);
 // The plain form, one pixel after another through the whole pipeline.
 u64 DrawSpriteByPixel(LocalMemory& memory, const DrawJob& job, Band band);

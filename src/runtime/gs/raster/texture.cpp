@@ -119,21 +119,19 @@ void NearestColumns(const Texture& texture, std::span<const float> us,
     columns[i] = level.ColumnOf(across.Wrap(FloorToInt(us[i])));
 }
 
-void SampleNearestRow(const LocalMemory& memory, const Texture& texture,
-                      std::span<const PixelBuffer::Column> columns, float v,
-                      std::span<u32> texels) {
-  const u32 y = Down(texture, 0).Wrap(FloorToInt(v));
+namespace {
+
+// `row(fetch)`, where `fetch(column, y)` is `Fetch` of level 0 at the column's x, with the format's
+// expansion chosen once for the row.
+template <typename Row>
+void WithFetch(const LocalMemory& memory, const Texture& texture, const Row& row) {
   // Copies, which the texels' stores cannot change, so that the compiler keeps them out of memory.
   const PixelBuffer level = texture.levels[0];
   const u32* const words = memory.words();
-  // As `Fetch`, with the format's expansion chosen once for the row.
   const auto each = [&](const auto& expand) {
-    if (!level.HasPixels()) {
-      std::ranges::fill(texels.first(columns.size()), expand(0));
-      return;
-    }
-    for (size_t i = 0; i < columns.size(); ++i)
-      texels[i] = expand(level.ReadAt(words, level.BitAddress(columns[i], y)));
+    row([&](const PixelBuffer::Column& column, u32 y) {
+      return expand(level.HasPixels() ? level.ReadAt(words, level.BitAddress(column, y)) : 0);
+    });
   };
   const Clut* clut = texture.clut.get();
   const Texa texa = texture.texa;
@@ -147,6 +145,53 @@ void SampleNearestRow(const LocalMemory& memory, const Texture& texture,
     }
     default: return each([](u32 pixel) { return pixel; });
   }
+}
+
+}  // namespace
+
+void SampleNearestRow(const LocalMemory& memory, const Texture& texture,
+                      std::span<const PixelBuffer::Column> columns, float v,
+                      std::span<u32> texels) {
+  const u32 y = Down(texture, 0).Wrap(FloorToInt(v));
+  WithFetch(memory, texture, [&](const auto& fetch) {
+    for (size_t i = 0; i < columns.size(); ++i) texels[i] = fetch(columns[i], y);
+  });
+}
+
+bool SamplesBilinearBase(const Texture& texture) {
+  return !texture.mip.enabled && texture.bilinear;
+}
+
+// As `SampleLevel` with the filter on level 0, a column at a time.
+void BilinearColumns(const Texture& texture, std::span<const float> us,
+                     std::span<BilinearColumn> columns) {
+  const Axis across = Across(texture, 0);
+  const PixelBuffer& level = texture.levels[0];
+  for (size_t i = 0; i < us.size(); ++i) {
+    const i32 fine_u = FloorToInt((us[i] - 0.5f) * 16);
+    columns[i] = {.left = level.ColumnOf(across.Wrap(fine_u >> 4)),
+                  .right = level.ColumnOf(across.Wrap((fine_u >> 4) + 1)),
+                  .fraction = fine_u & 15};
+  }
+}
+
+void SampleBilinearRow(const LocalMemory& memory, const Texture& texture,
+                       std::span<const BilinearColumn> columns, float v, std::span<u32> texels) {
+  const i32 fine_v = FloorToInt((v - 0.5f) * 16);
+  const Axis down = Down(texture, 0);
+  const u32 top = down.Wrap(fine_v >> 4);
+  const u32 bottom = down.Wrap((fine_v >> 4) + 1);
+  WithFetch(memory, texture, [&](const auto& fetch) {
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const BilinearColumn& column = columns[i];
+      const auto row = [&](u32 y) {
+        return MixSixteenths(Colour::Unpack(fetch(column.left, y)),
+                             Colour::Unpack(fetch(column.right, y)), column.fraction);
+      };
+      // Each channel of a mix lies between those of its texels, so it packs without loss.
+      texels[i] = MixSixteenths(row(top), row(bottom), fine_v & 15).Pack();
+    }
+  });
 }
 
 void DecodeTexture(const LocalMemory& memory, const Texture& texture, std::vector<u32>& pixels) {

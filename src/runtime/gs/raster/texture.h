@@ -105,6 +105,27 @@ void NearestColumns(const Texture& texture, std::span<const float> us,
 void SampleNearestRow(const LocalMemory& memory, const Texture& texture,
                       std::span<const PixelBuffer::Column> columns, float v, std::span<u32> texels);
 
+// Whether `SampleTexture` mixes four texels of level 0, whatever `q`.
+bool SamplesBilinearBase(const Texture& texture);
+
+// Where such a texture is mixed at one u: the columns of level 0 on either side, wrapped, and the
+// sixteenths of the way from the left to the right one.
+struct BilinearColumn {
+  PixelBuffer::Column left;
+  PixelBuffer::Column right;
+  i32 fraction;
+};
+
+// For such a texture, the columns that it mixes at each of `us`, for the rows of
+// `SampleBilinearRow`.
+void BilinearColumns(const Texture& texture, std::span<const float> us,
+                     std::span<BilinearColumn> columns);
+
+// For such a texture, what `SampleTexture` gives at the points (us[i], v), as packed colours, from
+// the columns that `BilinearColumns` found for the us.
+void SampleBilinearRow(const LocalMemory& memory, const Texture& texture,
+                       std::span<const BilinearColumn> columns, float v, std::span<u32> texels);
+
 // `SampleTexture` for a texture without mipmaps, from copies of what it reads of the texture, which
 // a loop over pixels keeps in registers where the pixels' stores cannot reach them. A texture with
 // mipmaps is sampled by `SampleTexture` itself.
