@@ -64,12 +64,20 @@ on_wine() { WINEPREFIX=$(<"$1/prefix") on "$@"; }
 
 window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
+# The software Vulkan device shows each frame by one PutImage through the socket: its window system
+# integration takes shared memory only from a server that also offers DRI3, which Xvfb does not.
+# Xvfb grows a client's buffer to fit each such request and shrinks it after; above glibc's mmap
+# threshold that maps fresh pages for every frame and faults on each of them, more than half of
+# Xvfb's processor time. With the threshold above a window's frame and no trimming, the buffer's
+# pages stay. A frame larger than the threshold's ceiling (32 MiB) is mapped as before.
+xvfb_malloc=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=268435456
+
 # Each screen's daemons start together, and are then awaited in turn.
 start_screens() {
   local folder
   for folder in "${screens[@]}"; do
-    start_daemon "$folder" Xvfb -displayfd 3 -screen 0 "${GV2_SCREEN:-1920x1080}x24" -nolisten tcp \
-      -noreset 3>"$folder/display"
+    GLIBC_TUNABLES=$xvfb_malloc start_daemon "$folder" Xvfb -displayfd 3 \
+      -screen 0 "${GV2_SCREEN:-1920x1080}x24" -nolisten tcp -noreset 3>"$folder/display"
     start_daemon "$folder" pulseaudio -n --exit-idle-time=-1 --daemonize=no \
       -L 'module-null-sink sink_name=gv2 rate=48000' \
       -L "module-native-protocol-unix auth-anonymous=1 socket=$folder/pulse.socket"

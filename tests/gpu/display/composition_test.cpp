@@ -33,6 +33,11 @@ class CompositionTest : public testing::Test {
     EXPECT_TRUE(upload_.Prepare(picture.size));
     const VkCommandBuffer commands = gpu_->BeginRecording();
     Transition(commands, target, image_use::kDiscarded, image_use::kCopyTo);
+    // What an earlier frame left, which every composition covers.
+    const VkClearColorValue earlier{{0.25f, 0.5f, 0.75f, 1}};
+    const VkImageSubresourceRange whole{VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
+    vkCmdClearColorImage(commands, target, image_use::kCopyTo.layout, &earlier, 1, &whole);
+    Transition(commands, target, image_use::kCopyTo, image_use::kCopyTo);
     compositor_.Compose(commands, upload_.Record(commands, picture.pixels.data()),
                         {target, encoding_, 0, layers_.LayOut(window), antialiasing_, hdr_});
     Transition(commands, target, image_use::kCopyTo, image_use::kCopyFrom);
@@ -70,6 +75,46 @@ TEST_F(CompositionTest, StacksBarsPictureCentreImageAndClippedOverlay) {
   expected.Fill({16, 16, 100, 2}, 0xFF00FF00);
   expected.Fill({59, 17, 1, 1}, 0xFF000004);
   EXPECT_EQ(Compose(Picture::Filled({8, 8}, 0xFFFF0000), {60, 41}).pixels, expected.pixels);
+}
+
+TEST_F(CompositionTest, BarsAreBlackAboveAndBelowThePictureAndAbsentWhereItFits) {
+  struct Case {
+    Size window;
+    float aspect;
+    Rect picture;
+  };
+  // Bars beside the picture are in the test above.
+  for (const Case& c : {Case{{40, 31}, 4, {0, 10, 40, 10}},
+                        {{40, 20}, 2, {0, 0, 40, 20}},
+                        {{7, 5}, 0, {0, 0, 7, 5}}}) {
+    SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
+    layers_.ExchangeAspect(c.aspect);
+    Picture expected = Picture::Filled(c.window, 0);
+    expected.Fill(c.picture, 0xFF2040C0);
+    EXPECT_EQ(Compose(Picture::Filled({4, 4}, 0xFF2040C0), c.window).pixels, expected.pixels);
+  }
+}
+
+TEST_F(CompositionTest, BarsWithoutMemoryOfTheirOwnAreStillBlackAndReportedOnce) {
+  layers_.ExchangeAspect(1);
+  const Picture picture = Picture::Filled({4, 4}, 0xFF2040C0);
+  Compose(picture, {30, 20});
+  // Wider bars need a larger buffer of zeros. The picture's staging buffer is made already, and
+  // the read-backs' are destinations.
+  static PFN_vkCreateBuffer real_create_buffer;
+  real_create_buffer = vkCreateBuffer;
+  vkCreateBuffer = [](VkDevice device, const VkBufferCreateInfo* info,
+                      const VkAllocationCallbacks* allocator, VkBuffer* buffer) {
+    if (info->usage == VK_BUFFER_USAGE_TRANSFER_SRC_BIT) return VK_ERROR_OUT_OF_DEVICE_MEMORY;
+    return real_create_buffer(device, info, allocator, buffer);
+  };
+  Picture expected = Picture::Filled({60, 20}, 0);
+  expected.Fill({20, 0, 20, 20}, 0xFF2040C0);
+  test::LogCapture log;
+  EXPECT_EQ(Compose(picture, {60, 20}).pixels, expected.pixels);
+  EXPECT_EQ(Compose(picture, {60, 20}).pixels, expected.pixels);
+  vkCreateBuffer = real_create_buffer;
+  EXPECT_EQ(log.Take(), "[display] vkCreateBuffer (bars) failed (VkResult -2)\n");
 }
 
 TEST_F(CompositionTest, HdrMatchesItsFormulasInEveryEncoding) {

@@ -1,5 +1,7 @@
 #include "gpu/display/vulkan/compositor.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,17 @@ void OrderWrites(VkCommandBuffer commands, VkImage target) {
   Transition(commands, target, image_use::kCopyTo, image_use::kCopyTo);
 }
 
+// No swapchain format of colour has wider texels than four 32-bit floats.
+constexpr size_t kWidestTexel = 16;
+
+// What the picture leaves of the window: above and below it, then beside it.
+std::array<Rect, 4> BarsAround(Size window, Rect picture) {
+  return {{{0, 0, window.width, picture.top},
+           {0, picture.bottom(), window.width, window.height - picture.bottom()},
+           {0, picture.top, picture.left, picture.height},
+           {picture.right(), picture.top, window.width - picture.right(), picture.height}}};
+}
+
 void CopyRegions(VkCommandBuffer commands, VkBuffer buffer, VkImage target,
                  std::span<const VkBufferImageCopy> regions) {
   if (!buffer || regions.empty()) return;
@@ -60,7 +73,7 @@ void Compositor::Compose(VkCommandBuffer commands, SourceImage source,
   const FrameLayout& layout = composition.layout;
   source = antialiasing_.Apply(commands, composition.antialiasing, source, layout.picture.size());
   if (!DrawHdrPicture(commands, source, composition)) {
-    ClearImage(commands, composition.target);
+    ClearBars(commands, composition);
     OrderWrites(commands, composition.target);
     BlitImage(commands, source, composition.target, layout.picture, VK_FILTER_LINEAR);
   }
@@ -84,6 +97,30 @@ bool Compositor::DrawHdrPicture(VkCommandBuffer commands, SourceImage source,
             hdr_.Run(commands, source, packed ? kPackedPipeline : kHalfPipeline, constants),
             composition.target);
   return true;
+}
+
+// The bars are copied from zeros, which are black in every format. Without memory for them the
+// whole image is cleared, as the picture covers the rest either way; memory of the same size is not
+// asked for again.
+void Compositor::ClearBars(VkCommandBuffer commands, const Composition& composition) {
+  std::vector<VkBufferImageCopy> bars;
+  size_t largest = 0;
+  for (const Rect& bar : BarsAround(composition.layout.window, composition.layout.picture)) {
+    if (bar.width <= 0 || bar.height <= 0) continue;
+    bars.push_back(BufferRegion(0, bar.width, bar));
+    largest = std::max(largest, bar.size().area() * kWidestTexel);
+  }
+  StagingBuffer& zeros = zeros_[composition.slot];
+  if (largest > zeros.bytes().size()) {
+    constexpr ResourceNames kNames{"vkCreateBuffer (bars)", "vkAllocateMemory (bars)",
+                                   "vkMapMemory (bars)"};
+    if (largest == unmade_bars_ || !zeros.Create(device_, kNames, largest)) {
+      unmade_bars_ = largest;
+      return ClearImage(commands, composition.target);
+    }
+    std::ranges::fill(zeros.bytes(), u8{0});
+  }
+  CopyRegions(commands, zeros, composition.target, bars);
 }
 
 // A copy cannot blend, so each run of visible pixels is a region of its own.

@@ -52,6 +52,8 @@ class Compositor {
     Key key_;
   };
 
+  // Black where the picture does not go.
+  void ClearBars(VkCommandBuffer commands, const Composition& composition);
   bool DrawHdrPicture(VkCommandBuffer commands, SourceImage source, const Composition& composition);
   void DrawCentreImage(VkCommandBuffer commands, const Composition& composition);
   void DrawOverlay(VkCommandBuffer commands, const Composition& composition);
@@ -61,6 +63,8 @@ class Compositor {
   ImageFilter hdr_;
   std::array<StagedLayer, kPresentSlots> centre_;
   std::array<StagedLayer, kPresentSlots> overlay_;
+  std::array<StagingBuffer, kPresentSlots> zeros_;  // Of the largest bar yet.
+  size_t unmade_bars_ = 0;                          // The bytes that zeros_ could not have.
 };
 
 }  // namespace ps2gpu
