@@ -212,22 +212,19 @@ TEST(SpecialisedPipelines, DrawTheShineTheFadeAndLogicPassesAsTheGeneralOne) {
     DrawState state = StateFor(0, kSize, kSize);
     state.zbp = 100;
     renderer.WriteDepth(state, z);
+    const EffectRequest capture{.kind = EffectKind::kSceneDepth,
+                                .fbp = state.fbp,
+                                .fbw = state.fbw,
+                                .has_depth = 1,
+                                .zbp = state.zbp,
+                                .z_width = kSize,
+                                .z_height = kSize,
+                                .x1 = kSize,
+                                .y1 = kSize,
+                                .p = {kZScale, 0, 1, 1}};
     for (const auto& c : cases) {
       renderer.Write(state, background);
-      renderer->RunEffect({EffectKind::kSceneDepth,
-                           0,
-                           state.fbp,
-                           state.fbw,
-                           0,
-                           1,
-                           state.zbp,
-                           kSize,
-                           kSize,
-                           0,
-                           0,
-                           kSize,
-                           kSize,
-                           {kZScale, 0, 1, 1}});
+      renderer->RunEffect(capture);
       DrawState draw = state;
       std::tie(draw.flags, draw.fbmsk) = std::tuple(c.flags, c.masked ? 0x0F0F0F0F : 0);
       if (c.textured) renderer.Texture(draw, 1, texels);
