@@ -190,6 +190,57 @@ TEST_F(Effects, DrawsFadeAgainstTheCapturedDepth) {
   EXPECT_EQ(Channel(picture.At(40, 10), 3), 128) << "nothing was captured there";
 }
 
+// A pipeline made for a draw leaves out the shine and the fade when the draw has neither, and is
+// told of its logic pass by its key: it must draw what the general pipeline draws, with each
+// effect and without, textured or not, and with a frame mask that takes two logic passes.
+TEST(SpecialisedPipelines, DrawTheShineTheFadeAndLogicPassesAsTheGeneralOne) {
+  std::array<TestRenderer, 2> renderers = {TestRenderer(),
+                                           TestRenderer(RendererOptions{.ubershader = true})};
+  Picture z = Filled(kSize, kSize, 0);
+  for (i32 i = 0; i < kSize * kSize; ++i) z.pixels[i] = kZScale / DistanceAt(i / kSize);
+  const Picture background = Noise(kSize, kSize, 5), texels = Noise(64, 64, 6);
+  constexpr u32 kShine = draw_flags::kShine, kSoft = draw_flags::kSoftDepth;
+  const struct {
+    u32 flags;
+    bool textured, masked;
+  } cases[] = {{0, false, false}, {kShine, false, false},       {kSoft, false, false},
+               {0, true, false},  {kShine, true, false},        {kSoft, true, false},
+               {0, true, true},   {kShine | kSoft, false, true}};
+  std::array<std::vector<Picture>, 2> pictures;
+  for (size_t r = 0; r < 2; ++r) {
+    TestRenderer& renderer = renderers[r];
+    DrawState state = StateFor(0, kSize, kSize);
+    state.zbp = 100;
+    renderer.WriteDepth(state, z);
+    const EffectRequest capture{.kind = EffectKind::kSceneDepth,
+                                .fbp = state.fbp,
+                                .fbw = state.fbw,
+                                .has_depth = 1,
+                                .zbp = state.zbp,
+                                .z_width = kSize,
+                                .z_height = kSize,
+                                .x1 = kSize,
+                                .y1 = kSize,
+                                .p = {kZScale, 0, 1, 1}};
+    for (const auto& c : cases) {
+      renderer.Write(state, background);
+      renderer->RunEffect(capture);
+      DrawState draw = state;
+      std::tie(draw.flags, draw.fbmsk) = std::tuple(c.flags, c.masked ? 0x0F0F0F0F : 0);
+      if (c.textured) renderer.Texture(draw, 1, texels);
+      // Two texels to a pixel, so that a shining draw samples four times.
+      renderer.Draw(draw, {0, 0, 32, 64, 0x70406080, static_cast<u32>(kZScale / 7.75f)});
+      pictures[r].push_back(renderer.Read(state));
+    }
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_TRUE(Alike(pictures[0][i], pictures[1][i])) << i;
+    if (i % 3 != 0 && i < 6) {
+      EXPECT_FALSE(Alike(pictures[0][i], pictures[0][i / 3 * 3])) << i << ": the effect shows";
+    }
+  }
+}
+
 TEST_F(Effects, OutliveTheirCacheOfDescriptorSetsWithinAFrame) {
   renderer.Write(state, grey);
   for (i32 i = 0; i < 510; ++i) {  // Two sets for each size.

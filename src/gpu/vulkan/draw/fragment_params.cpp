@@ -90,7 +90,7 @@ u32 FeaturesUsed(const FragmentParams& params) {
   if (params.fge) used |= feature::kFog;
   if (params.atst != AlphaTest::kAlways) used |= feature::kAlphaTest;
   if (params.pabe != PabeShare::kAll) used |= feature::kPabe;
-  if (params.logic != 0) used |= feature::kLogic;
+  if (params.blend_ops.shine || params.blend_ops.scene_depth) used |= feature::kEffects;
   if (params.blend_ops.target16) used |= feature::kTarget16;
   return used;
 }

@@ -108,7 +108,7 @@ OwnedPipeline DrawPipelineFactory::CreatePipeline(BakedPipelineKey baked) const 
   GraphicsPipeline pipeline{.layout = layout_,
                             .vertex = shaders_.Vertex(kind),
                             .fragment = shaders_.Fragment(kind, key.feedback),
-                            .fragment_constants = {~(key.Word() >> 16)},
+                            .fragment_constants = {ShaderFeatures(key)},
                             .samples = key.multisampled ? samples_.load() : 1,
                             .colour = ColourState(key, support_.dual_source)};
   if (!pipeline.vertex || !pipeline.fragment) return {};

@@ -9,7 +9,8 @@
 
 namespace ps2gpu::vulkan {
 
-// The parts of the fragment shader that a pipeline can leave out: see draw_params.glsl.
+// The parts of the fragment shader that a pipeline can leave out: see draw_params.glsl. A key sets
+// the bits of those that its draws do not use in `features_off`.
 namespace feature {
 inline constexpr u32 kTexturing = 1;
 inline constexpr u32 kReplacement = 2;
@@ -21,9 +22,13 @@ inline constexpr u32 kClampRectangles = 64;
 inline constexpr u32 kFog = 128;
 inline constexpr u32 kAlphaTest = 256;
 inline constexpr u32 kPabe = 512;
-inline constexpr u32 kLogic = 1024;
+// The shine and the fade at the scene's depth. Its bit once left out the logic pass, which a key's
+// `logic` says: a key of an older list still names a pipeline that draws its own draws right.
+inline constexpr u32 kEffects = 1024;
 inline constexpr u32 kTarget16 = 2048;
 inline constexpr u32 kAll = 4095;
+// No bit of a key: the shader's, for a key with a logic pass.
+inline constexpr u32 kLogic = 4096;
 }  // namespace feature
 
 // The vertex shader. The two enhanced ones go with the fragment shaders that light each pixel.
@@ -57,6 +62,14 @@ struct PipelineKey {
   // Keys of one group share their compiled shaders and differ only in fixed-function state.
   u32 ShaderGroup() const { return Word() & 0xFFFF8000; }
 };
+
+// The fragment shader's specialisation constant: the features that the key keeps. The general
+// form keeps the whole shader.
+inline u32 ShaderFeatures(PipelineKey key) {
+  if (key.features_off == 0) return ~0u;
+  const u32 kept = ~u32{key.features_off} & feature::kAll;
+  return key.logic != 0 ? kept | feature::kLogic : kept;
+}
 
 inline constexpr u32 kStencilAlphaBit = 1;  // The pixel passes the destination alpha test.
 inline constexpr u32 kStencilMarkBit = 2;   // The pixel reflects.

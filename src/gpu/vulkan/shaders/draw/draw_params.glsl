@@ -2,7 +2,8 @@
 
 #include "../common/wrap.glsl"
 
-// A pipeline is specialised by clearing the bits of what its draws do not use.
+// A pipeline is specialised by clearing the bits of what its draws do not use. pipeline_key.h says
+// which bits a key sets.
 layout(constant_id = 0) const uint kFeatures = 0xFFFFFFFFu;
 const uint kTexturing = 1u;
 const uint kReplacement = 2u;
@@ -14,8 +15,9 @@ const uint kClampRectangles = 64u;
 const uint kFog = 128u;
 const uint kAlphaTest = 256u;
 const uint kPabe = 512u;
-const uint kLogic = 1024u;
+const uint kEffects = 1024u;  // the shine and the fade at the scene's depth
 const uint kTarget16 = 2048u;
+const uint kLogic = 4096u;
 
 bool Has(uint feature) { return (kFeatures & feature) != 0u; }
 
@@ -67,9 +69,9 @@ uint BlendD() { return Bits(params.blend_ops, 6, 2); }
 bool ClampsToRectangle() { return Has(kClampRectangles) && Bits(params.blend_ops, 8, 8) > 1u; }
 bool Target16() { return Has(kTarget16) && Bit(params.blend_ops, 16); }
 uint SplitBlendMode() { return Bits(params.blend_ops, 17, 2); }
-bool Shines() { return Bit(params.blend_ops, 19); }
+bool Shines() { return Has(kEffects) && Bit(params.blend_ops, 19); }
 bool ModernSampling() { return Bit(params.blend_ops, 20); }
-bool FadesAtSceneDepth() { return Bit(params.blend_ops, 21); }
+bool FadesAtSceneDepth() { return Has(kEffects) && Bit(params.blend_ops, 21); }
 float Anisotropy() { return float(1u << Bits(params.blend_ops, 22, 3)); }
 uint Filtering() { return Bits(params.blend_ops, 25, 2); }
 bool HasDetailMap() { return Bit(params.blend_ops, 27); }
