@@ -4,6 +4,10 @@
 
 #include <thread>
 
+#ifdef _WIN32
+#include "platform/win32/win32.h"
+#endif
+
 namespace platform {
 namespace {
 
@@ -38,6 +42,17 @@ TEST(ThreadValue, EachThreadSeesOnlyWhatItSetItselfAndEachTagIsApart) {
   EXPECT_FALSE(Flag::OfThisThread());
   EXPECT_EQ(Pointer::OfThisThread(), nullptr);
 }
+
+#ifdef _WIN32
+// A read between a failed call and the caller's look at its error leaves the error as it was.
+TEST(ThreadValue, LeavesTheThreadsLastErrorAlone) {
+  Flag::SetForThisThread(true);
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  EXPECT_TRUE(Flag::OfThisThread());
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_FILE_NOT_FOUND});
+  Flag::SetForThisThread(false);
+}
+#endif
 
 }  // namespace
 }  // namespace platform
