@@ -98,11 +98,18 @@ start_screens() {
   [[ -f $VK_ICD_FILENAMES ]] || die "lavapipe is not installed"
 }
 
-# The prefixes' setting beyond Wine's defaults, as the arguments of `wine reg add`. Wine's bus of
-# game controllers leaves SDL out: through it, the driver host of every prefix wakes each
-# millisecond to look for controllers. The tests' pads are SDL's virtual ones inside the program,
-# and no controller is plugged in, so the bus finds none either way.
-wine_setting=('HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' /t REG_DWORD /d 0)
+# The prefixes' settings beyond Wine's defaults, each a key, a value's name, its type and its data
+# for `wine reg add`. Wine's bus of game controllers leaves SDL out: through it, the driver host of
+# every prefix wakes each millisecond to look for controllers. The tests' pads are SDL's virtual
+# ones inside the program, and no controller is plugged in, so the bus finds none either way.
+# The product sets up DXGI twice whenever it opens its window (SDL asks it about the screen, and the
+# window awaits the vertical blanks through it) and draws through Vulkan; Wine's Direct3D sets
+# itself up on OpenGL by default, which on the software device compiles shaders and draws to learn
+# its quirks: 0.3 s of processor time for each set-up, against 0.1 s on Vulkan. So Wine's Direct3D
+# goes through Vulkan for the product alone; the display tests' executable, whose D3D11 display is
+# tested on OpenGL, keeps the default.
+wine_settings=('HKLM\System\CurrentControlSet\Services\winebus|Enable SDL|REG_DWORD|0'
+  'HKCU\Software\Wine\AppDefaults\gv2bh.exe\Direct3D|renderer|REG_SZ|vulkan')
 
 # Making a prefix takes seconds, so one is kept and each screen gets a hard-linked copy of it, with
 # a wineserver and a desktop process of its own: one wineserver does not serve two screens. The
@@ -112,7 +119,7 @@ start_wine() {
   export WINEDEBUG=${WINEDEBUG:--all} LC_ALL=C.UTF-8
   export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe,winedbg.exe='
   local template folder prefix boots=()
-  template=$GV2_CACHE/wine-$(printf '%s\n' "${wine_setting[@]}" | sha256sum | cut -c1-12)
+  template=$GV2_CACHE/wine-$(printf '%s\n' "${wine_settings[@]}" | sha256sum | cut -c1-12)
   mkdir -p "$GV2_CACHE"
   (
     flock 9
@@ -120,8 +127,12 @@ start_wine() {
     rm -rf "$template"
     export WINEPREFIX=$template
     logged "$state/wine.log" wine wineboot --init 9>&- || die "could not make a Wine prefix"
-    logged "$state/wine.log" wine reg add "${wine_setting[@]}" /f 9>&- ||
-      die "could not set up the Wine prefix"
+    local setting key name type data
+    for setting in "${wine_settings[@]}"; do
+      IFS='|' read -r key name type data <<<"$setting"
+      logged "$state/wine.log" wine reg add "$key" /v "$name" /t "$type" /d "$data" /f 9>&- ||
+        die "could not set up the Wine prefix"
+    done
     wineserver -w
     touch "$template/.complete"
   ) 9>"$GV2_CACHE/.wine-lock"

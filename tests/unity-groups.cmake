@@ -951,6 +951,7 @@ gv2_test_unity_group(platform platform_executable_memory_test
   fiber_test.cpp
   file_test.cpp
   process_test.cpp
+  thread_value_test.cpp
   wait_test.cpp)
 gv2_test_unity_group(port port_crash_test
   crash_test.cpp

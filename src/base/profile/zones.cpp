@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "platform/cpu_time.h"
 #include "platform/thread.h"
+#include "platform/thread_value.h"
 
 namespace ps2host {
 namespace {
@@ -65,7 +66,9 @@ ZoneTotals& GetZoneTotals() {
 const u64 start_ns = MonotonicNanoseconds();
 const u64 start_ticks = platform::TimeStampCounter();
 
-constinit thread_local ThreadZoneState* this_thread_zones = nullptr;
+struct ThisThreadZonesTag;
+// Reached at each zone's begin and end.
+using ThisThreadZones = platform::ThreadValue<ThisThreadZonesTag, ThreadZoneState*>;
 
 void FoldThreadZones(const ThreadZoneState& state) {
   ZoneTotals& totals = GetZoneTotals();
@@ -97,8 +100,12 @@ u64 TotalTicks(size_t zone) {
 }  // namespace
 
 void ProfileZoneBegin(Zone zone) {
-  if (!this_thread_zones) this_thread_zones = InitThreadZones();
-  ThreadZoneState& state = *this_thread_zones;
+  ThreadZoneState* zones = ThisThreadZones::OfThisThread();
+  if (!zones) {
+    zones = InitThreadZones();
+    ThisThreadZones::SetForThisThread(zones);
+  }
+  ThreadZoneState& state = *zones;
   const u64 mark = platform::TimeStampCounter();
   if (state.depth > 0)
     state.Charge(state.open[std::min(state.depth, kTrackedDepth) - 1].zone, mark);
@@ -110,7 +117,7 @@ void ProfileZoneBegin(Zone zone) {
 }
 
 void ProfileZoneEnd(Zone zone) {
-  ThreadZoneState& state = *this_thread_zones;
+  ThreadZoneState& state = *ThisThreadZones::OfThisThread();
   const u64 mark = platform::TimeStampCounter();
   state.Charge(zone, mark);
   state.last_mark = mark;

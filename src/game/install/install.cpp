@@ -77,7 +77,8 @@ constexpr const char* kSoundModules[] = {"MODMIDI.IRX", "MODHSYN.IRX", "SDRDRV.I
                                          "RVIOPAPM.IRX"};
 
 void DrainPendingWork() {
-  if (ps2host::GetVif1Worker() != nullptr && !ps2host::OnVif1Worker) ps2host::Vif1Join("drain", 0);
+  if (ps2host::GetVif1Worker() != nullptr && !ps2host::OnVif1Worker())
+    ps2host::Vif1Join("drain", 0);
   ps2host::GetGsThreads().Drain();
 }
 

@@ -15,8 +15,6 @@
 
 namespace ps2host {
 
-constinit thread_local bool OnVif1Worker = false;
-
 namespace {
 
 constexpr MemoryRegion kGifStat = {0x10003020, 4};
@@ -88,7 +86,7 @@ u8* Bus::Translate(u32 address, u32 size) const {
 
 u64 Bus::Read(u32 address, u32 size) {
   address = FoldGuestAddress(address);
-  const bool polls_gif_stat = address == kGifStat.base && size == 4 && !OnVif1Worker;
+  const bool polls_gif_stat = address == kGifStat.base && size == 4 && !OnVif1Worker();
   if (ReadWaitsForWorker(address) && WorkerHasJobs()) {
     u64 guess = 0;
     if (polls_gif_stat && gif_stat_hooks.guess && gif_stat_hooks.guess(address, guess))
@@ -184,7 +182,7 @@ void Bus::LogWatchedWrite(u32 address, u64 value, u32 size) const {
 u64 Bus::RunReadHandler(u32 address, u64 stored) {
   const std::optional<u32> slot = HandlerIndex(address);
   if (!slot) return stored;
-  if (!OnVif1Worker) ++read_counts_[*slot];
+  if (!OnVif1Worker()) ++read_counts_[*slot];
   const ReadHandler& handler = read_handlers_[*slot];
   return handler ? handler(address, stored) : stored;
 }
@@ -194,7 +192,7 @@ void Bus::RunWriteHandlers(u32 address, u64 value, u32 size) {
     const u32 word_address = (address & ~3u) + offset;
     const std::optional<u32> slot = HandlerIndex(word_address);
     if (!slot) return;
-    if (!OnVif1Worker) ++write_counts_[*slot];
+    if (!OnVif1Worker()) ++write_counts_[*slot];
     const WriteHandler& handler = write_handlers_[*slot];
     if (handler) handler(word_address, value >> (8 * offset));
   }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/thread_value.h"
 #include "runtime/core/memory_map.h"
 
 namespace ps2host {
@@ -23,8 +24,11 @@ using ReadHandler = std::function<u64(u32 address, u64 stored)>;
 // Runs after the store, once for each word that the store touches.
 using WriteHandler = std::function<void(u32 word_address, u64 value)>;
 
-// True on the VIF1 worker thread, which sets it when it starts.
-extern constinit thread_local bool OnVif1Worker;
+// True on the VIF1 worker thread, which marks itself when it starts. The EE asks at each access of
+// a device register.
+struct OnVif1WorkerTag;
+using OnVif1WorkerFlag = platform::ThreadValue<OnVif1WorkerTag, bool>;
+inline bool OnVif1Worker() { return OnVif1WorkerFlag::OfThisThread(); }
 
 class Bus {
  public:

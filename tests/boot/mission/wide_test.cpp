@@ -78,7 +78,7 @@ class WideMissionRun : public MissionRun, public testing::WithParamInterface<Cas
     ps2host::Settings::SetUnsaved("high_fps_from", std::to_string(kHighRateFrom));
     gv2::RegisterHighFpsOverrides();
     gv2::GetHighFpsHooks().drain = [] {
-      if (ps2host::GetVif1Worker() != nullptr && !ps2host::OnVif1Worker) {
+      if (ps2host::GetVif1Worker() != nullptr && !ps2host::OnVif1Worker()) {
         ps2host::Vif1Join("drain", 0);
       }
       ps2host::GetGsThreads().Drain();

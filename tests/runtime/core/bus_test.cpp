@@ -106,7 +106,7 @@ TEST(Bus, HandlersRunAfterTheStoreAndAreCounted) {
 
   bus.Write(0x1000F000, 9, 4);
   std::thread([&] {
-    OnVif1Worker = true;
+    OnVif1WorkerFlag::SetForThisThread(true);
     EXPECT_EQ(bus.Read(0x1000F000, 4), 9u);
   }).join();
   using Counts = std::map<u32, u64>;

@@ -12,7 +12,7 @@ std::span<const u32> ApplyPath2DataHook(std::span<const u32> words, u32 source) 
       (Vif1DirectRewriteFilter && !Vif1DirectRewriteFilter())) {
     return words;
   }
-  if (OnVif1Worker) {
+  if (OnVif1Worker()) {
     // The worker's words are a private copy of the chain already.
     Vif1DirectRewriteHook({const_cast<u32*>(words.data()), words.size()}, source);
     return words;

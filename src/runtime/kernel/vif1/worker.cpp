@@ -82,19 +82,19 @@ bool Vif1Worker::Leave(std::chrono::milliseconds wait) {
 }
 
 void Vif1Worker::Enqueue(Vif1Job job) {
-  if (OnVif1Worker) return job();
+  if (OnVif1Worker()) return job();
   Post({std::move(job), /*ends_frame=*/false});
 }
 
 void Vif1Worker::RunFrame(Vif1Job job) {
-  if (OnVif1Worker) return job();
+  if (OnVif1Worker()) return job();
   if (frames_in_flight_ >= kMaxFramesInFlight) WaitForFrame();
   ++frames_in_flight_;
   Post({std::move(job), /*ends_frame=*/true});
 }
 
 void Vif1Worker::Join(const char* label, u32 argument) {
-  if (OnVif1Worker) return;
+  if (OnVif1Worker()) return;
   if (HasJobs()) {
     const Waiting waiting(waiters_, g_vif1JoinWaitMicros);
     std::unique_lock lock(mutex_);
@@ -147,7 +147,7 @@ void Vif1Worker::WakeWaiters() {
 
 void Vif1Worker::Vif1WorkerThread() {
   RegisterThread("VIF1 worker");
-  OnVif1Worker = true;
+  OnVif1WorkerFlag::SetForThisThread(true);
   platform::UnthrottleThisThread();
   if (ShouldSpin()) platform::SetThisThreadPriority(platform::ThreadPriority::kAboveNormal);
   if (hooks_.on_thread_start) hooks_.on_thread_start();
