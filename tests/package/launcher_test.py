@@ -13,7 +13,8 @@ import time
 import unittest
 
 SCRIPT, BUILD, SSE4_BUILD, SCREENSHOTS = map(pathlib.Path, sys.argv[1:5])
-TITLE = "Gorvath 2: Brineholt"
+# The window opens with the game's title, which the launcher's first frame replaces with its own.
+TITLE = "Lattorin Launcher"
 
 
 def tool(*command):
