@@ -19,7 +19,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::FloatNear;
 using testing::Pointwise;
 

@@ -10,8 +10,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class Areas : public GameTest {
  protected:
   Areas() {

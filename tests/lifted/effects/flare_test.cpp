@@ -10,7 +10,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 struct Drawn {

@@ -10,8 +10,6 @@ namespace lifted {
 namespace {
 
 using ps2host::GuestLoad;
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::HasSubstr;
 
 struct Call : GuestTest {

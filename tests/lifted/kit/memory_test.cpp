@@ -6,7 +6,6 @@ namespace lifted {
 namespace {
 
 using ps2host::GuestLoad;
-using testing::ElementsAre;
 using testing::StartsWith;
 
 struct Memory : GuestTest {

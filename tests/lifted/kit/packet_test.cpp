@@ -10,7 +10,6 @@ namespace {
 
 using gs::GifReg;
 using gs::Reg;
-using testing::ElementsAre;
 
 struct Packet : GuestTest {
   Packet() : GuestTest(SampleTable()) {}

@@ -10,7 +10,6 @@ namespace lifted {
 namespace {
 
 using namespace vu0;
-using testing::ElementsAre;
 
 struct Vu0 : GuestTest {
   Vu0() : GuestTest(SampleTable()) {}

@@ -13,8 +13,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 constexpr u32 kWorkArea = 0xA00000;
 const Ptr<u32> kVu1Data(0x1100C000);
 

@@ -15,9 +15,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 const Ptr<i32> kLateBlockRow(0x4D993C);
 const Ptr<i32> kEarlyBlockRow(0x4D9940);
 const Ptr<i32> kBufferBytes(0x45EE58);

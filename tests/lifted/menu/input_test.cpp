@@ -10,7 +10,6 @@ namespace {
 
 using testing::Contains;
 using testing::Each;
-using testing::ElementsAre;
 using testing::Not;
 
 using MenuPadServer = RuntimeTest;

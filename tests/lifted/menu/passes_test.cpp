@@ -14,9 +14,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 // Made-up routines for the tables, which note who ran with what.
 class MenuPassTest : public GameTest {
  protected:

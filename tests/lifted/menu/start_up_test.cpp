@@ -11,7 +11,6 @@ namespace lifted {
 namespace {
 
 using testing::Each;
-using testing::ElementsAre;
 using testing::ElementsAreArray;
 
 using MenuStartUp = GameTest;

@@ -13,8 +13,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class SecondAreaTextRecords : public GameTest {
  protected:
   SecondAreaTextRecords() {

@@ -15,7 +15,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::Pair;
 
 class MenuTextFiles : public GameTest {
@@ -131,7 +130,7 @@ TEST_F(MenuTextFiles, LoadingFirstReadsTheFileIntoTheBuffer) {
     return 0;
   });
   LoadMenuTable3302(0);
-  EXPECT_THAT(loads, ElementsAre(testing::FieldsAre(3302, buffer_, 0, 1)));
+  EXPECT_THAT(loads, ElementsAre(FieldsAre(3302, buffer_, 0, 1)));
   EXPECT_EQ(HostString(MenuTexts3302[0]->text), "loaded");
 }
 

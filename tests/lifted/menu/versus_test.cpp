@@ -19,9 +19,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 const Ptr<char> kMessageText(0x1CD6840);
 const Ptr<char> kMessageLines(0x496470);
 

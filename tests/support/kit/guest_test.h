@@ -13,6 +13,7 @@
 
 #include "lifted/kit/kit.h"
 #include "lifted/kit/table.h"
+#include "support/kit/matchers.h"
 
 namespace lifted {
 

@@ -20,8 +20,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::FloatEq;
 using testing::FloatNear;
 using testing::Pointwise;

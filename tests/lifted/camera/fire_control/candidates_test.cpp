@@ -15,8 +15,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class Candidates : public GameTest {
  protected:
   Candidates() {

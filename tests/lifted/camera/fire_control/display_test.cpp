@@ -20,9 +20,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u32 kRed = 0xFF0000, kGreen = 0x00FF00;
 
 // Player 0's machine with a locked target in its first entry.

@@ -10,8 +10,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class Helpers : public GameTest {};
 
 TEST_F(Helpers, ClampsAndApproaches) {

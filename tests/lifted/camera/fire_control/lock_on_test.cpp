@@ -15,9 +15,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr double kPi = 3.14159265358979;
 
 class LockOn : public GameTest {

@@ -11,9 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 struct Bounds : GameTest {
   Bounds() {
     PlantFloats(Ptr<void>(0x4D72EC), {1e30, -1e30, 0});  // the bounds' start values

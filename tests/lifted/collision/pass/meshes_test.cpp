@@ -8,8 +8,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 struct Meshes : GameTest {
   Meshes() {
     PlantFloats(Ptr<void>(0x4D72F8), {-0.001, 0.001, -0.001, 0.001});  // both parallel bands

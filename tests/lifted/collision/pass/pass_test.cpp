@@ -11,9 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 using ContactRoutine = Fn<void(Ptr<TaskRecord>, i32, u32)>;
 
 struct Pass : GameTest {

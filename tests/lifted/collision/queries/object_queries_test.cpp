@@ -8,8 +8,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class ObjectQueryTest : public MeshTest {
  public:
   ObjectQueryTest() {

@@ -7,9 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 // The facing windows of both sweeps' two passes.
 const Ptr<F32> kFacingWindows{0x4D72CC};
 

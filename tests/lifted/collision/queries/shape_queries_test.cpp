@@ -7,8 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class ShapeQueryTest : public MeshTest {
  public:
   ShapeQueryTest() {

@@ -12,8 +12,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class Crossing : public GameTest {
  protected:
   Crossing() {

@@ -14,9 +14,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 struct Kick {
   u32 start;
   i32 quadwords;

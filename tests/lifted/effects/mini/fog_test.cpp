@@ -8,9 +8,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 u32 Bits(F32 value) { return value.bits; }
 
 // Worked out step by step in the routine's order, each operation rounded toward zero.

@@ -12,8 +12,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 constexpr u32 kHandlers[] = {0x170D14, 0x170E28, 0x170FA8, 0x171090, 0x1711A8};

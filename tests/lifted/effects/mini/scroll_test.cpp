@@ -8,8 +8,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class Scroll : public GameTest {
  protected:
   Scroll() {

@@ -23,8 +23,6 @@ namespace lifted {
 namespace {
 
 using testing::Each;
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 // Draws and the values they make: 1000 - 1000 * draw / 2^30.

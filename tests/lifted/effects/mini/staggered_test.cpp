@@ -9,9 +9,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class Staggered : public GameTest {
  protected:
   Staggered() {

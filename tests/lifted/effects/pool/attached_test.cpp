@@ -12,8 +12,6 @@ namespace lifted {
 namespace {
 
 using namespace host;
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 class AttachedTask : public GameTest {

@@ -9,8 +9,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 // Entry k holds k, so each product names the two entries that made it.
 class SineSteps : public GameTest {
  protected:

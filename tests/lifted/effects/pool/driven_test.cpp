@@ -13,8 +13,6 @@ namespace lifted {
 namespace {
 
 using namespace host;
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 class DrivenPair : public GameTest {

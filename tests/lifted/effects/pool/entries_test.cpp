@@ -8,8 +8,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 struct Spawned {
   i32 id, kind, owner;
   u32 damage, position, rotation, scale, extra, word;

@@ -14,8 +14,6 @@ namespace lifted {
 namespace {
 
 using namespace host;
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 // What a burst task was spawned with: its position and angles as they stood at the spawn.

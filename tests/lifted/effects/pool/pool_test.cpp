@@ -11,9 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 using EffectRoutine = Fn<void(Ptr<EffectRecord>)>;
 
 // Two stand-ins for routines that records hold, and the order in which they ran.

@@ -12,8 +12,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 // Draws are planted in order; each spawned task's position is kept as it was at the call.

@@ -11,8 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 TEST_F(GameTest, AnglesComeFromTheForwardAxis) {

@@ -12,7 +12,6 @@ namespace lifted {
 namespace {
 
 using namespace host;
-using testing::ElementsAre;
 
 using Vector = std::array<double, 3>;
 

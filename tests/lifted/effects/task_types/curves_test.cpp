@@ -6,8 +6,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 constexpr float kMax = 3.4028234663852886e38f;
 
 class Curves : public GameTest {

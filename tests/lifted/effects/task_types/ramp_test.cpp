@@ -8,8 +8,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class Ramp : public GameTest {
  protected:
   Ramp() {

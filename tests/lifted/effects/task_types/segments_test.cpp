@@ -8,7 +8,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::FloatNear;
 using testing::Pointwise;
 

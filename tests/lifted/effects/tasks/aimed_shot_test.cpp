@@ -8,9 +8,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class AimedShot : public TaskTest {
  protected:
   AimedShot() {

@@ -11,8 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 // Stands in for the task's hit routine and an object's event routine.

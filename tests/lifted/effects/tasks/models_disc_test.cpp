@@ -19,8 +19,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 constexpr u32 kSector = test::kArchiveSector;
 
 using test::PutWord;

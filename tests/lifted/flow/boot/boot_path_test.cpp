@@ -17,9 +17,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 struct ReachedSecondSplash : std::runtime_error {
   ReachedSecondSplash() : std::runtime_error("the second splash screen is on") {}
 };

@@ -20,8 +20,6 @@ namespace lifted {
 namespace {
 
 using testing::_;
-using testing::ElementsAre;
-using testing::FieldsAre;
 
 constexpr u64 kSplashTex0 = 0x4007680629341A40;
 constexpr u64 kRowTex0 = 0x20076805A1311A40;

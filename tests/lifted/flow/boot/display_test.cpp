@@ -11,9 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u64 kPrimWord = 0x1234567800000006;
 
 class DisplayTest : public GameTest {

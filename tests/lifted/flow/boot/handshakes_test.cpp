@@ -21,8 +21,6 @@ namespace lifted {
 namespace {
 
 using testing::_;
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 

@@ -23,8 +23,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::SizeIs;
 
 class ScreensTest : public GameTest {

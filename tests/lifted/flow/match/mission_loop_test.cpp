@@ -21,9 +21,7 @@ namespace lifted {
 namespace {
 
 using testing::Contains;
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 using testing::Not;
 
 using Call = std::pair<std::string, u32>;

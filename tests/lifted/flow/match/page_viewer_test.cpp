@@ -14,8 +14,6 @@ namespace lifted {
 namespace {
 
 using testing::_;
-using testing::ElementsAre;
-using testing::FieldsAre;
 
 GLOBAL(0x4D93F0, Page, i32);
 

@@ -28,9 +28,7 @@ namespace {
 
 using testing::_;
 using testing::Contains;
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 using testing::IsEmpty;
 using testing::Not;
 

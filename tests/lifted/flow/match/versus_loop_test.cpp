@@ -22,9 +22,7 @@ namespace lifted {
 namespace {
 
 using testing::Contains;
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 using testing::Not;
 
 struct Ended : std::runtime_error {

@@ -14,8 +14,6 @@ namespace {
 
 using testing::_;
 using testing::Each;
-using testing::ElementsAre;
-using testing::FieldsAre;
 
 class CommonDataTest : public GameTest {
  protected:

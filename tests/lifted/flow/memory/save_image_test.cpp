@@ -11,8 +11,6 @@ namespace lifted {
 namespace {
 
 using testing::Each;
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 std::vector<u8> Pattern(u32 bytes, u32 seed) {

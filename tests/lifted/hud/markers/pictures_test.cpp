@@ -24,7 +24,6 @@ namespace lifted {
 namespace {
 
 using gs::Reg;
-using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::Pair;
 

@@ -11,9 +11,7 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using ::testing::FieldsAre;
 
 constexpr u64 kTextureA = 0x8007910621313140, kTextureB = 0x8007A405DD30B240;
 

@@ -12,7 +12,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::FloatNear;
 
 class CollectTest : public GameTest {

@@ -10,9 +10,7 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using ::testing::FieldsAre;
 
 struct Glyph {
   i32 x, y, w, h;

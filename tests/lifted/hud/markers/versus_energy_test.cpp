@@ -10,9 +10,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 // The console's quotient, which may lie a unit below the host's.
 float Ratio(i32 a, i32 b) { return HostFloat(ToFloat(a) / ToFloat(b)); }
 

@@ -12,9 +12,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 // The console's quotient, which may lie a unit below the host's.
 float Ratio(i32 a) { return HostFloat(ToFloat(a) / F32(200.0f)); }
 

@@ -10,8 +10,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 // One sprite routine call: the colour's words, the corner and the item.
 struct Item {
   std::vector<i32> colour;

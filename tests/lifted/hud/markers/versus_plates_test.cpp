@@ -12,8 +12,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 // A glyph or a text as drawn: where, the colour's words, and the texel corner or the text.
 struct Drawn {
   i32 x, y, w, h;

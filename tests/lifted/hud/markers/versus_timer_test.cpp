@@ -13,8 +13,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 struct Glyph {
   i32 x, y, w, h;
   float u, v;

@@ -9,9 +9,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 // A plate or a text as drawn: the colour's red word, where, and the band or the text.
 struct Drawn {
   i32 red, x, y;

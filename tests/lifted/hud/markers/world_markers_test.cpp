@@ -11,9 +11,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 struct Drawn {
   std::vector<float> position;
   u32 colour, label;

@@ -6,9 +6,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 using CursorTest = GameTest;
 
 constexpr u32 kUp = 0x10, kDown = 0x40, kR1 = 0x800;

@@ -5,9 +5,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 class DeferredLoadTest : public GameTest {
  protected:
   const Calls<i32, Ptr<void>, u32, i32>& loads =

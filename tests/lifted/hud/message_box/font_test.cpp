@@ -9,9 +9,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 class FontTest : public GameTest {
  protected:
   const Ptr<FontDataBlock> font = Ptr<FontDataBlock>(0x800000);

@@ -10,9 +10,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 constexpr i32 X(i32 pixel) { return (pixel + 1728) * 16; }
 constexpr i32 Y(i32 pixel) { return (pixel + 1936) * 16; }
 

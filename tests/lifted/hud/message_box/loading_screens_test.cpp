@@ -17,9 +17,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 float Host(F32 value) { return std::bit_cast<float>(value.bits); }
 
 struct Splash {

@@ -12,9 +12,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 float Host(F32 value) { return std::bit_cast<float>(value.bits); }
 
 constexpr u64 kUi = 0x2007EC0622C11580, kDigits = 0x8007EC0622411180;

@@ -19,8 +19,6 @@ namespace lifted {
 namespace {
 
 using gs::Reg;
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
 
 float Host(F32 value) { return std::bit_cast<float>(value.bits); }
 

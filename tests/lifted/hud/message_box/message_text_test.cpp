@@ -14,9 +14,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 constexpr i32 X(i32 pixel) { return 16 * pixel + 0x6C00; }
 constexpr i32 Y(i32 line) { return 16 * line + 0x7900; }
 

@@ -7,8 +7,6 @@ namespace lifted {
 namespace {
 
 using gs::Reg;
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
 
 constexpr u64 kTexture = 0x4007F805DD30B940;
 const u32 kTagWord = TagWord(3, {.type = gs::PrimType::kSprite, .tme = true, .abe = true});

@@ -11,9 +11,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 using TextWindowTest = GameTest;
 
 float Host(F32 value) { return std::bit_cast<float>(value.bits); }

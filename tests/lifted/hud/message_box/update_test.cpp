@@ -9,9 +9,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 constexpr i32 kOpen = 999;
 
 // One message's life, frame by frame, with what each frame drew.

@@ -9,8 +9,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 struct Glyph {
   i32 x, y, w, h;
   float u, v;

@@ -16,7 +16,6 @@ namespace lifted {
 namespace {
 
 using ::testing::Each;
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 struct Sprite {

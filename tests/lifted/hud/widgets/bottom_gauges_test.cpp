@@ -11,8 +11,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 struct Bar {
   u32 colour;
   std::vector<i32> corners;

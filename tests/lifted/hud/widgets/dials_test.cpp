@@ -11,9 +11,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 F32 Float(float f) { return F32::FromBits(std::bit_cast<u32>(f)); }
 
 class HudDials : public GameTest {

@@ -17,7 +17,6 @@ namespace lifted {
 namespace {
 
 using gs::Reg;
-using testing::ElementsAre;
 using testing::Pair;
 
 constexpr u32 kBackground = 0x202020, kRed = 0xFF0000, kDimRed = 0x7F0000, kGreen = 0x00FF00;

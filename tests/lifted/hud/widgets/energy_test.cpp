@@ -15,8 +15,6 @@ namespace lifted {
 namespace {
 
 using gs::Reg;
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
 
 constexpr u64 kSheet1 = 0x1111, kSheet3 = 0x3333;
 

@@ -9,9 +9,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 struct Drawn {
   std::string what;
   std::vector<i32> colour;

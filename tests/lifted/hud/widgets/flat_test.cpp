@@ -7,9 +7,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 std::vector<i32> Words(Ptr<void> at, u32 count) {
   std::vector<i32> words;
   for (u32 i = 0; i < count; ++i) words.push_back(at.As<i32>()[i]);

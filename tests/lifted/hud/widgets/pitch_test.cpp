@@ -10,8 +10,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 struct Tape {
   i32 x, y, h;
   float v0, v1;

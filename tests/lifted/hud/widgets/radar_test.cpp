@@ -15,7 +15,6 @@ namespace lifted {
 namespace {
 
 using gs::Reg;
-using ::testing::ElementsAre;
 
 constexpr double kPi = 3.14159265358979;
 

@@ -14,9 +14,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 struct Colour {
   i32 r, g, b, a;
   bool operator==(const Colour&) const = default;

@@ -9,9 +9,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 struct Drawn {
   std::vector<i32> corners;
   std::vector<u32> st;

@@ -12,9 +12,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 struct Glyph {
   i32 x, y, w, h;
   float u, v;

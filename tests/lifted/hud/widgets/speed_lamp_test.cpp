@@ -12,8 +12,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 class SpeedLamp : public GameTest {
  protected:
   SpeedLamp() {

@@ -11,9 +11,7 @@ namespace lifted {
 namespace {
 
 using gs::Reg;
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using ::testing::FieldsAre;
 
 constexpr u8 kLeftOver = 0xAB;  // what the buffers held before
 constexpr u64 kSheet = 0x2007EC0622C11580;

@@ -11,8 +11,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 struct Row {
   i32 row, r, g, b, a, x, y;
   friend bool operator==(const Row&, const Row&) = default;

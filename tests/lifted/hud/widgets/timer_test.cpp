@@ -15,8 +15,6 @@ namespace lifted {
 namespace {
 
 using gs::Reg;
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
 
 class HudTimerWidget : public GameTest {
  protected:

@@ -10,8 +10,6 @@ namespace lifted {
 namespace {
 
 using ::testing::Each;
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
 
 constexpr u32 kSounding = 0x116E7C, kSilent = 0x116EFC, kSilentCopy = 0x116F38;
 

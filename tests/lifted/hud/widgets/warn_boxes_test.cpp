@@ -14,8 +14,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 class WarnBoxes : public GameTest {
  protected:
   WarnBoxes() {

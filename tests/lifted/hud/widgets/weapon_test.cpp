@@ -9,8 +9,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 class WeaponWidget : public GameTest {
  protected:
   WeaponWidget() {

@@ -8,8 +8,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 struct SoftFloat : GameTest {
   // Numbers of like size, often with few bits set so that ties and cancellation occur.
   double NextNumber() {

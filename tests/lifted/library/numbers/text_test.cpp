@@ -11,7 +11,6 @@ namespace lifted {
 namespace {
 
 using ps2host::Format;
-using testing::ElementsAre;
 
 struct Text : Library {
   template <class T>

@@ -17,9 +17,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 
 class SetUp : public GameTest {
  protected:

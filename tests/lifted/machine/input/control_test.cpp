@@ -23,9 +23,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 using testing::FloatNear;
 using testing::IsEmpty;
 using testing::Pointwise;

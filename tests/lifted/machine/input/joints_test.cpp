@@ -15,9 +15,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 // One call of SpawnFootfallEffects, with its foot list read out.

@@ -15,8 +15,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 using ResponseRoutine = Fn<i32(Ptr<MachineRecord>, Ptr<TaskRecord>)>;

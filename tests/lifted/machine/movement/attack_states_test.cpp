@@ -18,9 +18,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class AttackStates : public GameTest {
  public:
   AttackStates() {

@@ -10,7 +10,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using V = std::vector<float>;
 
 class Markers : public GameTest {

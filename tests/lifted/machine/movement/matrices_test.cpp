@@ -15,9 +15,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class Matrices : public GameTest {
  public:
   Matrices() {

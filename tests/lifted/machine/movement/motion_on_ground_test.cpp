@@ -13,9 +13,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 using V = std::vector<float>;
 
 constexpr double kFloorY = 50;

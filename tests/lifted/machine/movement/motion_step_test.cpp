@@ -16,8 +16,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using V = std::vector<float>;
 
 // What a move query was given, read when it was called.

@@ -11,9 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class Resources : public GameTest {
  public:
   Ptr<MachineRecord> machine = PlayerRecords[0];

@@ -8,8 +8,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using FrameRoutine = Fn<void(Ptr<MachineRecord>, i32)>;
 using Handler = Fn<i32(Ptr<MachineRecord>)>;
 

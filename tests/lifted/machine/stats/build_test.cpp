@@ -6,9 +6,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 
 class MachineBuild : public MadeUpMachine {};
 

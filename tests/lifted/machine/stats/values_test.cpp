@@ -5,8 +5,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 // Blocks of their own for each slot, published as the build publishes the assembly's.
 class DerivedValues : public MadeUpMachine {
  protected:

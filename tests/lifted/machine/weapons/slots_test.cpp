@@ -15,8 +15,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 constexpr u32 kBothAttachedModels = 0x14E144, kMachineModel = 0x14E150;

@@ -19,8 +19,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 inline constexpr u64 kRight = 0x20, kLeft = 0x80, kCross = 0x20000000, kCircle = 0x40000000;

@@ -15,9 +15,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class MainPageDrawing : public GameTest {
  public:
   MainPageDrawing() {

@@ -14,8 +14,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 class OptionsScreen : public GameTest {

@@ -16,9 +16,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 
 inline constexpr i32 kPage = 2;
 inline constexpr u32 kRoutines = 0x3F0000;  // Where the made-up page routines lie.

@@ -98,8 +98,7 @@ TEST_F(ColourListGs, OnlyTheFlushVariantBlackensTheRestOfEachFifthRampsBlock) {
   EXPECT_EQ(flushed.At(15, 15), 0u);
   // Four texture flushes queued on the menu chain.
   EXPECT_EQ(BytesBetween(chain, MenuChain2Ptr), 4 * 64);
-  EXPECT_THAT(DecodeGif(chain.As<void>(32), 2),
-              testing::ElementsAre(Writes(gs::Reg::kTexFlush, u64{0})));
+  EXPECT_THAT(DecodeGif(chain.As<void>(32), 2), ElementsAre(Writes(gs::Reg::kTexFlush, u64{0})));
 }
 
 TEST_F(ColourListGs, AQueuedRampLandsInItsRowsWhenTheMenuChainIsSent) {

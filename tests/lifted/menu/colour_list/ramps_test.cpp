@@ -17,9 +17,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 
 // Where the GS keeps logical entry k of a ramp: 8-15 and 16-23 change places, as do 40-47 and
 // 48-55.

@@ -18,9 +18,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u16 kUnposed = 0xFFFF;
 
 // A tree of nodes at 16 + 64n; each node's links and its key block (one for all, at 0x1000).

@@ -18,9 +18,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u64 kChangeTrigger = 0x10000000;
 constexpr u64 kUp = 0x10, kDown = 0x40;
 

@@ -21,9 +21,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u64 kApply = 0x20000000, kBack = 0x40000000, kUp = 0x10, kDown = 0x40;
 constexpr i32 kBase = 20;  // the first record of table 3301 with key 1
 constexpr i32 kBank = 2;

@@ -23,8 +23,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 constexpr u64 kConfirm = 0x20000000, kBack = 0x40000000, kRight = 0x20, kDown = 0x40;
 
 class ColourScreensFlow : public GameTest, public MenuFrames<ColourScreensFlow> {

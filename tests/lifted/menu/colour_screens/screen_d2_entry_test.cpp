@@ -16,8 +16,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 constexpr i32 kQuestion = 30;  // the record with key 0 in table 3302
 
 class ScreenD2Entry : public GameTest {

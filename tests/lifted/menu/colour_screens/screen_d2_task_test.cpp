@@ -27,9 +27,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u64 kConfirm = 0x20000000, kBack = 0x40000000, kUp = 0x10, kDown = 0x40;
 constexpr u64 kNextBank = 0x08000000, kPreviousBank = 0x04000000;
 constexpr u32 kConfirms[10] = {0x1F57C8, 0x1F5834, 0x1F5880, 0x1F591C, 0x1F5A98,

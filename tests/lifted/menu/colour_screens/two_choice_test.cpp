@@ -24,9 +24,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u64 kConfirm = 0x20000000, kBack = 0x40000000, kUp = 0x10, kDown = 0x40;
 constexpr u32 kReturns[5] = {0x1EDFF0, 0x1EE018, 0x1EE064, 0x1EE08C, 0x1EE0B4};
 constexpr i32 kOptionRecord = 40;  // the record with key 1

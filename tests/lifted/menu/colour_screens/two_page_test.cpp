@@ -24,9 +24,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u64 kConfirm = 0x20000000, kBack = 0x40000000, kSlot = 0x10000000;
 constexpr u64 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
 constexpr i32 kTexts = 60;       // the record with key 3 in table 3300

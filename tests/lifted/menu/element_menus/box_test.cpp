@@ -6,7 +6,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
 
 class ElementBox : public ElementListsTest {

@@ -7,8 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 using ElementCreators = ElementListsTest;
 
 std::vector<u8> Counting(u32 bytes, u8 from) {

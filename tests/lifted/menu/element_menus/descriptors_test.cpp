@@ -7,8 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 using DescriptorElements = ElementListsTest;
 
 TEST_F(DescriptorElements, EachKindTakesItsDescriptorAndNoMore) {

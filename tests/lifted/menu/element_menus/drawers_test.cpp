@@ -13,9 +13,7 @@ namespace {
 using gs::GifReg;
 using gs::PrimType;
 using gs::Reg;
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 constexpr u32 kSpriteCase = 0x27239C;

@@ -7,9 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 using ElementGsState = GameTest;
 
 TEST_F(ElementGsState, EachOneRegisterRoutineWritesItsRegisterAndNothingElse) {

@@ -13,8 +13,6 @@ namespace lifted {
 namespace {
 
 using gs::Reg;
-using testing::ElementsAre;
-using testing::FieldsAre;
 
 class LargeText : public GameTest {
  protected:

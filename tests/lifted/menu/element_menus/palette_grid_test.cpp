@@ -10,8 +10,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 constexpr i32 kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kCross = 5, kCircle = 7;

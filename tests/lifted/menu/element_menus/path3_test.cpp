@@ -12,7 +12,6 @@ namespace lifted {
 namespace {
 
 using gs::Reg;
-using testing::ElementsAre;
 
 constexpr u32 kImageBlock = 0x2000;
 

@@ -5,8 +5,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class PopupBox : public GameTest {
  protected:
   PopupBox() {

@@ -7,9 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u32 kKindCases[9] = {0x27239C, 0x2723DC, 0x272414, 0x272424, 0x2723AC,
                                0x272474, 0x272484, 0x272494, 0x2724A4};
 

@@ -49,16 +49,16 @@ TEST_F(ColourRampsTest, EachRampRunsFromNearBlackThroughItsColourToItsTop) {
   for (i32 j = 0; j < 5; ++j) Grey(0, 3, j, values[j]);
   BuildPreviewColourRamps(ramps);
   // 125: steps of exactly 4.
-  EXPECT_THAT(Shades(3, 0, {0, 1, 38, 63}), testing::ElementsAre(3, 7, 155, 255));
+  EXPECT_THAT(Shades(3, 0, {0, 1, 38, 63}), ElementsAre(3, 7, 155, 255));
   // 0: steps of 27/38 and 4, each sum cut toward zero.
   EXPECT_THAT(Shades(3, 1, {0, 1, 2, 3, 4, 37, 38, 39, 63}),
-              testing::ElementsAre(3, 3, 4, 5, 5, 29, 29, 33, 129));
+              ElementsAre(3, 3, 4, 5, 5, 29, 29, 33, 129));
   // 225: the top is the colour itself, so the second step is 0.
-  EXPECT_THAT(Shades(3, 2, {38, 50, 63}), testing::ElementsAre(254, 254, 254));
+  EXPECT_THAT(Shades(3, 2, {38, 50, 63}), ElementsAre(254, 254, 254));
   // 255: past 255 only the low byte is kept, and the second part descends.
-  EXPECT_THAT(Shades(3, 3, {34, 35, 38, 63}), testing::ElementsAre(255, 6, 28, 254));
+  EXPECT_THAT(Shades(3, 3, {34, 35, 38, 63}), ElementsAre(255, 6, 28, 254));
   // -40: the first part descends below 0.
-  EXPECT_THAT(Shades(3, 4, {6, 11, 12, 38, 63}), testing::ElementsAre(0, 0, 255, 247, 90));
+  EXPECT_THAT(Shades(3, 4, {6, 11, 12, 38, 63}), ElementsAre(0, 0, 255, 247, 90));
   // Black everywhere else: 30 over 38 steps, then 100 over 25.
   EXPECT_EQ(Shade(0, 0, 39), 33);
 }

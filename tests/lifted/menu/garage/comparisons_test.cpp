@@ -14,7 +14,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 using Rows = std::vector<int>;

@@ -14,8 +14,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 class MenuCursorTest : public GameTest, public MenuFrames<MenuCursorTest> {
  protected:
   MenuCursorTest() : MenuFrames({.passes = kMenuSlotPasses}) {

@@ -20,9 +20,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 class GarageTextTest : public GameTest, public MenuFrames<GarageTextTest> {
  protected:
   GarageTextTest() : MenuFrames({.passes = kMenuSlotPasses}) {

@@ -19,9 +19,7 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using ::testing::FieldsAre;
 
 std::vector<i32> Table(i32 t) {
   std::vector<i32> words;

@@ -19,9 +19,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 using GarageOnThePads = RuntimeTest;
 
 TEST_F(GarageOnThePads, DownMovesTheCursorAndCircleLeavesTwentyFramesLater) {

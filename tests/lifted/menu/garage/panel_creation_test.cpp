@@ -11,9 +11,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 class GaragePanelCreationTest : public GameTest {
  protected:
   GaragePanelCreationTest() {

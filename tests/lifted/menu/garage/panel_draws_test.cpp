@@ -16,9 +16,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 // What a text block held at one call of the string drawer.
 struct Pass {
   float x, y, alpha;

@@ -17,7 +17,6 @@ namespace lifted {
 namespace {
 
 using ::testing::Each;
-using ::testing::ElementsAre;
 
 using Bytes = std::vector<u8>;
 

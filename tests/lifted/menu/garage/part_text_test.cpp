@@ -18,8 +18,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 class GaragePartTextTest : public GameTest, public MenuFrames<GaragePartTextTest> {
  protected:
   GaragePartTextTest() : MenuFrames({.passes = kMenuSlotPasses}) {

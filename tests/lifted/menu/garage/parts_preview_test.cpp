@@ -14,7 +14,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 class PartsPreview : public PreviewFixture {

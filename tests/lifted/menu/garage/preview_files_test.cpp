@@ -14,9 +14,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 class GaragePreviewFileTest : public GameTest {
  protected:
   GaragePreviewFileTest() {

@@ -15,7 +15,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr i32 kModelSlot = 12;

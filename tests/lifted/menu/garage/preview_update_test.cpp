@@ -13,7 +13,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 // The pack's entries: model packs (kind 0) at 0, 2 and 5, separate models (kind 2) at 1, 3, 4.

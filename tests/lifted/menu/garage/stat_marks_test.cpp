@@ -18,9 +18,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 class StatMarksWidgetTest : public GameTest, public MenuFrames<StatMarksWidgetTest> {
  protected:
   StatMarksWidgetTest() : MenuFrames({.passes = kMenuSlotPasses}) {

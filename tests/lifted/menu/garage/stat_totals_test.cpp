@@ -11,7 +11,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 // Fourteen part records, an assembly and a second assembly, with every sum routine answering its

@@ -19,9 +19,7 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using ::testing::FieldsAre;
 using ::testing::IsEmpty;
 
 class ImageLoaderTest : public GameTest {

@@ -13,9 +13,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 struct DrawnSprite {
   i32 texture;
   u32 tag_id;

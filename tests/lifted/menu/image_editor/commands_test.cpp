@@ -6,9 +6,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 constexpr u32 kCases[16] = {0x276238, 0x27628C, 0x2762B0, 0x2762D4, 0x2762F8, 0x276340,

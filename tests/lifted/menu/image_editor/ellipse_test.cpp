@@ -7,7 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
 
 using Cell = std::pair<i32, i32>;

@@ -8,7 +8,6 @@ namespace lifted {
 namespace {
 
 using testing::Each;
-using testing::ElementsAre;
 
 class Menu2DInput : public GameTest {
  protected:

@@ -6,9 +6,6 @@
 namespace lifted::screen_p_test {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 // List 11 is never shown itself: a0 = 11 shows list 12, whose entries stand at positions 3, 7, 20.
 TEST_F(ItemDetails, TheEntryRegistersTheScreenAndFillsItsBlocksForTheEntriesPresent) {
   const auto& repeats = Stub(PadSetRepeat);

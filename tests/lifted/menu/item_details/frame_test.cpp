@@ -7,8 +7,6 @@
 namespace lifted::screen_p_test {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 TEST_F(ItemDetails, TheLayoutComesInARowEveryThirdFrameAndTheInputOpensAtFortyFour) {

@@ -5,8 +5,6 @@
 namespace lifted::screen_p_test {
 namespace {
 
-using testing::ElementsAre;
-
 // Elements of a package: kinds in order, each 0x20 bytes of its own number, from offset 0x80.
 void Package(Ptr<void> at, std::initializer_list<i8> kinds, u32 size = 0x20) {
   const Ptr<MenuItemPackage> package = at.As<MenuItemPackage>();

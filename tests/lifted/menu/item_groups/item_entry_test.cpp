@@ -17,9 +17,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class ItemEntry : public GameTest {
  public:
   ItemEntry() {

@@ -28,9 +28,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 constexpr u64 kCircle = 0x20000000, kTriangle = 0x10000000, kCross = 0x40000000;

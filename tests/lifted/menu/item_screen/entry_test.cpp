@@ -16,9 +16,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 GLOBAL(0x4D9A38, CountFormat, char[]);
 
 class ScreenNEntry : public GameTest {

@@ -18,9 +18,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 GLOBAL(0x4CF750, InitMatrices, F32[32]);
 GLOBAL(0x4D8D9C, FadeIn, F32);
 GLOBAL(0x4D8DA0, FadeOut, F32);

@@ -29,8 +29,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 constexpr u64 kConfirm = u64{0x2000} << 16;

@@ -17,9 +17,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 GLOBAL(0x4CF7D0, JumpTable, u32[15]);
 GLOBAL(0x4D8DD0, CloseStep, F32);
 GLOBAL(0x4D8DD4, OutStep, F32);

@@ -14,8 +14,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 GLOBAL(0x4D8DC4, CloseStep, F32);
 GLOBAL(0x4D8DC8, OutStep, F32);
 GLOBAL(0x4D8DCC, InStep, F32);

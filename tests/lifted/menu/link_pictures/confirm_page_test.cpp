@@ -31,9 +31,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u64 kConfirm = 0x20000000, kUp = 0x10, kDown = 0x40;
 constexpr u32 kPresets[7] = {0x23F8D8, 0x23F9EC, 0x23FB00, 0x23FC00, 0x23FD08, 0x23FE30, 0x23FF44};
 

@@ -31,9 +31,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u64 kConfirm = 0x20000000, kCancel = 0x40000000, kUp = 0x10, kDown = 0x40;
 // Actions 0 to 4 in the order of the game's five places.
 constexpr u32 kActions[5] = {0x23F434, 0x23F444, 0x23F454, 0x23F474, 0x23F484};

@@ -25,9 +25,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 // Record 100 of table 3300 starts key 28, 200 key 4, 300 key 25.
 constexpr i32 kNames = 100, kTexts = 200, kPictureNames = 300;
 u32 Text3300(i32 n) { return 0x46F154u + 44 * u32(n); }

@@ -32,9 +32,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u64 kConfirm = 0x20000000;
 constexpr u64 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
 constexpr u32 kTitleStrip = 0x229040, kPreviewFrame = 0x229070, kSelector = 0x229090,

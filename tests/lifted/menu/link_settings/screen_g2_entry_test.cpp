@@ -11,9 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 // The two item tables' searches as the garage's code does them, over row 1 of each table.
 class ScreenG2Entry : public GameTest {
  public:

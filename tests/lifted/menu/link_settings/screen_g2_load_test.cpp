@@ -14,8 +14,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 constexpr u32 kCases[14] = {0x22AAF0, 0x22AC14, 0x22AD54, 0x22AE78, 0x22AF9C, 0x22B0C0, 0x22B1E4,
                             0x22B308, 0x22B42C, 0x22B56C, 0x22B690, 0x22B7B4, 0x22B8D8, 0x22BA18};
 

@@ -33,9 +33,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u64 kConfirm = 0x20000000, kCancel = 0x40000000, kR1 = 0x08000000, kL1 = 0x04000000;
 constexpr u64 kUp = 0x10, kDown = 0x40;
 constexpr u32 kEntryCheck = 0x22C060, kEntryAndGroup14Check = 0x22C09C, kSlotCheck = 0x22C250,

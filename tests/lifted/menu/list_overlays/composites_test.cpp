@@ -13,8 +13,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 class CompositesTest : public ElementListsTest {
  protected:
   CompositesTest() {

@@ -11,8 +11,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 class ImageHelpersTest : public GameTest {
  protected:
   ImageHelpersTest() {

@@ -21,8 +21,6 @@ namespace lifted {
 namespace {
 
 using ::testing::Each;
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
 using ::testing::SizeIs;
 
 constexpr u64 kRight = 0x00200000, kLeft = 0x00800000;

@@ -22,9 +22,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 using Marks = std::vector<i8>;
 
 class StatMarksTest : public GameTest, public MenuFrames<StatMarksTest> {

@@ -25,9 +25,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class ModelViews : public GameTest {
  public:
   ModelViews() {

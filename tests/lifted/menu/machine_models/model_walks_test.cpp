@@ -24,9 +24,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class ModelWalks : public GameTest {
  public:
   ModelWalks() {

@@ -18,9 +18,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 using ScreenD2Test = GameTest;
 
 TEST_F(ScreenD2Test, ThePostTaskEndsTheScreenOnceItsTaskHasFinished) {

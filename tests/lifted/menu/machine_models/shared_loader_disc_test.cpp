@@ -19,9 +19,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 using test::PutWord;
 
 // A sectioned file: kinds at +6 (0xFF ends them), sizes at +0x14, offsets at +0x34, and each

@@ -7,8 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 // Half and whole turns of a range from -180 (excluded) to 180.

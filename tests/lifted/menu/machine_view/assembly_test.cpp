@@ -29,11 +29,11 @@ TEST_F(AssemblyTest, TheCurrentRowAndTheSlotRecordsGoToTheCheckWhoseAnswerComesB
 
   EXPECT_EQ(CheckCurrentAssembly(), why);
   EXPECT_EQ(Ptr<i32>(PlayerData[0]->class_file_rows[2]).address, 0x4825F8u);
-  EXPECT_THAT(parts, testing::ElementsAre(-1, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211,
-                                          212, 213, 214));
-  EXPECT_THAT(records, testing::ElementsAre(0x4829D0, 0x482A70, 0x482B20, 0x482BE0, 0x482CB0,
-                                            0x482D40, 0x482E10, 0x482EA0, 0x482F30, 0x482FC0,
-                                            0x483060, 0x483100, 0x4831A0, 0x483230, 0x4832E0));
+  EXPECT_THAT(
+      parts, ElementsAre(-1, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214));
+  EXPECT_THAT(records, ElementsAre(0x4829D0, 0x482A70, 0x482B20, 0x482BE0, 0x482CB0, 0x482D40,
+                                   0x482E10, 0x482EA0, 0x482F30, 0x482FC0, 0x483060, 0x483100,
+                                   0x4831A0, 0x483230, 0x4832E0));
 }
 
 TEST_F(AssemblyTest, APassingAssemblyGivesNoText) {

@@ -18,9 +18,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class EntryListTest : public GameTest, public MenuPresses {
  protected:
   EntryListTest() : MenuPresses([] { EntryListUpdate(); }) {

@@ -9,9 +9,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 u64 Tex0(u64 base, u64 buffer_width, u64 format, u64 width_log, u64 height_log, u64 clut_base,

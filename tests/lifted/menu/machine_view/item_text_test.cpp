@@ -77,7 +77,7 @@ TEST_F(ItemHookTest, APageStartsItsClipWhenItHasAPageMark) {
   EXPECT_EQ(ItemTextPageClip(4, 0), 1);
   // Clip 0: a playing clip is stopped and nothing is started.
   EXPECT_EQ(ItemTextPageClip(0, 0), 7);
-  EXPECT_THAT(*clips, testing::ElementsAre(testing::FieldsAre(5, 0), testing::FieldsAre(100, 3)));
+  EXPECT_THAT(*clips, ElementsAre(FieldsAre(5, 0), FieldsAre(100, 3)));
 }
 
 TEST_F(ItemHookTest, TheNumberCodesShowTheEntrysNumbers) {
@@ -104,7 +104,7 @@ TEST_F(ItemHookTest, TheChosenItemsRowIsReadFromTheItemFile) {
   LoadBuffer = buffer;
   MenuScreenStates->unk18[0] = 3;
   LoadSelectedItemRecord();
-  EXPECT_THAT(loads, testing::ElementsAre(testing::FieldsAre(2000, buffer, 0u, 1)));
+  EXPECT_THAT(loads, ElementsAre(FieldsAre(2000, buffer, 0u, 1)));
   EXPECT_EQ(MachineViewSelectedBlock[0] & 0xFF, 206u);  // offset 0x3380
   EXPECT_EQ(MachineViewSelectedBlock[31] & 0xFF, 207u);
 }

@@ -15,9 +15,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 PENDING(0x0EE000, 0, i32, PlantedLoad)
 PENDING(0x0EE100, 0, i32, PlantedSetup)
 PENDING(0x0EE200, 0, i32, PlantedWindowStep)

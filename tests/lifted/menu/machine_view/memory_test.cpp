@@ -7,8 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class MemoryTest : public GameTest {
  protected:
   Ptr<u32> words = New<u32>(8);

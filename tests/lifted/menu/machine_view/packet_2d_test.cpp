@@ -8,9 +8,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 class Packet2dTest : public GameTest {

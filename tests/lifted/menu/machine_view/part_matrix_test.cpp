@@ -14,8 +14,6 @@ namespace lifted {
 namespace {
 
 using testing::_;
-using testing::ElementsAre;
-using testing::FieldsAre;
 
 PENDING(0x0EE400, 0, i32, OtherCase, Ptr<MachineViewRecord> record, i32 kind, i32 variant,
         i32 index, Ptr<Matrix4> output)

@@ -11,9 +11,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 
 PENDING(0x0EE500, 0, i32, KindCase, Ptr<PartSelectionRecord> selection, Ptr<PartSlot> slot,
         i32 kind, Ptr<void> unused, Ptr<Ptr<u8>> cursor)

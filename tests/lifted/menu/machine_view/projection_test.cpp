@@ -9,9 +9,7 @@ namespace lifted {
 namespace {
 
 using gs::Reg;
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 using view_model::kSlot;
 
 std::vector<i32> Ints(Ptr<IntVec4> first, u32 count) {

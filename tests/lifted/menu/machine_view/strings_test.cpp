@@ -12,7 +12,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 
@@ -125,7 +124,6 @@ TEST_F(StringsTest, AlignedStringsDrawAShadowPassOneUnitOffThenTheText) {
   SubmenuDrawStringAltRight(text, 2, colour, 100.0f, 50.0f, 3.0f);  // 'A' and 'B' only
   SubmenuTextSpacing = 2;
   SubmenuDrawStringRight(text, 9, colour, 100.0f, 50.0f, 3.0f);  // 12 + 10 + 12 + 6 + 12
-  using testing::FieldsAre;
   EXPECT_THAT(alt, ElementsAre(FieldsAre(text, 9, 1, colour, F32(80.0f), F32(51.0f), F32(3.0f)),
                                FieldsAre(text, 9, 0, colour, F32(79.0f), F32(50.0f), F32(3.0f)),
                                FieldsAre(text, 2, 1, colour, F32(83.0f), F32(51.0f), F32(3.0f)),
@@ -137,7 +135,6 @@ TEST_F(StringsTest, AlignedStringsDrawAShadowPassOneUnitOffThenTheText) {
 TEST_F(StringsTest, AnEmptyAlignedStringStartsAtItsPoint) {
   const auto& alt = Stub(SubmenuDrawStringAlt);
   SubmenuDrawStringAltCentred(NewString("A"), 0, colour, 100.0f, 50.0f, 3.0f);
-  using testing::FieldsAre;
   EXPECT_THAT(alt,
               ElementsAre(FieldsAre(testing::_, 0, 1, colour, F32(101.0f), F32(51.0f), F32(3.0f)),
                           FieldsAre(testing::_, 0, 0, colour, F32(100.0f), F32(50.0f), F32(3.0f))));

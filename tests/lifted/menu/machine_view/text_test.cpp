@@ -14,8 +14,6 @@ namespace lifted {
 namespace {
 
 using gs::Reg;
-using testing::ElementsAre;
-using testing::FieldsAre;
 
 class TextTest : public GameTest {
  protected:

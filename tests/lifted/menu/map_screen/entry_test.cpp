@@ -24,9 +24,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u32 kCaseFirst = 0x220B48, kCaseSmall = 0x220BB0, kCaseMedium = 0x220BDC,
               kCaseBright = 0x220C08, kCaseDim = 0x220C34, kCaseValues = 0x220C74,
               kCaseColour = 0x220CB0, kCaseNone = 0x220CE4;

@@ -22,9 +22,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class IntroAndGlows : public GameTest {
  protected:
   IntroAndGlows() {

@@ -16,9 +16,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 struct Opened {
   std::vector<float> rectangles;
   float title_x, text_x;

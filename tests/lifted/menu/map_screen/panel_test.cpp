@@ -20,9 +20,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class MapScreenPanel : public GameTest {
  protected:
   MapScreenPanel() {

@@ -16,9 +16,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u32 kSlotBase = 0x1000000;
 constexpr u32 kWorkBase = 0x800000;
 

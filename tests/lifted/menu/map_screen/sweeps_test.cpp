@@ -17,9 +17,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class Sweeps : public GameTest {
  protected:
   Sweeps() {

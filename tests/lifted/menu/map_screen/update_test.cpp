@@ -37,9 +37,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u64 kPressConfirm = u64{0x2000} << 16, kPressBack = u64{0x4000} << 16;
 constexpr u64 kPressUp = u64{0x10} << 16, kPressRight = u64{0x20} << 16;
 constexpr u64 kRepeatUp = 0x10, kRepeatDown = 0x40;

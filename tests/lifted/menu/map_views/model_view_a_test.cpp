@@ -21,9 +21,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 
 constexpr u32 kPack = 0x1500000;
 

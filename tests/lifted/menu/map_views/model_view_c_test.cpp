@@ -19,8 +19,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class ModelViewC : public GameTest {
  protected:
   ModelViewC() {

@@ -20,8 +20,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class ModelWidgets : public GameTest {
  protected:
   ModelWidgets() {
@@ -252,7 +250,7 @@ TEST_F(ModelWidgets, WidgetBDrawsOnePassWithItsColourAndBlend) {
                                       "DrawMenuModelMeshDirect"}));
   EXPECT_EQ(std::get<0>(sevens[0]), (&B(2)->colour).As<void>());
   EXPECT_EQ(std::get<7>(projections[0]), GuestFloat(0.25));
-  EXPECT_THAT(meshes, ElementsAre(testing::FieldsAre(B(2)->mesh.Load(), 0x48u)));
+  EXPECT_THAT(meshes, ElementsAre(FieldsAre(B(2)->mesh.Load(), 0x48u)));
 }
 
 }  // namespace

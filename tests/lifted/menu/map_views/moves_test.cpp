@@ -11,9 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class ModelViewAMoves : public GameTest {
  protected:
   ModelViewAMoves() {

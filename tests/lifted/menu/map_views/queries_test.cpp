@@ -12,9 +12,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class SpotQueries : public GameTest {
  protected:
   SpotQueries() { SpotScreenWorkPointer = New<SpotScreenWork>(); }

@@ -19,9 +19,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class SpotScreenReentry : public GameTest {
  protected:
   SpotScreenReentry() {

@@ -21,9 +21,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 class CommitTest : public GameTest {
  protected:
   CommitTest() {

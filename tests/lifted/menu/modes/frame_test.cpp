@@ -21,9 +21,7 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using ::testing::FieldsAre;
 
 constexpr u32 kFirstHalf = 0x45FD70, kSecondHalf = 0x45FE60;
 

@@ -27,7 +27,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 constexpr u32 kBuffer = 0x1800000;

@@ -30,9 +30,7 @@ namespace lifted {
 namespace {
 
 using ::testing::Contains;
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using ::testing::FieldsAre;
 using ::testing::Not;
 
 constexpr u32 kWork = 0x00C00000;  // Up to the tests' heap.

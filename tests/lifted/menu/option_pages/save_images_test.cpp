@@ -15,8 +15,6 @@ namespace lifted {
 namespace {
 
 using testing::Each;
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 inline constexpr u32 kIndexCases[] = {0x29EAD0, 0x29EADC, 0x29EAE8, 0x29EB24, 0x29EAF4,

@@ -124,7 +124,7 @@ TEST_F(CardRoundTrip, ADamagedOrUnfittingSaveIsRefusedAndTheEarlierSaveStaysWhol
     outcomes.push_back(Serve(StartFileReadA(0, 0, NewString("/BASAVE/S02"), loaded, 0x9000)));
     outcomes.push_back(ApplySaveImageRecord2(loaded));
   });
-  EXPECT_THAT(outcomes, testing::ElementsAre(-100, 0, -1));
+  EXPECT_THAT(outcomes, ElementsAre(-100, 0, -1));
   EXPECT_TRUE(Game() == game);
   EXPECT_EQ(test::ReadBytes(card / "BASAVE/S00"), earlier);
 }

@@ -12,8 +12,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 constexpr u16 kPadUp = 0x0010, kPadCross = 0x4000, kPadCircle = 0x2000, kPadTriangle = 0x1000,
               kPadSquare = 0x8000, kPadL3 = 0x0002, kPadStart = 0x0008, kPadR1 = 0x0800;
 constexpr u64 kUpEvent = 0x10, kR1Event = 0x800, kTriangleEvent = 0x10000000,

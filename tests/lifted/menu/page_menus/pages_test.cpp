@@ -18,9 +18,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 // Where the made-up page routines are: page n's routine k at kPageCode + 0x100 * n + 8 * k.
 constexpr u32 kPageCode = 0x00F00000;
 const char* const kSlots[6] = {"load", "init", "perFrame", "update", "draw", "ornaments"};

@@ -19,8 +19,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 constexpr u16 kPadDown = 0x0040, kPadCross = 0x4000, kPadCircle = 0x2000;
 
 class ScreenT2 : public GameTest {

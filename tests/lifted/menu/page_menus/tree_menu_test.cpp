@@ -16,9 +16,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 struct NodeSpec {
   u8 kind;
   u8 row;

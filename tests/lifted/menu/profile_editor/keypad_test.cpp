@@ -13,9 +13,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u64 kCross = 0x20000000, kCircle = 0x40000000, kSquare = 0x80000000;
 constexpr u64 kLeft = 0x80, kRight = 0x20, kUp = 0x10, kDown = 0x40;
 

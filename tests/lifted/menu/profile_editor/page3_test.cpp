@@ -12,9 +12,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u32 kStages[7] = {0x247B64, 0x247E8C, 0x247EB0, 0x247ED4, 0x247EF8, 0x247F14, 0x247F14};
 constexpr u64 kCross = 0x20000000, kCircle = 0x40000000;
 

@@ -15,9 +15,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u32 kItem0 = 0x496C18, kItem1 = 0x496C2A, kItem2 = 0x496C3C;
 
 class ScreenMSetUp : public GameTest {

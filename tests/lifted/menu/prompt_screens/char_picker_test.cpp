@@ -9,8 +9,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 using CharPicker = ScreensTest;
 
 TEST_F(CharPicker, TheCodeStepSkipsWhatShiftJisLeavesOut) {

@@ -18,9 +18,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class ChoiceScreen : public GameTest, public MenuFrames<ChoiceScreen> {
  public:
   ChoiceScreen() : MenuFrames({.passes = kMenuScreenPasses}) {

@@ -6,8 +6,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class FinishConfirm : public ScreensTest {
  public:
   FinishConfirm() {

@@ -15,8 +15,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class TextEntryScreen : public ScreensTest {
  public:
   static constexpr Fn<void(Ptr<Menu2DElement>)> kPickerRoutine{0xF0004};

@@ -21,9 +21,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u64 kConfirm = 0x20000000;
 constexpr u64 kCancel = 0x40000000;
 constexpr u64 kUp = 0x10;

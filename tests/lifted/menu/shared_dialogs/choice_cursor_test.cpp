@@ -16,8 +16,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
 using ::testing::IsEmpty;
 
 constexpr u64 kRight = 0x00200000, kLeft = 0x00800000;

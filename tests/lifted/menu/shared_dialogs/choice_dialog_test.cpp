@@ -17,8 +17,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
 using ::testing::IsEmpty;
 
 constexpr u64 kConfirm = 0x20000000, kCancel = 0x40000000;

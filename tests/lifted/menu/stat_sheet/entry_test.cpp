@@ -10,9 +10,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u32 kTexts = 0x46F154;  // Record 0's text; each record is 44 bytes.
 
 class ScreenOEntry : public GameTest {

@@ -27,9 +27,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u64 kUp = 0x10;
 constexpr u64 kDown = 0x40;
 constexpr u64 kConfirm = 0x20000000;

@@ -21,9 +21,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 GLOBAL(0x4CF810, BuildTable, u32[5]);
 GLOBAL(0x4DA0E0, ModelViewWorkPointer, u32);
 

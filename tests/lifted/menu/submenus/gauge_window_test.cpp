@@ -9,8 +9,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 class GaugeWindowTest : public GameTest {
  protected:
   GaugeWindowTest() {

@@ -4,9 +4,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 class SubmenuIconTest : public SubmenuPacketTest {
  protected:
   SubmenuIconTest() {

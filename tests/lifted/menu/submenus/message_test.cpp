@@ -10,9 +10,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 class SubmenuMessageTest : public GameTest {
  protected:
   i32 HasPageBreak(const std::string& text) {

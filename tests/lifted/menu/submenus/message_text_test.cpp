@@ -7,8 +7,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 struct Glyph {
   u32 at;  // from the text's start, or 0x100 + the offset in the drawer's own buffer
   std::vector<i32> colour;

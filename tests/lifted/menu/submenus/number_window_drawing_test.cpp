@@ -8,8 +8,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 constexpr u32 kInnerFill = 0x498740;
 
 class NumberWindowDrawingTest : public SubmenuPacketTest {

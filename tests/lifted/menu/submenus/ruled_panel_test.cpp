@@ -6,8 +6,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 // Moves the value toward the target by at most the step, as the game's approach does.
 void StubApproach(GameTest& test) {
   test.Stub(ApproachFloat, [](Ptr<F32> value, F32 target, F32 step) {

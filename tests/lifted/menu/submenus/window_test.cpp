@@ -4,9 +4,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 class SubmenuWindowTest : public SubmenuPacketTest {
  protected:
   SubmenuWindowTest() {

@@ -6,9 +6,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 // Moves toward the target by `step`, landing when within it.
 i32 Approach(Ptr<F32> value, float target, float step) {
   const float v = HostFloat(*value);

@@ -12,7 +12,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::HasSubstr;
 
 const u32 kRows01[7] = {0x24BBC4, 0x24BBD0, 0x24BBDC, 0x24BBF8, 0x24BC1C, 0x24BC74, 0x24BD3C};

@@ -13,7 +13,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
 
 const std::vector<u32> kRows02 = {0x24BD88, 0x24BD94, 0x24BDA0, 0x24BDBC,

@@ -12,8 +12,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using PairFormatter = Fn<i32(i64, i32, Ptr<PartRecord>, Ptr<char>, Ptr<u8>)>;
 
 class WeaponLists : public StatLists {

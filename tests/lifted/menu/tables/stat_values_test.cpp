@@ -9,7 +9,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::HasSubstr;
 
 class StatValues : public GameTest {

@@ -13,8 +13,6 @@ namespace lifted {
 namespace {
 
 using testing::Each;
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::HasSubstr;
 
 const Ptr<u32> kBodyWords(0x4CE8C0);

@@ -15,9 +15,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 struct Pass {
   F32 x;
   F32 y;

@@ -12,9 +12,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 struct Pass {
   F32 x;
   u8 selectors;

@@ -11,8 +11,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 constexpr u32 kEntryBytes = 0x100;
 
 class SjisPanelTest : public GameTest {

@@ -15,9 +15,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 constexpr u32 kImageRecordBytes = 0x20 + 0x8000 + 0x40;
 
 class MenuTextBoxTest : public GameTest {

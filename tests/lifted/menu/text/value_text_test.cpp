@@ -11,8 +11,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 class ValueTextTest : public GameTest {
  protected:
   ValueTextTest() {

@@ -24,9 +24,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 TEST_F(GameTest, TheSideResultTalliesAreClearedAndNothingAroundThem) {
   const Ptr<u8> bytes = Ptr<u8>((&SideResultTallies).address) - 1;
   for (i32 i = 0; i < 10; ++i) bytes[i] = 0xAA;

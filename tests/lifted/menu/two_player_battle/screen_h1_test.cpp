@@ -30,9 +30,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u16 kUp = 0x10;
 constexpr u16 kRight = 0x20;
 constexpr u16 kDown = 0x40;

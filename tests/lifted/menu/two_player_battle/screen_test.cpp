@@ -33,9 +33,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u64 kUp = 0x10;
 constexpr u64 kDown = 0x40;
 constexpr u64 kL1 = 0x04000000;

@@ -15,9 +15,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u32 kCases[] = {0x2312B8, 0x2313DC, 0x23151C, 0x231640, 0x231764, 0x231888, 0x2319AC,
                           0x231AD0, 0x231BF4, 0x231D34, 0x231E58, 0x231F7C, 0x2320A0, 0x2321E0};
 

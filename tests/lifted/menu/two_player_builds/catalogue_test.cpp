@@ -17,8 +17,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 constexpr u32 kBodies[14] = {0x236DE0, 0x236EF8, 0x237010, 0x237128, 0x237240, 0x237358, 0x237470,

@@ -11,8 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 // The answer 0 ends the menus with result 3; the input and the countdown stop before the windows
 // close, the result and the lock come after.
 TEST_F(GameTest, ScreenIsLeaveQuestionEndsTheMenusOnlyOnTheAnswerZero) {

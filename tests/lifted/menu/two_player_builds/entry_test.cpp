@@ -13,9 +13,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class ScreenIEntry : public GameTest {
  public:
   ScreenIEntry() {

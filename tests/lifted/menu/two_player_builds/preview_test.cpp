@@ -19,8 +19,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 class TwoPlayerBuildsPreview : public GameTest {

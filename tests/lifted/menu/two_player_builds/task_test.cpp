@@ -26,8 +26,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 constexpr u64 kUp = 0x10, kDown = 0x40;

@@ -3,8 +3,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 class GradientBarTest : public WindowTest {
  protected:
   GradientBarTest() {

@@ -5,9 +5,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 class MenuListTest : public WindowTest {
  protected:
   MenuListTest() {

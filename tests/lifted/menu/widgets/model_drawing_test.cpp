@@ -6,8 +6,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 // Batch packets read back: the quadword words of each, one after the other.
 struct Batch {
   u32 head, unpack;

@@ -5,9 +5,7 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using ::testing::FieldsAre;
 
 using ProjectionTest = GameTest;
 

@@ -8,9 +8,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::FieldsAre;
-
 using ReadersTest = GameTest;
 
 TEST_F(ReadersTest, APacksEntryLiesAtItsOffsetFromThePack) {

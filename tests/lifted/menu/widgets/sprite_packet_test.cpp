@@ -7,8 +7,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 class SpritePacketTest : public GameTest {
  protected:
   SpritePacketTest() {

@@ -3,8 +3,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 class WindowDrawingTest : public WindowTest {};
 
 TEST_F(WindowDrawingTest, TheCapsArePlacedAgainstTheMiddlePiecesCurrentEdges) {

@@ -3,7 +3,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 std::vector<F32> Floats(std::initializer_list<double> values) {

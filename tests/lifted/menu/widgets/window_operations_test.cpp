@@ -3,8 +3,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 class WindowOperationsTest : public WindowTest {
  protected:
   Ptr<MenuWindowRecord> Make(i32 slot) { return Window(CreateMenuWindow(Params(slot))); }

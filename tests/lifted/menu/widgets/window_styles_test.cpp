@@ -3,8 +3,6 @@
 namespace lifted {
 namespace {
 
-using ::testing::ElementsAre;
-
 class WindowStylesTest : public WindowTest {
  protected:
   static std::vector<i32> Texels(Ptr<MenuSpriteRecord> piece) {

@@ -9,7 +9,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 struct AimLists : GameTest {

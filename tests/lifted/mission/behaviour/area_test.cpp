@@ -11,7 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 TEST_F(GameTest, ARegionCodeHasABitForEachEdgeThePointLiesBeyond) {

@@ -11,7 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr ActionScore kScores[3] = {ActionScore{0x1FF000}, ActionScore{0x1FF010},

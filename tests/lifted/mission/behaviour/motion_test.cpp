@@ -10,7 +10,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::FloatNear;
 using testing::IsEmpty;
 

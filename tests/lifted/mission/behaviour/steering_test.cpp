@@ -11,7 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr u16 kFire = 0x8000;

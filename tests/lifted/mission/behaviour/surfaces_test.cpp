@@ -9,7 +9,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr u32 kMaskCases[6] = {0x17BB5C, 0x17BBB0, 0x17BBB8, 0x17BBC0, 0x17BBC4, 0x17BBC4};

@@ -5,8 +5,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 struct Aim : EntityFixture {
   Aim() {
     // A turn of 4096, so that an angle is its own step of the table.

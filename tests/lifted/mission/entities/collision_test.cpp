@@ -5,7 +5,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 struct Probes : EntityFixture {

@@ -7,8 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 TEST_F(EntityFixture, TheFlightHoldsPartOneOutOfTheAnimationWhileItRuns) {
   Object(0)->parts = NewBytes(3 * 256).As<ModelPart>();
   EXPECT_EQ(AttachEntityFlight(Entity(0), Object(0)), 0x184CF8u);
@@ -44,9 +42,6 @@ TEST_F(EntityFixture, APartBanksAgainstTheTurnAndSettlesBackWithoutOne) {
 
 namespace lifted {
 namespace {
-
-using testing::ElementsAre;
-using testing::FieldsAre;
 
 struct Flying : EntityFixture {
   Flying() {

@@ -9,9 +9,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 struct FlightThinking : EntityFixture {
   FlightThinking() {
     situation = NewBytes(0xC0).As<EntitySituation>();

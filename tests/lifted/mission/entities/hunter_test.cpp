@@ -12,9 +12,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 TEST_F(EntityFixture, TheHunterDefaultsItsTargetAndTurnsFromItsBearing) {
   Stub(SetObjectState);
   Stub(InitMissionObject);

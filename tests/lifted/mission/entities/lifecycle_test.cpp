@@ -7,8 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using Lifecycle = EntityFixture;
 
 TEST_F(Lifecycle, TheKindTableChoosesTheAttackRoutineAndKindsBeyondItTakeTheDefault) {

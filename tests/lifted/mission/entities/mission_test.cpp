@@ -16,9 +16,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 TEST_F(EntityFixture, ATurretAndAHunterStartTickAndOneIsDestroyedByHits) {
   // What lies outside the entity core answers simply.
   Stub(FillBlocks64, [](Ptr<void> first, u32 count) {

@@ -7,9 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 struct Random : EntityFixture {
   Random() {
     draws = &Stub(RandomNext, [this] {

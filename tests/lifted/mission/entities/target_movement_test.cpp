@@ -12,8 +12,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 // The entity has kept Object(1) locked; it is found again, its centre having moved from
 // (2^-20, 0, 1) to (2^40, a pattern that is no number, 3).
 struct TargetMovement : EntityFixture {

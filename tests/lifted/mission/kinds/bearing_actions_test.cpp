@@ -5,9 +5,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 struct BearingActions : KindsFixture {
   BearingActions() {
     PlantFloats(&RangedBearingUpper, {0.25, -0.25, 2.0, 1.0, 0.5, 0.125, -0.125});

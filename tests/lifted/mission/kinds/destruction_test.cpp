@@ -9,9 +9,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 struct Destruction : KindsFixture {
   Destruction() {
     Stub(EndEntityWeaponMotion);

@@ -9,8 +9,6 @@ namespace lifted {
 namespace {
 
 using testing::_;
-using testing::ElementsAre;
-using testing::FieldsAre;
 using Drive = KindsFixture;
 
 TEST_F(Drive, TheModeChoosesTheEffectAndHowOftenItComes) {

@@ -16,8 +16,6 @@ namespace lifted {
 namespace {
 
 using testing::_;
-using testing::ElementsAre;
-using testing::FieldsAre;
 
 struct Engage : KindsFixture {
   Engage() {

@@ -12,8 +12,6 @@ namespace lifted {
 namespace {
 
 using testing::_;
-using testing::ElementsAre;
-using testing::FieldsAre;
 
 struct Entry : KindsFixture {
   Entry() {

@@ -11,8 +11,6 @@ namespace lifted {
 namespace {
 
 using testing::_;
-using testing::ElementsAre;
-using testing::FieldsAre;
 
 struct Fading : KindsFixture {
   const Ptr<EntityRecord> entity = Entity(0);

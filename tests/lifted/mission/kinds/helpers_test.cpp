@@ -10,8 +10,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using Helpers = KindsFixture;
 
 TEST_F(Helpers, TheSpunPartIsPosedTurnedAndKeptInItsRange) {

@@ -8,8 +8,6 @@ namespace lifted {
 namespace {
 
 using testing::_;
-using testing::ElementsAre;
-using testing::FieldsAre;
 
 struct ProbeActions : KindsFixture {
   ProbeActions() {

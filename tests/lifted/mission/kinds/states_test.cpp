@@ -4,9 +4,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 using EntryRoutine = Fn<void(Ptr<ObjectRecord>, u32, u32, u32, F32)>;
 
 struct StateChange : KindsFixture {

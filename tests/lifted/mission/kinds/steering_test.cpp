@@ -9,7 +9,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using Steering = KindsFixture;
 
 struct Spring : KindsFixture {

@@ -7,8 +7,6 @@ namespace lifted {
 namespace {
 
 using testing::_;
-using testing::ElementsAre;
-using testing::FieldsAre;
 
 struct Strafe : KindsFixture {
   Strafe() {

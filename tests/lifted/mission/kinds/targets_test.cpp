@@ -7,9 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 struct Targets : KindsFixture {
   Targets() {
     Stub(DispatchObjectKind, [this](Ptr<ObjectRecord> o) { return o == refused ? 1 : 0; });

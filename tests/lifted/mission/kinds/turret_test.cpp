@@ -11,8 +11,6 @@ namespace lifted {
 namespace {
 
 using testing::_;
-using testing::ElementsAre;
-using testing::FieldsAre;
 
 struct Turret : KindsFixture {
   Turret() {

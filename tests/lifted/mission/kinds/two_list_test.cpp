@@ -10,8 +10,6 @@ namespace lifted {
 namespace {
 
 using testing::_;
-using testing::ElementsAre;
-using testing::FieldsAre;
 
 struct TwoList : KindsFixture {
   TwoList() {

@@ -13,8 +13,6 @@ namespace lifted {
 namespace {
 
 using testing::_;
-using testing::ElementsAre;
-using testing::FieldsAre;
 
 struct Walker : KindsFixture {
   Walker() {

@@ -14,8 +14,6 @@ namespace lifted {
 namespace {
 
 using testing::_;
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::HasSubstr;
 
 using EntryRoutine = Fn<void(Ptr<ObjectRecord>, u32, u32, u32)>;

@@ -10,8 +10,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 struct GroundHeight : GameTest {
   GroundHeight() {
     GroundSearchDepth = 400.0f;

@@ -8,9 +8,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 
 struct ObjectMatrices : GameTest {
   Ptr<Matrix4> NewMatrix(const std::vector<double>& values) {

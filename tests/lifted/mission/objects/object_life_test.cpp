@@ -10,9 +10,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 using Handler = Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>, i32)>;
 using SoundPlayerStub = Fn<i32(i32, u32, Ptr<Vec4>, i32, F32)>;
 

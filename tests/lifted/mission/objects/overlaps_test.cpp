@@ -8,8 +8,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 struct OutOfAction : GameTest {
   OutOfAction() {
     const u32 table[] = {0x177BC8, 0x177BE0, 0x177BF8, 0x177C1C, 0x190000};

@@ -14,8 +14,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::FloatNear;
 using testing::IsEmpty;
 

@@ -13,8 +13,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 constexpr u64 kLandingBits = u64{3} << 56;

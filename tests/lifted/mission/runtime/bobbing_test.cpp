@@ -14,8 +14,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class BobbingTest : public GameTest {
  protected:
   BobbingTest() {

@@ -18,8 +18,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 struct Sprite {
   std::array<i32, 8> vertices;
   std::array<float, 4> coordinates;

@@ -40,7 +40,7 @@ TEST_F(LockOnTest, FlaggedCandidatesTakeTheFirstFreeEntries) {
   EXPECT_EQ(*(Entry(2) + 0xC).As<u16>(), 0);
   EXPECT_EQ(*(Entry(2) + 0xE).As<u16>(), 3);
   EXPECT_EQ(*(Entry(2) + 0x10).As<u16>(), 0);
-  EXPECT_THAT(HostFloats(Entry(2) + 0x30, 8), testing::ElementsAre(2, 1, 2, 3, 4, 5, 6, 12));
+  EXPECT_THAT(HostFloats(Entry(2) + 0x30, 8), ElementsAre(2, 1, 2, 3, 4, 5, 6, 12));
   EXPECT_EQ(Word(Entry(2) + 0x70), 0x8000u);
   EXPECT_EQ(Word(Entry(2) + 0x74), 0x8000u);
   for (i32 k = 0; k < 12; ++k) {

@@ -11,9 +11,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 
 class MissionObjectRoutinesTest : public GameTest {
  protected:

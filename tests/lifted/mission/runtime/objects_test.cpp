@@ -17,9 +17,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 using Call = std::pair<std::string, u32>;

@@ -10,8 +10,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class OverlayTest : public GameTest {
  protected:
   OverlayTest() {
@@ -56,7 +54,7 @@ TEST_F(OverlayTest, TheWholeScreenIsDrawnBackFromTheShownFrameBuffer) {
   EXPECT_EQ(sprite.tex0, 0x8007E08628028000u);
   EXPECT_EQ(sprite.tag, 0x302B4000u);
   EXPECT_EQ(sprite.tag, kBlendedSprite);
-  EXPECT_THAT(syncs, ElementsAre(testing::FieldsAre(0, 0)));
+  EXPECT_THAT(syncs, ElementsAre(FieldsAre(0, 0)));
 }
 
 TEST_F(OverlayTest, AnOddRectangleKeepsItsHalfPixelAndTheEvenFieldRisesHalfALine) {

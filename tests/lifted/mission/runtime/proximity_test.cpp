@@ -16,9 +16,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 
 constexpr u32 kFrontWrap = 0x4D7534;
 constexpr u32 kProbeWrap = 0x4D7568;

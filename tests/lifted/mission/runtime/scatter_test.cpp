@@ -14,9 +14,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 
 class ScatterTest : public GameTest {
  protected:

@@ -22,8 +22,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 struct Layer {
   std::vector<float> coordinates;
   std::vector<i32> colour, corners;
@@ -76,7 +74,7 @@ TEST_F(ScrollPanels, TheMirrorTextureScrollsOneWayAndItsMirroredLayerTheOtherWit
                           "SetAlphaBlend", "sceGsSyncPath", "DrawTexturedSpriteFiltered",
                           "sceGsSyncPath", "FlushGsTextureCache", "DrawTexturedSpriteFiltered",
                           "sceGsSyncPath", "RestoreDrawEnv", "sceGsSyncPath"));
-  EXPECT_THAT(*targets, ElementsAre(testing::FieldsAre(128, 128, 0, 0x2F40, 1, testing::_)));
+  EXPECT_THAT(*targets, ElementsAre(FieldsAre(128, 128, 0, 0x2F40, 1, testing::_)));
   EXPECT_THAT(clears, ElementsAre(ElementsAre(0, 0, 0, 64)));
   EXPECT_THAT(*tests,
               ElementsAre(std::tuple(1u, gs::AlphaTest::kNever, 255u, gs::AlphaFail::kRgbOnly, 0u,
@@ -134,7 +132,7 @@ TEST_F(ScrollPanels, TheCrossTexturesMoveAlongCrossingDiagonals) {
                   "sceGsSyncPath", "SetDrawTarget", "sceGsSyncPath", "DrawTexturedSpriteFiltered",
                   "sceGsSyncPath", "FlushGsTextureCache", "DrawTexturedSpriteFiltered",
                   "sceGsSyncPath", "RestoreDrawEnv", "sceGsSyncPath"));
-  EXPECT_THAT(*targets, ElementsAre(testing::FieldsAre(64, 64, 0, 0x3340, 1, testing::_)));
+  EXPECT_THAT(*targets, ElementsAre(FieldsAre(64, 64, 0, 0x3340, 1, testing::_)));
   EXPECT_THAT(clears, ElementsAre(ElementsAre(0, 0, 0, 32)));
   EXPECT_EQ(std::get<1>(blends->at(0)), gs::BlendColour::kZero);
   ASSERT_EQ(layers.size(), 2u);
@@ -193,7 +191,7 @@ TEST_F(ScrollPanels, EachPanelDrawsItsTextureOverItselfMirroredWithTheOffsetsExc
                     "sceGsSyncPath", "SetAlphaBlend", "sceGsSyncPath", "DrawTexturedSpriteFiltered",
                     "sceGsSyncPath", "FlushGsTextureCache", "DrawTexturedSpriteFiltered",
                     "sceGsSyncPath", "RestoreDrawEnv", "sceGsSyncPath"));
-    EXPECT_THAT(targets->back(), testing::FieldsAre(c.size, c.size, 0, c.target, 1, testing::_));
+    EXPECT_THAT(targets->back(), FieldsAre(c.size, c.size, 0, c.target, 1, testing::_));
     EXPECT_THAT(clears, ElementsAre(ElementsAre(0, 0, 0, 110)));
     EXPECT_EQ(std::get<3>(tests->back()), gs::AlphaFail::kRgbOnly);
     EXPECT_EQ(std::get<1>(blends->back()), gs::BlendColour::kDestination);
@@ -294,7 +292,7 @@ TEST_F(ScrollPanels, ThePulseTextureIsOneOpaqueLayerInItsFlatTarget) {
                                            "SetAlphaBlend", "sceGsSyncPath", "SetDrawTarget",
                                            "sceGsSyncPath", "DrawTexturedSpriteFiltered",
                                            "sceGsSyncPath", "RestoreDrawEnv", "sceGsSyncPath"));
-  EXPECT_THAT(*targets, ElementsAre(testing::FieldsAre(64, 32, 0, 0x2C00, 1, testing::_)));
+  EXPECT_THAT(*targets, ElementsAre(FieldsAre(64, 32, 0, 0x2C00, 1, testing::_)));
   EXPECT_THAT(clears, ElementsAre(ElementsAre(0, 0, 0, 128)));
   ASSERT_EQ(layers.size(), 1u);
   EXPECT_THAT(layers[0].corners,
@@ -380,9 +378,8 @@ TEST_F(ScrollPanels, TheJitterPanelIsFollowedByTheFrameBufferShakenByAFixedAmpli
   EXPECT_EQ(layers.at(0).tex0, 0x8007C405DD30B380u);
   EXPECT_EQ(layers.at(1).tex0, 0x8007C485DD30B3C0u);
   EXPECT_EQ(layers.at(1).colour[3], 33);
-  EXPECT_THAT(tests->back(),
-              testing::FieldsAre(1u, gs::AlphaTest::kLess, 255u, gs::AlphaFail::kKeep, 0u, 0u, 1u,
-                                 gs::DepthTest::kAlways, 1));
+  EXPECT_THAT(tests->back(), FieldsAre(1u, gs::AlphaTest::kLess, 255u, gs::AlphaFail::kKeep, 0u, 0u,
+                                       1u, gs::DepthTest::kAlways, 1));
   EXPECT_EQ(std::get<1>(blends->back()), gs::BlendColour::kDestination);
   // The cells, column by column: 6 and 3 texels for a full wave.
   const auto cell = [this](i32 c, i32 r) { return layers.at(2 + c * 14 + r); };
@@ -416,7 +413,7 @@ TEST_F(ScrollPanels, TenObjectsTakeAPhaseAndThePanelsSecondTextureMovesTheOtherW
                   "sceGsSyncPath", "SetAlphaBlend", "sceGsSyncPath", "DrawTexturedSpriteFiltered",
                   "sceGsSyncPath", "FlushGsTextureCache", "DrawTexturedSpriteFiltered",
                   "sceGsSyncPath", "RestoreDrawEnv", "sceGsSyncPath"));
-  EXPECT_THAT(targets->back(), testing::FieldsAre(128, 128, 0, 0x3540, 1, testing::_));
+  EXPECT_THAT(targets->back(), FieldsAre(128, 128, 0, 0x3540, 1, testing::_));
   EXPECT_THAT(clears, ElementsAre(ElementsAre(0, 0, 0, 110)));
   EXPECT_EQ(std::get<1>(blends->back()), gs::BlendColour::kDestination);
   const float s0 = 351 / 2048.0f, t0 = 351 / 1024.0f, back = (2048 - 351) / 2048.0f;

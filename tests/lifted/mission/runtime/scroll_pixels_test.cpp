@@ -217,7 +217,7 @@ TEST_F(ScrollPixels, EachPanelShowsItsSourceUnderItselfFlippedWithTheOffsetsExch
     });
     EXPECT_GT(checked, static_cast<i32>(c.size * c.size / 3));
   }
-  EXPECT_THAT(flares, testing::ElementsAre(std::tuple(Ptr<Vec4>(header.address + 0x1E0))));
+  EXPECT_THAT(flares, ElementsAre(std::tuple(Ptr<Vec4>(header.address + 0x1E0))));
 }
 
 TEST_F(ScrollPixels, TheCrossTextureAddsHalfItsSecondSourceOverItsFirstAtHalfSize) {
@@ -249,7 +249,7 @@ TEST_F(ScrollPixels, TheCrossTextureAddsHalfItsSecondSourceOverItsFirstAtHalfSiz
     });
     EXPECT_GT(checked, 64 * 64 / 3);
   }
-  EXPECT_THAT(flares, testing::ElementsAre(std::tuple(Ptr<Vec4>(header.address + 0x1E0))));
+  EXPECT_THAT(flares, ElementsAre(std::tuple(Ptr<Vec4>(header.address + 0x1E0))));
 }
 
 TEST_F(ScrollPixels, TheSlidingTextureMovesUnderItsStillOverlayMixedByThePulse) {

@@ -13,9 +13,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class ScrollsTest : public GameTest {
  protected:
   ScrollsTest() {

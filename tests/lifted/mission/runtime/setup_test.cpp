@@ -24,9 +24,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 using testing::HasSubstr;
 
 constexpr MissionRoutine kSetupRoutine{0x1FF400};

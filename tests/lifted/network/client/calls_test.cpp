@@ -9,9 +9,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class NetClient : public GameTest {
  public:
   // Each call's procedure, mode, send size and receive size.

@@ -7,9 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class DeviceRpc : public GameTest {
  public:
   static Ptr<SifRpcClient> Client(i32 n) { return &DeviceRpcClients[n]; }

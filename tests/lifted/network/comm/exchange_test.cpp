@@ -17,8 +17,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class NetPeriods : public GameTest {
  public:
   std::vector<std::vector<u8>> sent;

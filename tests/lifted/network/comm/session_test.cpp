@@ -14,9 +14,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 TEST_F(GameTest, AnInvalidBackendRefusesOpenCloseClockAndUpdateButCountsAsNetwork) {
   ClockRunning = 0;
   ReceivedCount = 7;

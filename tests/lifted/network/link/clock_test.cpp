@@ -8,9 +8,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class TickClock : public RuntimeTest {
  public:
   static const auto& Timer1() { return hw::Timers[1]; }

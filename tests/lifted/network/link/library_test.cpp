@@ -7,9 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 TEST_F(GameTest, TheServersAreBoundInTableOrderAndThenStarted) {
   std::vector<u32> bound;
   Stub(sceSifBindRpc, [&](Ptr<SifRpcClient> client, u32 server, i32) {

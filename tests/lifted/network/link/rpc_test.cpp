@@ -8,8 +8,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class LinkRpc : public GameTest {
  public:
   // Each call's server, mode, send size and receive size.

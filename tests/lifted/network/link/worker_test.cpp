@@ -7,9 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class LinkWorker : public RuntimeTest {
  public:
   i32 received = 0;

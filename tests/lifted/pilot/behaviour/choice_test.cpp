@@ -9,9 +9,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u32 kScore = 0x1000;
 constexpr u32 kCurrentScore = 0x1100;
 constexpr u32 kProgress = 0x1200;

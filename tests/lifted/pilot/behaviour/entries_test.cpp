@@ -6,9 +6,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u32 kSetUp = 0x1000;
 using EntrySetUp = Fn<void(Ptr<PilotBehaviourEntry>, Ptr<PilotBehaviourTemplate>, Ptr<u8>)>;
 

@@ -6,7 +6,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::FloatEq;
 
 class SituationScores : public GameTest {

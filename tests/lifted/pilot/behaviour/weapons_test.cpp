@@ -7,9 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u32 kRuleScore = 0x1000;
 using RuleScore = Fn<F32(Ptr<PilotWeaponRule>, Ptr<WeaponItem>, Ptr<u8>)>;
 

@@ -44,7 +44,6 @@ class MovementMode : public GameTest {
 };
 
 TEST_F(MovementMode, TheBestScoreWinsAndTheLastModeHasItsVetoes) {
-  using testing::ElementsAre;
   EXPECT_THAT(Chosen(), ElementsAre("TapButton4UnlessState16"));
   pilot->pad = kButtonDown;
   EXPECT_THAT(Chosen(), ElementsAre("PressButton4000InPlace"));
@@ -75,7 +74,6 @@ TEST_F(MovementMode, TheBestScoreWinsAndTheLastModeHasItsVetoes) {
 }
 
 TEST_F(MovementMode, TheEnergyAboveTheReserveWeighsTheModesThatSpendIt) {
-  using testing::ElementsAre;
   entry->traits[0] = 1.5f;
   // 250 of energy, a reserve of 200 and a width of 100: a ramp of 0.75, so 2 * 0.75 < 1.5 but
   // 4 * 0.75 > 1.5.

@@ -12,9 +12,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class PilotAngles : public GameTest {
  public:
   PilotAngles() {

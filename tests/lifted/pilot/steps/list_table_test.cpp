@@ -7,8 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class ListTables : public GameTest {
  public:
   // A table of `offsets.size()` lists of length 3, whose offsets are `offsets`.

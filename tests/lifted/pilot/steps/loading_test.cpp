@@ -11,9 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 using PilotHands = GameTest;
 
 TEST_F(PilotHands, AHoldsTravelSumsTheRateUpAndDown) {

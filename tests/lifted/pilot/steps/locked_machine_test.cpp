@@ -8,9 +8,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 using LockedMachine = GameTest;
 
 TEST_F(LockedMachine, TheMachineIsSetUpLockedAndItsCameraMadeAfresh) {

@@ -6,9 +6,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u32 kRoutine = 0x1000;
 constexpr u32 kOtherRoutine = 0x2000;
 

@@ -9,8 +9,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 struct HandCase {
   const char* name;
   u16 press_delay;

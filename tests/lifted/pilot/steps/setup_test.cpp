@@ -8,9 +8,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 
 class PilotSetup : public GameTest {
  public:

@@ -12,9 +12,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 
 class PilotStep : public GameTest {
  public:

@@ -7,9 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 using FireHandlers = FireTest;
 
 TEST_F(FireHandlers, AimedFireBeyondReachOrBlockedDoesNothing) {

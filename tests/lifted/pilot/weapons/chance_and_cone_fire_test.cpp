@@ -11,9 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 using ChanceFire = FireTest;
 
 TEST_F(ChanceFire, TheChanceRoutinesDrawOnceAndKeepTheOtherButtons) {

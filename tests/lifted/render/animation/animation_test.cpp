@@ -17,8 +17,6 @@ namespace {
 using host::Is;
 using host::kPi;
 using host::Rows;
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::FloatNear;
 using testing::Pointwise;
 

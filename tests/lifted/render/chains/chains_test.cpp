@@ -6,8 +6,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 using Chains = GsFixture;
 
 const Ptr<u32> kVu1Data(0x1100C000);

@@ -10,7 +10,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
 
 const Ptr<u32> kVu1Data(0x1100C000);

@@ -14,8 +14,6 @@ namespace {
 
 using namespace host;
 
-using testing::ElementsAre;
-
 constexpr u32 kBuffer0 = 0x70002000, kBuffer1 = 0x70003000;
 
 struct Kick {

@@ -15,8 +15,6 @@ namespace {
 
 using namespace host;
 
-using testing::ElementsAre;
-
 // Single-precision arithmetic that rounds toward zero lands within a step of the exact value.
 auto Near(std::vector<float> expected) {
   return testing::Pointwise(testing::FloatNear(1e-6f), expected);

@@ -18,9 +18,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 using DrawRoutine = Fn<void(Ptr<ModelRecord>, Ptr<TaskRecord>, Ptr<Matrix4>)>;
 
 class SceneDraw : public GameTest {

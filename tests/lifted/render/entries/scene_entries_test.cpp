@@ -14,9 +14,7 @@ namespace {
 
 using namespace host;
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 
 class SceneEntries : public GameTest {
  protected:

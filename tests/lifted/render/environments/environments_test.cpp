@@ -11,8 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 constexpr u32 kTargetBlock = 0x2800;
 constexpr u32 kClearSprite = TagWord(2, {.type = gs::PrimType::kSprite});
 
@@ -150,9 +148,9 @@ TEST_F(Environments, TheBatchTransformTakesThreesThenSingles) {
   }
   EXPECT_THAT(calls, ElementsAre(std::pair{1u, 0u}, std::pair{2u, 1u}, std::pair{3u, 3u},
                                  std::pair{5u, 3u}));
-  EXPECT_THAT(triples[4], testing::FieldsAre(screen + 3, screen + 4, screen + 5, points + 3,
-                                             points + 4, points + 5));
-  EXPECT_THAT(singles[2], testing::FieldsAre(screen + 4, points + 4));
+  EXPECT_THAT(triples[4],
+              FieldsAre(screen + 3, screen + 4, screen + 5, points + 3, points + 4, points + 5));
+  EXPECT_THAT(singles[2], FieldsAre(screen + 4, points + 4));
 }
 
 }  // namespace

@@ -77,9 +77,9 @@ TEST_F(Fills, BarsMarkerAndLinesLandWhereTheirWordsSay) {
   const Picture picture = Frame1();
   picture.SavePng(card / "bars.png");
   using Run = std::pair<u32, u32>;
-  EXPECT_THAT(Runs(picture, 100), testing::ElementsAre(Run{0, 0}, Run{kSurface, 10}, Run{0, 204}));
+  EXPECT_THAT(Runs(picture, 100), ElementsAre(Run{0, 0}, Run{kSurface, 10}, Run{0, 204}));
   EXPECT_THAT(Runs(picture, 0),
-              testing::ElementsAre(Run{0xFFFFFF, 0}, Run{0, 8}, Run{kSurface, 10}, Run{0, 204}));
+              ElementsAre(Run{0xFFFFFF, 0}, Run{0, 8}, Run{kSurface, 10}, Run{0, 204}));
   EXPECT_EQ(picture.At(7, 7), 0xFFFFFFu);
   EXPECT_EQ(picture.At(8, 7), 0u);
   EXPECT_EQ(picture.At(300, 50), 0xFF0000u);

@@ -10,9 +10,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 
 class FrameBlends : public GsFixture {
  protected:

@@ -6,8 +6,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class Batches : public GameTest {};
 
 TEST_F(Batches, EachGroupsFirstBatchCallsTheMicroprogramAndTheRestContinue) {

@@ -9,8 +9,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class PacketEditors : public GameTest {
  protected:
   static constexpr i32 kOffsets[3] = {0, 240, 240 + 176};

@@ -13,7 +13,6 @@ namespace lifted {
 namespace {
 
 using host::kPi;
-using testing::ElementsAre;
 using testing::FloatNear;
 using testing::Pointwise;
 
@@ -29,8 +28,8 @@ TEST_F(Geometry, DistancesTakeTheSquaresInTheGamesOrderAndHeadingsTheArcTangent)
   });
   EXPECT_NEAR(HostFloat(HeadingTo(a, b)), std::atan2(3.0, 4.0), 1e-6);
   EXPECT_NEAR(HostFloat(ElevationTo(a, b)), std::atan2(12.0, 5.0), 1e-6);
-  EXPECT_THAT(angles, ElementsAre(testing::FieldsAre(GuestFloat(3), GuestFloat(4)),
-                                  testing::FieldsAre(GuestFloat(12), GuestFloat(5))));
+  EXPECT_THAT(angles, ElementsAre(FieldsAre(GuestFloat(3), GuestFloat(4)),
+                                  FieldsAre(GuestFloat(12), GuestFloat(5))));
   // Squares past the float range saturate, and so does their sum.
   const Ptr<Vec4> far = NewVector(1e30, 1e30, 0);
   EXPECT_NEAR(HostFloat(Distance3(far, b)), std::sqrt(3.4028235e38), 1e15);

@@ -7,8 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 // Three parts and a block of three records, whose entries name the words at 0x40, 0x48 and 0x50
 // of the block.
 class PartRefs : public GameTest {

@@ -11,8 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 constexpr u32 kRed = 0x800000FF, kGreen = 0x8000FF00;  // as texels
 constexpr u32 kBuffer0 = 0x70001000, kBuffer1 = 0x70002000;
 

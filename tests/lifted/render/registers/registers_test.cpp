@@ -8,7 +8,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
 
 // The tag's words, then each row's data and register.

@@ -20,9 +20,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 constexpr u32 kFileBytes = 0x120000;
 constexpr u32 kTextureOffset = 0x90000;
 

@@ -20,7 +20,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
 
 class SceneFrame : public GameTest {

@@ -12,8 +12,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class SceneSetUp : public GameTest {
  protected:
   SceneSetUp() {

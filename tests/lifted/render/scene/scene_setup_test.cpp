@@ -13,7 +13,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
 
 class SceneSetup : public GameTest {

@@ -23,8 +23,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class SceneShadows : public GameTest {
  protected:
   SceneShadows() {

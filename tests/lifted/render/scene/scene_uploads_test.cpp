@@ -16,8 +16,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class SceneUploads : public GameTest {
  protected:
   static std::vector<u32> Words(Ptr<void> at, u32 count = 4) {

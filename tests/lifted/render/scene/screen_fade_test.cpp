@@ -14,8 +14,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class ScreenFade : public GameTest {
  protected:
   ScreenFade() {

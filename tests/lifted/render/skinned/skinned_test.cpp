@@ -12,8 +12,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 constexpr u32 kRed = 0x800000FF, kGreen = 0x8000FF00;
 const std::vector<double> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 

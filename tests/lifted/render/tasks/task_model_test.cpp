@@ -9,8 +9,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 constexpr u32 kRed = 0x800000FF, kGreen = 0x8000FF00;
 constexpr u32 kBuffer0 = 0x70002000, kBuffer1 = 0x70003000;  // clear of the staging
 constexpr u32 kSwappedTexture = 0x2400;

@@ -10,8 +10,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 u64 Tex0Of(u32 base, u32 buffer_width, gs::Psm format, u32 tw, u32 th, u32 clut_base = 0) {

@@ -10,9 +10,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class EntityPass : public ScriptTest {
  public:
   Ptr<EntityRecord> Entities(i32 count) {

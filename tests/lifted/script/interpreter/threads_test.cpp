@@ -7,8 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class Threads : public ScriptTest {};
 
 TEST_F(Threads, AThreadStartsOnItsLabelWithItsOwnerAndFreeSlots) {

@@ -214,8 +214,7 @@ TEST_F(Conditions, AFailedIfSkipsWordsAfterTheConditionAndALoopCanGoBack) {
   ThreadBytes()[0] = 2;
   thread->cursor = ScriptBase.Load() + 1;
   RunScripts();
-  EXPECT_THAT(handled,
-              testing::ElementsAre(kOtherRecordedOpcode, kRecordedOpcode, kRecordedOpcode));
+  EXPECT_THAT(handled, ElementsAre(kOtherRecordedOpcode, kRecordedOpcode, kRecordedOpcode));
 }
 
 // Expressions.

@@ -8,8 +8,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class MathCommands : public GameTest {
  public:
   MathCommands() {

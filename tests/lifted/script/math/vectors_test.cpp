@@ -9,8 +9,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class Vectors : public GameTest {
  public:
   Vectors() {

@@ -10,9 +10,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class MissionCommands : public GameTest {
  public:
   MissionCommands() {

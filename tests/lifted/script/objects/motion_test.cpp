@@ -11,9 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class ObjectMotion : public GameTest {
  public:
   ObjectMotion() {

@@ -7,7 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::HasSubstr;
 
 TEST_F(RuntimeTest, AHandlerWakesAThreadThatOutranksTheMainOne) {

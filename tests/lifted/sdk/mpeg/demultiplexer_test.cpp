@@ -5,8 +5,6 @@ namespace lifted {
 namespace {
 
 using namespace std::string_literals;
-using testing::ElementsAre;
-using testing::FieldsAre;
 
 std::string Packet(char code, const std::string& body) {
   return "\0\0\1"s + code + char(body.size() >> 8) + char(body.size()) + body;

@@ -17,8 +17,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 std::vector<u8> Pattern(u32 size) {
   std::vector<u8> bytes(size);
   for (u32 i = 0; i < size; ++i) bytes[i] = static_cast<u8>(i + i / 253);

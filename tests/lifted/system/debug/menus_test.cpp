@@ -7,9 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 enum Type : u32 { kS8 = 1, kS16 = 2, kS32 = 3, kU32 = 4, kFloat = 8, kNone = 9 };
 
 struct DebugMenus : GameTest {

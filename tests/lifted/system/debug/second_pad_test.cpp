@@ -13,8 +13,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 enum Page : i32 { kCounter = 1, kEntity, kCamera, kTuning, kName, kEmpty };

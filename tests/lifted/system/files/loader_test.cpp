@@ -6,9 +6,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class LoaderTest : public GameTest {
  protected:
   static constexpr u32 kArchiveStart = 1000;

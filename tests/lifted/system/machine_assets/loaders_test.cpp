@@ -17,9 +17,7 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 
 // Every disc file is a part file of one part and 32 bytes of packet data; the model and animation
 // routines take 0x100 bytes each.

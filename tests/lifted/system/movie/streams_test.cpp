@@ -6,9 +6,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 std::vector<u8> Counting(u32 count, u8 first = 1) {
   std::vector<u8> bytes(count);
   for (u32 i = 0; i < count; ++i) bytes[i] = static_cast<u8>(first + i);

@@ -6,9 +6,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 // A controller on port 0, slot 0, as the pad library reports it.
 struct Controller {
   i32 connection = kPadStable;

@@ -7,9 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 struct ScreenTextTest : GameTest {
   ScreenTextTest() {
     PlantLibraryData();

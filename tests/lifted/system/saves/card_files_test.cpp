@@ -9,8 +9,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 // The file as the format describes it, built here from the description alone.
 std::vector<u8> CheckedFile(const std::vector<u8>& data) {
   std::vector<u8> file(4);

@@ -9,9 +9,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class CardLayerTest : public GameTest {
  protected:
   // The library as a queue of answers: each start takes the next refusal, each poll the next

@@ -4,8 +4,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 class SaveTaskTest : public GameTest {
  protected:
   SaveTaskTest() {

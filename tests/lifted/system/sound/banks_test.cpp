@@ -4,7 +4,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 class BanksTest : public DriverTest {

@@ -7,8 +7,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-
 struct Sent {
   u32 procedure;
   i32 bytes;

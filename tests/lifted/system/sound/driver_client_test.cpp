@@ -6,9 +6,7 @@ namespace lifted {
 namespace {
 
 using testing::Each;
-using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 constexpr u32 kBuffer = 0x1D4DA00;

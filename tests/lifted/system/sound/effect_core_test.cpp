@@ -12,9 +12,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 using VoiceStart = std::tuple<i32, i32, i32, i32, i32, i32, i32, i32>;
 
 class SoundEffectCoreTest : public GameTest {

@@ -6,9 +6,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 class MusicTest : public GameTest {
  protected:
   MusicTest() {

@@ -17,8 +17,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 // The driver commands as (command, first word, second word).

@@ -6,8 +6,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
 using testing::IsEmpty;
 
 class SoundSlotTest : public GameTest {

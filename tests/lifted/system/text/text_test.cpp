@@ -11,9 +11,6 @@
 namespace lifted {
 namespace {
 
-using testing::ElementsAre;
-using testing::FieldsAre;
-
 // A stream over a host string, through a stubbed file client.
 struct TextFiles : GameTest {
   TextFiles() {
