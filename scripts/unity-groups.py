@@ -100,13 +100,15 @@ class File:
         self.key = ""  # the path by which the build includes the file
         text = path.read_text()
         tokens = []
+        # The group that a token matched is the last one to close, as none of these holds another.
         for match in TOKEN.finditer(text):
-            if match.group("pp"):
-                self.preprocessor(match.group("pp"))
-            elif match.group("id"):
-                tokens.append((match.group("id"), True))
-            elif match.group("op"):
-                tokens.append((match.group("op"), False))
+            kind = match.lastgroup
+            if kind == "pp":
+                self.preprocessor(match.group())
+            elif kind == "id":
+                tokens.append((match.group(), True))
+            elif kind == "op":
+                tokens.append((match.group(), False))
         self.walk(tokens)
 
     def preprocessor(self, text):
@@ -123,11 +125,12 @@ class File:
 
     def walk(self, tokens):
         scopes = []  # (kind, name): a named or unnamed namespace, an unscoped enum, or other
+        inner = 0  # how many of the scopes are no namespace
         statement = []
         for i, (text, is_id) in enumerate(tokens):
             if is_id and (i == 0 or tokens[i - 1][0] not in (".", "->", "::")):
                 self.uses.add(text)
-            at_namespace = all(kind in NAMESPACES for kind, _ in scopes)
+            at_namespace = inner == 0
             if text == "{":
                 words = [t for t, _ in statement]
                 scope = ("other", "")
@@ -143,10 +146,11 @@ class File:
                     if "enum" in words[:2] and not {"class", "struct"} & set(words[:3]):
                         scope = ("enum", "")
                 scopes.append(scope)
+                inner += scope[0] not in NAMESPACES
                 statement = []
             elif text == "}":
                 if scopes:
-                    scopes.pop()
+                    inner -= scopes.pop()[0] not in NAMESPACES
                 statement = []
             elif text == ";":
                 if at_namespace and statement:
@@ -270,6 +274,7 @@ class Headers:
             for name in found:
                 header.declared.setdefault(name, set()).add("lifted")
         self.everything = self.declared(self.files)
+        self.namespaces = None  # every namespace that a header declares a name in
 
     def resolve(self, file, include):
         """The header that `include` in `file` names: beside the file first, then on the path."""
@@ -298,11 +303,16 @@ class Headers:
         return set().union(*(self.files[h].uses for h in headers))
 
     def declares_namespace(self, places):
+        if self.namespaces is None:  # The headers are all read before the first question.
+            self.namespaces = {
+                namespace
+                for header in self.files.values()
+                for namespaces in header.declared.values()
+                for namespace in namespaces
+            }
         return any(
             namespace == place or namespace.startswith(place + "::")
-            for header in self.files.values()
-            for namespaces in header.declared.values()
-            for namespace in namespaces
+            for namespace in self.namespaces
             for place in places
         )
 
