@@ -84,6 +84,14 @@ def wait_for(condition):
     return result
 
 
+def text_if_present(path):
+    """A file's text, or "" while it is absent: a run moves the last one's log aside as it starts."""
+    try:
+        return path.read_text()
+    except FileNotFoundError:
+        return ""
+
+
 def frame_pixels(path):
     """A frame dump's pixels as (red, green, blue) by (x, y)."""
     data = path.read_bytes()
@@ -556,7 +564,7 @@ class Product(unittest.TestCase):
         # The checks are of the log: the upscaler would only lengthen the run.
         process = self.start("--game", self.root / "short.iso", "--data", data,
                              *WITHOUT_HD_TEXTURES, "--fast-disc")
-        wait_for(lambda: "=== host report ===" in (data / "gv2bh.log").read_text())
+        wait_for(lambda: "=== host report ===" in text_if_present(data / "gv2bh.log"))
         self.press_until_exit(process, "Escape")  # the dialog's only answer
         self.assertEqual(process.returncode, 65)
         log = (data / "gv2bh.log").read_text()
