@@ -41,7 +41,10 @@ class VersusSequences : public GameTest {
       ++frames;
       lines_by_frame.push_back(HostString(kMessageText));
     });
-    Stub(MenuReadInput, [this] { MenuInputBlock[0]->pressed = cancel_now ? 0x4000 : 0x2000; });
+    Stub(MenuReadInput, [this] {
+      const bool cancel = cancel_now || (cancel_from_frame >= 0 && frames >= cancel_from_frame);
+      MenuInputBlock[0]->pressed = cancel ? 0x4000 : 0x2000;
+    });
   }
 
   // The peer answers on poll number `after`, with `text`, or fails there with `failure`.
@@ -62,6 +65,7 @@ class VersusSequences : public GameTest {
 
   i32 frames = 0, polls = 0;
   bool cancel_now = false;
+  i32 cancel_from_frame = -1;  // the cancel button is held from this menu frame on
   std::string sent;
   Ptr<void> receive_at = nullptr;
   std::vector<std::string> lines_by_frame;
@@ -194,15 +198,39 @@ TEST_F(PeerIdentity, AnotherProgramACancelOrASilentPeerEndTheExchange) {
   cancel_now = true;
   EXPECT_EQ(ExchangePeerIdentity(0), 1);
   EXPECT_EQ(MenuInputPhase, 0);
+}
 
-  // A peer that never answers no longer holds the menu for good.
-  cancel_now = false;
-  sends.clear();
-  frames = 0;
+// Neither wait gives up by itself: a silent peer is waited for until the player cancels or the
+// session fails, long past the check's two minutes of frames.
+TEST_F(PeerIdentity, ASilentPeerIsWaitedForUntilTheCancelOrAFailedSession) {
   context.budget = 100000000;
-  PlayPeer("GV2ID", 1, 1000000);
-  EXPECT_EQ(ExchangePeerIdentity(0), 1);
-  EXPECT_EQ(frames, 7200);
+  constexpr i32 kLongWait = 9000;
+  struct Case {
+    const char* what;
+    bool role_is_silent;  // the identity came, the role word does not
+    bool session_fails;   // instead of the cancel
+  };
+  for (const Case& c :
+       {Case{"identity, cancel", false, false}, Case{"role, cancel", true, false},
+        Case{"identity, session", false, true}, Case{"role, session", true, true}}) {
+    sends.clear();
+    asked = 0;
+    frames = 0;
+    PlayPeer("GV2ID", 1, c.role_is_silent ? 0 : 1 << 28);
+    if (c.role_is_silent) {
+      Stub(CommReceivedCount, [this] { return sends.size() == 1 ? 5 : 0; });
+    }
+    if (c.session_fails) {
+      cancel_from_frame = -1;
+      Stub(CommUpdate, [this] { return frames >= kLongWait ? -1 : 0; });
+    } else {
+      cancel_from_frame = kLongWait;
+      Stub(CommUpdate);
+    }
+    EXPECT_EQ(ExchangePeerIdentity(0), 1) << c.what;
+    EXPECT_EQ(frames, kLongWait) << c.what;
+    EXPECT_EQ(sends.size(), c.role_is_silent ? 2u : 1u) << c.what;
+  }
 }
 
 class VersusSetup : public VersusSequences {
@@ -304,12 +332,12 @@ TEST_F(VersusSetup, EachFailureEndsWithItsLineItsMarkAndTheSessionClosed) {
   for (const Case& c :
        {Case{"sync fails", 0, 1, 3, "line 2"}, Case{"cancel", 0, 2, 3, "line 3"},
         Case{"identity", 0, 3, 3, "line 3"}, Case{"check differs", 0, 4, 3, "line 2"},
-        Case{"data timeout", 2, 1, 13, "line 2"}, Case{"never in step", 0, 1, 3, "line 5"}}) {
+        Case{"data timeout", 2, 1, 13, "line 2"}}) {
     syncs = 0;
     exchanges.clear();
     MenuResult = 0;
     frames = 0;
-    in_step_after = c.what == "never in step" ? 1 << 30 : 1;
+    in_step_after = 1;
     cancel_now = c.what == "cancel";
     identity_fails = c.what == "identity";
     peer_check = c.what == "check differs" ? "setup-check-B" : "setup-check-A";
@@ -325,6 +353,42 @@ TEST_F(VersusSetup, EachFailureEndsWithItsLineItsMarkAndTheSessionClosed) {
     if (c.what == "sync fails") {
       Stub(CommSynchronize, [this](i32, i32) { return ++syncs >= in_step_after ? 1 : 0; });
     }
+  }
+}
+
+// A peer that never comes in step is waited for, one menu frame a pass, long past the two minutes
+// of frames of the exchanges' limit, until the player cancels or the link fails.
+TEST_F(VersusSetup, TheWaitForThePeerEndsOnlyWithTheCancelOrAFailedLink) {
+  constexpr i32 kLongWait = 9000;
+  context.budget = 100000000;
+  struct Case {
+    const char* what;
+    i32 mode, result;
+    const char* line;
+  };
+  for (const Case& c : {Case{"cancel", 0, 2, "line 3"}, Case{"cancel", 1, 2, "line 3"},
+                        Case{"link fails", 0, 1, "line 2"}, Case{"link fails", 2, 1, "line 2"}}) {
+    const bool cancel = std::string(c.what) == "cancel";
+    syncs = 0;
+    frames = 0;
+    lines_by_frame.clear();
+    MenuResult = 0;
+    cancel_from_frame = cancel ? kLongWait : -1;
+    Stub(CommSynchronize, [&, this](i32 wait, i32 confirm) {
+      EXPECT_EQ(wait, 0);
+      EXPECT_EQ(confirm, 3);
+      ++syncs;
+      return !cancel && frames >= kLongWait ? -1 : 0;
+    });
+    ForgetStubCalls();
+    EXPECT_EQ(RunCommSessionSetup(c.mode), c.result) << c.what << " " << c.mode;
+    EXPECT_EQ(syncs, kLongWait + 1) << c.what;
+    EXPECT_EQ(frames, kLongWait + 240) << c.what;  // the waiting frames, then the line's
+    EXPECT_EQ(lines_by_frame.at(kLongWait - 1), "line 1") << c.what;
+    EXPECT_EQ(lines_by_frame.back(), c.line) << c.what;
+    EXPECT_EQ(MenuResult, 3) << c.what;
+    EXPECT_THAT(StubCallNames(), testing::Contains("CommClose")) << c.what;
+    EXPECT_THAT(StubCallNames(), testing::Not(testing::Contains("ExchangePeerIdentity")));
   }
 }
 

@@ -24,8 +24,6 @@ GLOBAL(0x4CE7F0, VersusCheckReceiveText, char[]);
 
 // A failure's line stays in the status window this many frames.
 inline constexpr i32 kVersusLineFrames = 240;
-// The longest that a wait for the peer goes on: the check's own limit, 2 minutes of frames.
-inline constexpr i32 kVersusPeerWaitFrames = 7200;
 
 // The cancel button of pad 0, read with all buttons taken for that one read.
 bool VersusCancelPressed();

@@ -143,9 +143,10 @@ i32 ExchangePeerIdentity::Body(i32 mode) {
     return 0;
   }
 
+  // Neither wait below has a limit: the player's cancel ends a wait for a peer that never answers.
   VersusRoleFlag = 1;
   CommSend(frame->identity, length);
-  for (i32 waited = 0;; ++waited) {
+  for (;;) {
     LoopHead();
     if (CommUpdate() < 0) return 1;
     if (CommPendingSendCount() <= 0) {
@@ -154,19 +155,17 @@ i32 ExchangePeerIdentity::Body(i32 mode) {
       if (CommReceivedCount() >= length) break;
     }
     if (VersusCancelPressed()) return 1;
-    if (waited >= kVersusPeerWaitFrames) return 1;
     MenuFrameNoInput();
   }
   CommReceive(frame->identity, length);
   if (StringCompare(frame->identity, PeerIdentityText) != 0) return 1;
 
   CommSend(&VersusRoleFlag, 4);
-  for (i32 waited = 0;; ++waited) {
+  for (;;) {
     LoopHead();
     if (CommUpdate() < 0) return 1;
     if (static_cast<u32>(CommReceivedCount()) >= 4 && CommPendingSendCount() <= 0) break;
     if (VersusCancelPressed()) return 1;
-    if (waited >= kVersusPeerWaitFrames) return 1;
     MenuFrameNoInput();
   }
   CommReceive(&frame->peer_role, 4);

@@ -160,14 +160,14 @@ i32 RunCommSessionSetup::Body(i32 mode) {
   OpenMessageWindow();
   SelectMessageLine(1);
 
-  // In step with the peer; a peer that never comes is given up after the peers' wait.
-  for (i32 waited = 0;; ++waited) {
+  // In step with the peer. There is no limit: the player's cancel ends a wait for a peer that
+  // never comes, as a failed link does.
+  for (;;) {
     LoopHead();
     const i32 in_step = CommSynchronize(0, 3);
     if (in_step == 1) break;
     if (in_step < 0) return Fail(2, 1, kFailed);
     if (VersusCancelPressed()) return Fail(3, 2, kFailed);
-    if (waited >= kVersusPeerWaitFrames) return Fail(5, 1, TimeoutMark(mode));
     MenuFrameNoInput();
   }
   if (ExchangePeerIdentity(mode) != 0) return Fail(3, 3, kFailed);
