@@ -853,6 +853,38 @@ class Product(unittest.TestCase):
         self.assertTrue(red == 255 and green > 134 and blue > 45, (red, green, blue))
         self.assert_colours(row, ((500, 100, (red, green, blue)), (300, 150, (0, 0, 0))))
 
+    def test_the_build_menus_submenu_lists_an_oversized_save_as_damaged_below_the_whole_one(self):
+        card = self.root / "data" / "memcard"
+        self.put_save_on_the_card(card)
+        # Save 1 is a copy of save 0 whose data file goes on past what a card can hold.
+        shutil.copytree(card / "BAGVORATH2XXS00", card / "BAGVORATH2XXS01")
+        data_file = card / "BAGVORATH2XXS01" / "BAGVORATH2XXS01"
+        (card / "BAGVORATH2XXS01" / "BAGVORATH2XXS00").rename(data_file)
+        os.truncate(data_file, 8192000 + 100_000_000)
+        directory = self.root / "frames"
+        directory.mkdir()
+        process = self.start("--game", self.root / "boot.iso", "--data", card.parent,
+                             *self.TO_THE_CARD_SCREENS, *self.CARD_RUN, "--until-frame", "1910",
+                             "--frames", directory, "--frames-from", "1900", "--frames-every", "50",
+                             "--peek", hex(self.SUBMENU_BLOCK + 0x40),
+                             "--peek", hex(self.SUBMENU_BLOCK + 0x90), "--peek", "0x4DA2FC")
+        self.assertEqual(process.wait(), 0)
+        log = (card.parent / "gv2bh.log").read_text()
+        self.assertIn("stopped: frame 1910 reached (--until-frame)", log)
+        self.assertIn(f"MC: cannot read {data_file}: it is larger than 8192000 bytes", log)
+        # Two rows: the whole save's entry, and save 1's, marked damaged and under the title that
+        # the game gives a save that does not read back.
+        self.assertEqual(self.peeked(log, 0x4DA2FC)[0], 2)
+        self.assertEqual(self.peeked(log, self.SUBMENU_BLOCK + 0x40)[0], 0x0100)
+        entries = self.peeked(log, self.SUBMENU_BLOCK + 0x90)
+        self.assertEqual(struct.pack("<I", entries[0]), b"ACE\0")
+        self.assertEqual(struct.pack("<4I", *entries[12:16])[:13], b"DAMAGED SAVE\0")
+        # The second row's window, with the damaged mark's letters in the messages' orange at its
+        # left, and nothing below it.
+        row = frame_pixels(directory / "frame_001900.bmp")
+        self.assert_colours(row, ((300, 130, (2, 99, 119)), (145, 130, (255, 180, 60)),
+                                  (300, 170, (0, 0, 0))))
+
     # ---- The menus from the build menu on.
 
     # In the build menu, cross on its first item opens the garage twenty frames later, which takes

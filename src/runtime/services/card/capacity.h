@@ -9,4 +9,7 @@ namespace ps2host {
 inline constexpr u32 kCardKilobytes = 8000;
 inline constexpr u32 kCardBytes = kCardKilobytes * 1024;
 
+// A file that does not fit cannot be a save of the card's, whatever the host folder holds.
+constexpr bool FitsOnCard(u64 bytes) { return bytes <= kCardBytes; }
+
 }  // namespace ps2host

@@ -4,6 +4,7 @@
 
 #include "base/files.h"
 #include "base/notes.h"
+#include "base/text.h"
 #include "platform/file.h"
 
 namespace ps2host {
@@ -62,6 +63,13 @@ std::optional<std::vector<u8>> CardFiles::Read(const std::string& path, u32 posi
   std::string ignored;
   const auto file = platform::File::Open(ContentsPath(path), platform::OpenMode::kRead, ignored);
   if (!file) return std::nullopt;
+  // The game takes a read that fails for a damaged save, which is what such a file is.
+  if (const std::optional<u64> size = file->Size(); size && !FitsOnCard(*size)) {
+    const std::string text =
+        Format("MC: cannot read %s: it is larger than %u bytes", path.c_str(), kCardBytes);
+    NoteOnce(text, text);
+    return std::nullopt;
+  }
   std::vector<u8> bytes(std::min(count, kCardBytes - std::min(position, kCardBytes)));
   const std::optional<size_t> read = file->ReadAt(position, bytes);
   if (!read) return std::nullopt;

@@ -49,7 +49,11 @@ bool FileDraft::Start(std::span<const u8> contents) {
   return started_;
 }
 
+// A file larger than the card is no save, and nothing of it can be part of one: the game never
+// reaches past the card's size. The draft then starts empty, and a save over it is the new one
+// whole.
 bool FileDraft::StartAsCopy() {
+  if (!FitsOnCard(FileSize(target_).value_or(0))) return StartEmpty();
   const auto contents = ReadWholeFile(target_, kCardBytes, error_);
   return contents && Start(*contents);
 }

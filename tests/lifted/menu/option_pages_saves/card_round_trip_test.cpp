@@ -438,5 +438,45 @@ TEST_F(CardScreenPath, ASaveThatTheCardRefusesIsReportedAsFailed) {
   EXPECT_TRUE(std::filesystem::is_directory(card / "BAGVORATH2XXS00/BAGVORATH2XXS00"));
 }
 
+// A data file longer than the card can hold, whose head is that of a whole save: the card does not
+// read it, so the list marks it damaged. Beside a whole save it has a row of its own; a card whose
+// every save is marked counts as holding none, and then lists no row.
+TEST_F(CardScreenPath, AnOversizedSaveIsListedAsDamagedAndAloneAsNone) {
+  FillGame(6);
+  std::vector<i32> beside, alone;
+  std::vector<u8> flags;
+  i32 alone_entry = 0, alone_count = -1;
+  std::string alone_name;
+  PlantString(DamagedSaveTitle.As<char>(), "DAMAGED SAVE");
+  Run([&] {
+    ASSERT_EQ(SaveSystemInit(), 0);
+    SaveFirst();
+    std::filesystem::copy(card / "BAGVORATH2XXS00", card / "BAGVORATH2XXS01");
+    std::filesystem::rename(card / "BAGVORATH2XXS01/BAGVORATH2XXS00",
+                            card / "BAGVORATH2XXS01/BAGVORATH2XXS01");
+    std::filesystem::resize_file(card / "BAGVORATH2XXS01/BAGVORATH2XXS01", 8192001);
+    EnterScreen(kLoadGame);
+    for (i32 frame = 0; frame < 100; ++frame) Frame();
+    beside = Listed();
+    flags = {block->entry_flags[0][0], block->entry_flags[0][1]};
+
+    std::filesystem::remove_all(card / "BAGVORATH2XXS00");
+    block->entry_infos[0][1]->name[0] = 0;
+    EnterScreen(kLoadGame);
+    for (i32 frame = 0; frame < 100; ++frame) Frame();
+    // Read as damaged, then forgotten once the card check counted no saves.
+    alone_name = HostString(block->entry_infos[0][1]->name);
+    alone_entry = static_cast<i32>(block->entry_infos[0][1]->slot_id.Load());
+    alone_count = CardSlotRecords[0].Load()->save_count;
+    alone = {BuildSaveEntryList(0)};
+  });
+  EXPECT_EQ(beside, (std::vector<i32>{0, 1}));
+  EXPECT_EQ(flags, (std::vector<u8>{0, 1}));
+  EXPECT_EQ(alone_name, "DAMAGED SAVE");
+  EXPECT_EQ(alone_entry, -1);
+  EXPECT_EQ(alone_count, 0);
+  EXPECT_EQ(alone, std::vector<i32>{0});
+}
+
 }  // namespace
 }  // namespace lifted

@@ -3,6 +3,7 @@
 #include "base/files.h"
 #include "base/path.h"
 #include "platform/environment.h"
+#include "runtime/services/card/capacity.h"
 #include "runtime/services/card/card_fixture.h"
 #include "runtime/services/card/dir_entry.h"
 
@@ -15,6 +16,7 @@ using test::Request;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::UnorderedElementsAre;
 using namespace std::string_literals;
 
@@ -145,6 +147,46 @@ TEST_F(Card, KeepsTheCardsFilesTogetherWithinItsSize) {
   EXPECT_EQ(card_.Write(again, "again"), 5);
   EXPECT_EQ(card_.Close(again), 0);
   EXPECT_EQ(OnHost("data").substr(0, 6), "againd");
+}
+
+// The game's save over a file: opened for reading and writing, its length set by a write at its
+// end, then its blocks from the start. A file that the card could not hold cannot be read, and a
+// save over it holds just the new save.
+TEST_F(Card, ReadsNoFileLargerThanTheCardAndSavesOverOneWhole) {
+  constexpr u64 kLarger = u64{kCardBytes} + 100'000'000;
+  const std::string save = std::string(60, 's') + "tail";
+  for (const u64 size : {u64{kCardBytes}, u64{kCardBytes} + 1, kLarger}) {
+    SCOPED_TRACE(size);
+    const std::string name = "SAVE/data" + std::to_string(size);
+    PutOnHost(name, "old");
+    std::filesystem::resize_file(ToPath(Host(name)), size);
+    const bool fits = size <= kCardBytes;
+
+    const i32 reader = card_.Open(name);
+    EXPECT_EQ(card_.Read(reader, 3), fits ? "old" : "error -5");
+    const std::string log = log_.Take();
+    EXPECT_EQ(log.find("MC: cannot read " + Host(name) + ": it is larger than 8192000 bytes") !=
+                  std::string::npos,
+              !fits)
+        << log;
+    EXPECT_EQ(card_.Close(reader), 0);
+
+    const i32 writer = card_.Open(name, 3);
+    EXPECT_EQ(card_.Seek(writer, 60), 60);
+    EXPECT_EQ(card_.Write(writer, "tail"), 4);
+    EXPECT_EQ(card_.Seek(writer, 0), 0);
+    EXPECT_EQ(card_.Write(writer, save.substr(0, 60)), 60);
+    EXPECT_EQ(card_.Close(writer), 0);
+    EXPECT_THAT(log_.Take(), Not(HasSubstr("cannot save")));
+
+    // A file that fits keeps what the save did not reach, as the card would.
+    const std::string now = OnHost(name);
+    EXPECT_EQ(now.size(), fits ? size : save.size());
+    EXPECT_EQ(now.substr(0, save.size()), save);
+    const i32 again = card_.Open(name);
+    EXPECT_EQ(card_.Read(again, 64), now.substr(0, 64));
+    EXPECT_EQ(card_.Close(again), 0);
+  }
 }
 
 TEST_F(Card, GoesOnReportingAFailedSave) {
