@@ -28,7 +28,7 @@ TEST(PortOptions, DecideHowTheProcessStarts) {
   LauncherHook = [](GameIdentity&) { return true; };
   const auto path_of = [](const Arguments& arguments) {
     const PortOptions options = ParsePortOptions(arguments);
-    return options.game_without_image    ? "usage"
+    return options.game_without_image || options.data_without_directory ? "usage"
            : options.IsDeveloperMode()   ? "developer"
            : options.TakesLauncherPath() ? "launcher"
                                          : "direct";
@@ -38,6 +38,9 @@ TEST(PortOptions, DecideHowTheProcessStarts) {
       {{"--game="}, "usage"},
       {{"--game", ""}, "usage"},
       {{"--game=", "--game=x.iso"}, "direct"},
+      {{"--data=", "--game=x.iso"}, "usage"},
+      {{"--data", "", "--game=x.iso"}, "usage"},
+      {{"--data=", "--data=d", "--game=x.iso"}, "direct"},
       {{"--game", "x.iso"}, "direct"},
       {{"--no-launcher"}, "direct"},
       {{"--no-launcher", "--game=x.iso", "--launcher"}, "launcher"},

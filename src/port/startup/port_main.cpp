@@ -66,10 +66,16 @@ void TellWhyItCannotStart(const std::string& reason) {
   }
 }
 
+// An empty path would stand for no option at all: no disc named, or the data beside the executable.
+bool NamesAnEmptyPath(const PortOptions& options) {
+  if (options.game_without_image) Log("--game= needs the disc image's path");
+  if (options.data_without_directory) Log("--data= needs the data directory's path");
+  return options.game_without_image || options.data_without_directory;
+}
+
 int RunForPlayer(const std::string& program, const PortOptions& options) {
   // Before anything starts: a misspelt option is the player's mistake, not a stopped run.
-  if (options.game_without_image) Log("--game= needs the disc image's path");
-  if (options.game_without_image || !ParseHostOptions(options.pass_through)) {
+  if (NamesAnEmptyPath(options) || !ParseHostOptions(options.pass_through)) {
     LogHostUsage(program);
     return kExitUsage;
   }

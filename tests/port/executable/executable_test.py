@@ -192,8 +192,9 @@ class Executable(unittest.TestCase):
 
     def test_a_mistyped_command_line_is_a_usage_error_and_no_report(self):
         disc = self.disc(self.home / "game.iso")
-        for mistake in (["--nonsense"], ["--timeout"], ["--timeout", "0"], ["--press", "start"],
-                        ["--setting", "vsync"], ["-x"], ["--game="]):
+        for mistake in (["--nonsense"], ["--timeout"], ["--timeout", "0"], ["--until-frame", "0"],
+                        ["--press", "start"], ["--setting", "vsync"], ["-x"], ["--game="],
+                        ["--data="], ["--data", ""]):
             self.assertEqual(self.exit_code("--game", disc, "--data", self.data, *mistake), 64)
             self.assertIn("usage: ", self.output())
         self.assertFalse((self.data / "crash reports").exists())
