@@ -110,9 +110,13 @@ int RunForPlayer(const std::string& program, const PortOptions& options) {
 int Run(std::span<const std::string> arguments, const GameCode& game) {
   platform::AttachParentConsole();
   if (IsCrashReportChild(arguments)) return RunCrashReportChild(arguments, ThisApp());
+  // The notes of the start-up are for the log; a player's terminal shows only what concerns them.
+  HoldDiagnostics();
   RegisterGame(game);
   const PortOptions options = ParsePortOptions(arguments.subspan(1));
-  return options.IsDeveloperMode() ? RunHostWith(arguments) : RunForPlayer(arguments[0], options);
+  if (!options.IsDeveloperMode()) return RunForPlayer(arguments[0], options);
+  ReleaseDiagnostics();  // a developer's terminal is the log
+  return RunHostWith(arguments);
 }
 
 }  // namespace

@@ -161,6 +161,19 @@ class Executable(unittest.TestCase):
         self.assertIn("[host] held to cores 0x1 (PS2HOST_CORES)", self.output())
         self.assertEqual(os.listdir(self.folder), [PRODUCT.name])
 
+    def test_the_notes_of_a_start_are_in_the_log_and_not_on_the_players_terminal(self):
+        notes = ["[host] SDK routine sceGsSyncPath runs on the host", *(
+            f"[host] SDK routine sceMpeg{name} runs via native MPEG-2 video HLE"
+            for name in ("Init", "Create", "Delete", "GetPicture", "GetPictureRAW8",
+                         "SetDecodeMode", "IsEnd", "IsRefIErr", "Reset", "AddCallback"))]
+        disc = self.disc(self.home / "game.iso")
+        self.assertEqual(self.exit_code("--game", disc, "--data", self.data, DISPLAY=None), 2)
+        (shown,) = self.output().splitlines()
+        self.assertTrue(shown.startswith(f"[port] {TITLE} cannot start: "), shown)
+        self.assertEqual(self.log().splitlines()[:len(notes)], notes)
+        self.assertEqual(self.exit_code("--limit", "many"), 64)  # a developer's terminal is the log
+        self.assertEqual(self.output().splitlines()[:len(notes)], notes)
+
     def test_a_named_disc_is_refused_in_the_log(self):
         self.assertEqual(self.exit_code("--game", "absent.iso", PELORIN_DATA=self.data), 66)
         self.assertIn(native(self.folder / "absent.iso") + " cannot be used for", self.log())
