@@ -108,6 +108,8 @@ int RunForPlayer(const std::string& program, const PortOptions& options) {
 }
 
 int Run(std::span<const std::string> arguments, const GameCode& game) {
+  // A terminal, pipe or display that goes away fails the writes to it; the run ends as it would.
+  platform::IgnoreBrokenPipes();
   platform::AttachParentConsole();
   if (IsCrashReportChild(arguments)) return RunCrashReportChild(arguments, ThisApp());
   // The notes of the start-up are for the log; a player's terminal shows only what concerns them.

@@ -116,8 +116,9 @@ class Executable(unittest.TestCase):
         tool("xorriso", "-as", "mkisofs", "-o", path, files)
         return path
 
-    def start(self, *arguments, **switches):
-        """A switch of None is taken out of the environment."""
+    def start(self, *arguments, output=None, **switches):
+        """A switch of None is taken out of the environment. The output goes to the file `output()`
+        reads, or to the descriptor `output`."""
         environment = {**os.environ, **{name: native(value) for name, value in switches.items()}}
         for name in [name for name, value in switches.items() if value is None]:
             del environment[name]
@@ -127,8 +128,9 @@ class Executable(unittest.TestCase):
         if not WINDOWS:
             environment["HOME"] = str(self.home)
         command = ["wine"] * WINDOWS + [self.folder / PRODUCT.name, *map(native, arguments)]
-        with open(self.root / "output", "w") as output:
-            process = subprocess.Popen(command, env=environment, cwd=self.root, stdout=output,
+        with open(self.root / "output", "w") as file:
+            process = subprocess.Popen(command, env=environment, cwd=self.root,
+                                       stdout=file if output is None else output,
                                        stderr=subprocess.STDOUT)
         self.addCleanup(process.wait)
         self.addCleanup(process.kill)
@@ -241,6 +243,17 @@ class Executable(unittest.TestCase):
                       self.output())
         self.assertIn("[host] stopped: the game's window could not be opened (", self.log())
         self.assertFalse((self.data / "crash reports").exists())
+
+    @unittest.skipIf(WINDOWS, "a write to a closed pipe raises a signal on the POSIX systems alone")
+    def test_a_terminal_that_goes_away_leaves_the_runs_own_exit_code(self):
+        reader, writer = os.pipe()
+        os.close(reader)
+        self.addCleanup(os.close, writer)
+        disc = self.disc(self.home / "game.iso")
+        for arguments, code in ((["--limit", "many"], 64), ([self.elf(FLOAT_ABSOLUTE_VALUE)], 0),
+                                (["--game", disc, "--data", self.data], 2)):
+            self.assertEqual(self.start(*arguments, output=writer, DISPLAY=None).wait(timeout=60),
+                             code, arguments)
 
     @unittest.skipIf(WINDOWS, "under Wine every program of the prefix draws on its desktop's display")
     def test_a_stopped_run_whose_display_goes_away_ends_with_the_runs_own_code(self):
