@@ -46,6 +46,9 @@ bool CheckForUpdateBeforeStart(const Directories& directories) {
 int RunHostWith(std::span<const std::string> arguments) {
   const AppInfo app = ThisApp();
   Log("[port] %s, version %s", app.title.c_str(), app.version.c_str());
+  // The display's library ends the process when its display goes away during the run: as a stopped
+  // run, and without the static destructors, which the run's other threads would meet.
+  platform::ExitWithIfALibraryExits(kExitStopped);
   const int exit_code = ParseHostCommandLine(arguments);
 
   StopAudio();

@@ -9,11 +9,13 @@ import os
 import pathlib
 import re
 import shutil
+import socket
 import stat
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import zipfile
@@ -88,6 +90,56 @@ def functions_with_avx(executable, parts=4):
 
     with concurrent.futures.ThreadPoolExecutor(len(edges) - 1) as pool:
         return set().union(*pool.map(part, edges[:-1], edges[1:]))
+
+
+class BrokenDisplay:
+    """A display server that answers the connection's set-up and takes nothing after it: every
+    later write of the client's fails as if the display had gone away that moment. The connection
+    stays open, so that the client reads no end of it before it writes."""
+
+    def __init__(self):
+        self.listener = socket.socket(socket.AF_UNIX)
+        for number in range(150, 250):  # the abstract name, which the client tries first
+            try:
+                self.listener.bind(f"\0/tmp/.X11-unix/X{number}")
+                break
+            except OSError:
+                continue
+        self.display = f":{number}"
+        self.connections = []
+        self.listener.listen()
+        threading.Thread(target=self.serve, daemon=True).start()
+
+    def close(self):
+        self.listener.close()
+        for connection in self.connections:
+            connection.close()
+
+    def serve(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            self.connections.append(connection)
+            _, _, _, name, data = struct.unpack("<cxHHHH2x", self.receive(connection, 12))
+            self.receive(connection, -name % 4 + name + -data % 4 + data)
+            connection.shutdown(socket.SHUT_RD)
+            connection.sendall(self.set_up())
+
+    @staticmethod
+    def receive(connection, size):
+        return connection.recv(size, socket.MSG_WAITALL) if size else b""
+
+    @staticmethod
+    def set_up():
+        vendor = b"test"
+        visual = struct.pack("<IBBHIII4x", 0x21, 4, 8, 256, 0xFF0000, 0xFF00, 0xFF)  # TrueColor
+        screen = struct.pack("<IIIIIHHHHHHIBBBB", 0x100, 0x20, 0xFFFFFF, 0, 0, 800, 600, 200, 150,
+                             1, 1, 0x21, 0, 0, 24, 1) + struct.pack("<BxH4x", 24, 1) + visual
+        body = struct.pack("<IIIIHHBBBBBBBB4x", 1, 0x200000, 0x1FFFFF, 256, len(vendor), 65535, 1,
+                           1, 0, 0, 32, 32, 8, 255) + vendor + struct.pack("<BBB5x", 24, 32, 32)
+        return struct.pack("<BxHHH", 1, 11, 0, (len(body) + len(screen)) // 4) + body + screen
 
 
 class Executable(unittest.TestCase):
@@ -254,6 +306,18 @@ class Executable(unittest.TestCase):
                                 (["--game", disc, "--data", self.data], 2)):
             self.assertEqual(self.start(*arguments, output=writer, DISPLAY=None).wait(timeout=60),
                              code, arguments)
+
+    @unittest.skipIf(WINDOWS, "under Wine every program of the prefix draws on its desktop's display")
+    def test_a_display_that_goes_away_during_the_run_ends_it_as_stopped(self):
+        display = BrokenDisplay()
+        self.addCleanup(display.close)
+        self.install(SMALL_GAME)
+        disc = self.disc(self.home / "game.iso", WAITS_FOR_BLANKS)
+        for arguments in (["--window", self.elf(WAITS_FOR_BLANKS)],
+                          ["--game", disc, "--data", self.data]):
+            process = self.start(*arguments, DISPLAY=display.display, XAUTHORITY="/dev/null",
+                                 WAYLAND_DISPLAY=None)
+            self.assertEqual(process.wait(timeout=60), 2, (arguments, self.output()))
 
     @unittest.skipIf(WINDOWS, "under Wine every program of the prefix draws on its desktop's display")
     def test_a_stopped_run_whose_display_goes_away_ends_with_the_runs_own_code(self):
