@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "base/text.h"
 
 namespace ps2host {
 namespace {
@@ -29,7 +30,7 @@ void NoteOnce(std::string_view key, std::string_view text) {
   const std::lock_guard lock(noted.mutex);
   const bool is_new = noted.keys.emplace(key).second;
   if (is_new || repeat_notes) {
-    Log("[host] %s%s", std::string(text).c_str(), is_new ? "" : " (again)");
+    LogDiagnostic(Format("[host] %s%s", std::string(text).c_str(), is_new ? "" : " (again)"));
   }
 }
 

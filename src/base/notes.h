@@ -1,5 +1,5 @@
-// Notes: "[host]" lines that report a condition once instead of on every occurrence.
-// Any thread may call.
+// Notes: "[host]" lines that report a condition once instead of on every occurrence. They are
+// diagnostics (LogDiagnostic), for the log. Any thread may call.
 #pragma once
 
 #include <string_view>

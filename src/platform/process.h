@@ -18,6 +18,12 @@ std::uint32_t ProcessId();
 // Ends the process at once: no destructor runs and no stream is flushed.
 [[noreturn]] void ExitNow(int code);
 
+// From this call on, a write to a pipe or a socket whose reader has gone (a closed terminal, a
+// display that went away) fails with an error for its writer to handle, instead of ending the
+// process by a signal. Children started with Process begin with the system's default again. Call it
+// first, before any thread starts. Does nothing where such a write raises no signal.
+void IgnoreBrokenPipes();
+
 // From this call on, a child forked from this process that ends through exit() ends at once with
 // code 1 instead of running this process's exit handlers, which stop threads that only the parent
 // has and would hang the child. Call it just before a library may fork such a child (a dialog

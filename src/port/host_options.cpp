@@ -120,6 +120,14 @@ void SetTimeout(H& options, Values values) {
   }
 }
 
+// The first frame is 1: a limit of 0 would never be reached, and the run would go on without it.
+void SetUntilFrame(H& options, Values values) {
+  options.until_frame = ToNumber<u64>(values[0]);
+  if (options.until_frame == 0) {
+    throw UsageError{Format("--until-frame %s: a frame number above 0", values[0].c_str())};
+  }
+}
+
 void SetGsReplay(H& options, Values values) { options.gs_replay = {values[0], values[1]}; }
 
 void ForgetMemcard(H& options, Values) { options.memcard.clear(); }
@@ -181,7 +189,7 @@ constexpr Option kOptions[] = {
     {"--virtual-time", kFlag<&H::virtual_time>},
     {"--paced", kFlag<&H::paced>},
     {"--real-time-from", kNumber<&H::real_time_from>},
-    {"--until-frame", kNumber<&H::until_frame>},
+    {"--until-frame", {1, SetUntilFrame}},
     {"--fast-until", {1, SetFastForward}},
     {"--frame-times", kNumber<&H::frame_times>},
 

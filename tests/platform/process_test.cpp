@@ -10,6 +10,8 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -140,6 +142,25 @@ TEST(Process, AForkedChildEndingThroughExitSkipsTheParentsExitHandlers) {
   char ran = 0;
   EXPECT_EQ(read(pipe_ends[0], &ran, 1), 0) << "the parent's exit handler ran in the child";
   close(pipe_ends[0]);
+}
+#endif
+
+#ifndef _WIN32
+// A closed terminal or a display that went away must not end the process, but the programs that it
+// starts expect the default: a shell cannot undo a signal that it was started ignoring.
+TEST(Process, AWriteToAClosedPipeFailsAndAChildBeginsWithTheDefaultAgain) {
+  IgnoreBrokenPipes();
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  errno = 0;
+  EXPECT_EQ(write(ends[1], "x", 1), -1);
+  EXPECT_EQ(errno, EPIPE);
+  close(ends[1]);
+  std::string error;
+  const auto child = Process::Start("/bin/sh", {"-c", "kill -PIPE $$; exit 7"}, {}, error);
+  ASSERT_TRUE(child) << error;
+  EXPECT_EQ(child->Wait(), 128 + SIGPIPE);
 }
 #endif
 

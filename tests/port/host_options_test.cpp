@@ -60,6 +60,7 @@ TEST(HostOptions, UsageErrorsNameTheOptionAndStartNothing) {
       {"game --timeout", "--timeout needs a value\n"},
       {"game --disc x --timeout 0", "--timeout 0: a number of seconds above 0\n"},
       {"game --disc x --timeout -5", "--timeout -5: a number of seconds above 0\n"},
+      {"game --disc x --until-frame 0", "--until-frame 0: a frame number above 0\n"},
       {"game --disc x -x", "unknown option -x\n"},
       {"game -", "unknown option -\n"},
       {"game --disc x --limit=3", "unknown option --limit=3\n"},

@@ -8,6 +8,7 @@
 #include "base/files.h"
 #include "base/game_identity.h"
 #include "base/log.h"
+#include "base/notes.h"
 #include "base/path.h"
 #include "base/text.h"
 #include "platform/environment.h"
@@ -28,16 +29,19 @@ TEST(PortOptions, DecideHowTheProcessStarts) {
   LauncherHook = [](GameIdentity&) { return true; };
   const auto path_of = [](const Arguments& arguments) {
     const PortOptions options = ParsePortOptions(arguments);
-    return options.game_without_image    ? "usage"
-           : options.IsDeveloperMode()   ? "developer"
-           : options.TakesLauncherPath() ? "launcher"
-                                         : "direct";
+    return options.game_without_image || options.data_without_directory ? "usage"
+           : options.IsDeveloperMode()                                  ? "developer"
+           : options.TakesLauncherPath()                                ? "launcher"
+                                                                        : "direct";
   };
   const std::pair<Arguments, const char*> cases[] = {
       {{}, "launcher"},
       {{"--game="}, "usage"},
       {{"--game", ""}, "usage"},
       {{"--game=", "--game=x.iso"}, "direct"},
+      {{"--data=", "--game=x.iso"}, "usage"},
+      {{"--data", "", "--game=x.iso"}, "usage"},
+      {{"--data=", "--data=d", "--game=x.iso"}, "direct"},
       {{"--game", "x.iso"}, "direct"},
       {{"--no-launcher"}, "direct"},
       {{"--no-launcher", "--game=x.iso", "--launcher"}, "launcher"},
@@ -52,6 +56,29 @@ TEST(PortOptions, DecideHowTheProcessStarts) {
       ParsePortOptions(Arguments{"--limit", "--data=a", "3", "--data", "--launcher", "--database"});
   EXPECT_EQ(options.data, "--launcher");
   EXPECT_THAT(options.pass_through, ElementsAre("--limit", "3", "--database"));
+}
+
+// The notes of the start-up concern no player: they wait for the log and open it, in their order,
+// while a line for the player reaches the console at once.
+TEST(LogFile, NotesWrittenBeforeItOpenAreHeldForItInOrder) {
+  const test::ScratchDirectory directory;
+  const std::string console = directory / "console", log = directory / "game.log";
+  ASSERT_TRUE(std::freopen(console.c_str(), "w", stderr));
+  HoldDiagnostics();
+  NoteOnce("test first", "first note");
+  Log("[test] for the player");
+  NoteOnce("test second", "second note");
+  ASSERT_TRUE(OpenLogFile(log));
+  NoteOnce("test third", "third note");
+  Log("[test] in the log");
+  const auto text_of = [](const std::string& path) {
+    std::string text = test::ReadText(path);
+    std::erase(text, '\r');
+    return text;
+  };
+  EXPECT_EQ(text_of(console), "[test] for the player\n");
+  EXPECT_EQ(text_of(log),
+            "[host] first note\n[host] second note\n[host] third note\n[test] in the log\n");
 }
 
 #ifndef _WIN32  // A Windows program under Wine makes no links; the executable's test covers it.

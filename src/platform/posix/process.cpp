@@ -44,6 +44,24 @@ class SpawnActions {
   posix_spawn_file_actions_t actions_;
 };
 
+// A child begins with SIGPIPE's default action, as programs expect, whatever this process does.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    posix_spawnattr_init(&attributes_);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes_, &defaults);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
+  }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
 }  // namespace
 
 std::string ExecutablePath() {
@@ -59,6 +77,13 @@ std::string ExecutablePath() {
 std::uint32_t ProcessId() { return getpid(); }
 
 void ExitNow(int code) { _exit(code); }
+
+void IgnoreBrokenPipes() {
+  struct sigaction action = {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGPIPE, &action, nullptr);
+}
 
 namespace {
 
@@ -130,8 +155,9 @@ std::unique_ptr<Process> Process::Start(const std::string& program,
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
-  if (const int code =
-          posix_spawnp(&state->id, argv[0], actions.get(), nullptr, argv.data(), environ)) {
+  const SpawnAttributes attributes;
+  if (const int code = posix_spawnp(&state->id, argv[0], actions.get(), attributes.get(),
+                                    argv.data(), environ)) {
     error = ErrorText(code);
     return nullptr;
   }

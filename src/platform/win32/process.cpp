@@ -63,6 +63,8 @@ void ExitNow(int code) {
   for (;;) TerminateProcess(GetCurrentProcess(), code);
 }
 
+void IgnoreBrokenPipes() {}  // A write to a closed pipe fails with ERROR_NO_DATA: no signal.
+
 void EndForkedChildrenAtOnce() {}
 
 namespace {

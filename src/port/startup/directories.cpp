@@ -37,6 +37,7 @@ bool OpenLogFile(const std::string& path) {
   if (!log_written) {
     Log("[port] no log can be written in %s (%s): messages go to the console only", folder.c_str(),
         error.c_str());
+    ReleaseDiagnostics();
     return false;
   }
   // A full disk takes the file but none of its lines.
@@ -46,6 +47,7 @@ bool OpenLogFile(const std::string& path) {
         folder.c_str(), reason.c_str());
     std::fputs(line.c_str(), stderr);
   });
+  ReleaseDiagnostics();  // the notes written before, at the head of the log
   return true;
 }
 

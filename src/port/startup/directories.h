@@ -21,7 +21,8 @@ Directories ResolveDataDirectory(const std::string& data_option);
 
 // Keeps the last run's log under PreviousLogPath, and sends all output into a new one. When that
 // cannot be made, says so on the console and leaves the output there; false then. When its writes
-// fail later (a full disk), says so once on the console and sends the output back there.
+// fail later (a full disk), says so once on the console and sends the output back there. The held
+// diagnostics follow, wherever the output then goes.
 bool OpenLogFile(const std::string& path);
 // Whether the last OpenLogFile made its file; true before the first.
 bool LogFileIsWritten();

@@ -46,6 +46,9 @@ bool CheckForUpdateBeforeStart(const Directories& directories) {
 int RunHostWith(std::span<const std::string> arguments) {
   const AppInfo app = ThisApp();
   Log("[port] %s, version %s", app.title.c_str(), app.version.c_str());
+  // The display's library ends the process when its display goes away during the run: as a stopped
+  // run, and without the static destructors, which the run's other threads would meet.
+  platform::ExitWithIfALibraryExits(kExitStopped);
   const int exit_code = ParseHostCommandLine(arguments);
 
   StopAudio();
@@ -66,10 +69,16 @@ void TellWhyItCannotStart(const std::string& reason) {
   }
 }
 
+// An empty path would stand for no option at all: no disc named, or the data beside the executable.
+bool NamesAnEmptyPath(const PortOptions& options) {
+  if (options.game_without_image) Log("--game= needs the disc image's path");
+  if (options.data_without_directory) Log("--data= needs the data directory's path");
+  return options.game_without_image || options.data_without_directory;
+}
+
 int RunForPlayer(const std::string& program, const PortOptions& options) {
   // Before anything starts: a misspelt option is the player's mistake, not a stopped run.
-  if (options.game_without_image) Log("--game= needs the disc image's path");
-  if (options.game_without_image || !ParseHostOptions(options.pass_through)) {
+  if (NamesAnEmptyPath(options) || !ParseHostOptions(options.pass_through)) {
     LogHostUsage(program);
     return kExitUsage;
   }
@@ -102,11 +111,17 @@ int RunForPlayer(const std::string& program, const PortOptions& options) {
 }
 
 int Run(std::span<const std::string> arguments, const GameCode& game) {
+  // A terminal, pipe or display that goes away fails the writes to it; the run ends as it would.
+  platform::IgnoreBrokenPipes();
   platform::AttachParentConsole();
   if (IsCrashReportChild(arguments)) return RunCrashReportChild(arguments, ThisApp());
+  // The notes of the start-up are for the log; a player's terminal shows only what concerns them.
+  HoldDiagnostics();
   RegisterGame(game);
   const PortOptions options = ParsePortOptions(arguments.subspan(1));
-  return options.IsDeveloperMode() ? RunHostWith(arguments) : RunForPlayer(arguments[0], options);
+  if (!options.IsDeveloperMode()) return RunForPlayer(arguments[0], options);
+  ReleaseDiagnostics();  // a developer's terminal is the log
+  return RunHostWith(arguments);
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ PortOptions ParsePortOptions(std::span<const std::string> arguments) {
       options.no_launcher = true;
     } else if (take_value("--game", options.game)) {
       options.game_without_image = options.game.empty();
-    } else if (!take_value("--data", options.data)) {
+    } else if (take_value("--data", options.data)) {
+      options.data_without_directory = options.data.empty();
+    } else {
       options.pass_through.push_back(argument);
     }
   }

@@ -9,11 +9,13 @@ import os
 import pathlib
 import re
 import shutil
+import socket
 import stat
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import zipfile
@@ -90,6 +92,56 @@ def functions_with_avx(executable, parts=4):
         return set().union(*pool.map(part, edges[:-1], edges[1:]))
 
 
+class BrokenDisplay:
+    """A display server that answers the connection's set-up and takes nothing after it: every
+    later write of the client's fails as if the display had gone away that moment. The connection
+    stays open, so that the client reads no end of it before it writes."""
+
+    def __init__(self):
+        self.listener = socket.socket(socket.AF_UNIX)
+        for number in range(150, 250):  # the abstract name, which the client tries first
+            try:
+                self.listener.bind(f"\0/tmp/.X11-unix/X{number}")
+                break
+            except OSError:
+                continue
+        self.display = f":{number}"
+        self.connections = []
+        self.listener.listen()
+        threading.Thread(target=self.serve, daemon=True).start()
+
+    def close(self):
+        self.listener.close()
+        for connection in self.connections:
+            connection.close()
+
+    def serve(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            self.connections.append(connection)
+            _, _, _, name, data = struct.unpack("<cxHHHH2x", self.receive(connection, 12))
+            self.receive(connection, -name % 4 + name + -data % 4 + data)
+            connection.shutdown(socket.SHUT_RD)
+            connection.sendall(self.set_up())
+
+    @staticmethod
+    def receive(connection, size):
+        return connection.recv(size, socket.MSG_WAITALL) if size else b""
+
+    @staticmethod
+    def set_up():
+        vendor = b"test"
+        visual = struct.pack("<IBBHIII4x", 0x21, 4, 8, 256, 0xFF0000, 0xFF00, 0xFF)  # TrueColor
+        screen = struct.pack("<IIIIIHHHHHHIBBBB", 0x100, 0x20, 0xFFFFFF, 0, 0, 800, 600, 200, 150,
+                             1, 1, 0x21, 0, 0, 24, 1) + struct.pack("<BxH4x", 24, 1) + visual
+        body = struct.pack("<IIIIHHBBBBBBBB4x", 1, 0x200000, 0x1FFFFF, 256, len(vendor), 65535, 1,
+                           1, 0, 0, 32, 32, 8, 255) + vendor + struct.pack("<BBB5x", 24, 32, 32)
+        return struct.pack("<BxHHH", 1, 11, 0, (len(body) + len(screen)) // 4) + body + screen
+
+
 class Executable(unittest.TestCase):
     def setUp(self):
         scratch = tempfile.TemporaryDirectory(prefix="gv2bh-test.")
@@ -116,8 +168,9 @@ class Executable(unittest.TestCase):
         tool("xorriso", "-as", "mkisofs", "-o", path, files)
         return path
 
-    def start(self, *arguments, **switches):
-        """A switch of None is taken out of the environment."""
+    def start(self, *arguments, output=None, **switches):
+        """A switch of None is taken out of the environment. The output goes to the file `output()`
+        reads, or to the descriptor `output`."""
         environment = {**os.environ, **{name: native(value) for name, value in switches.items()}}
         for name in [name for name, value in switches.items() if value is None]:
             del environment[name]
@@ -127,8 +180,9 @@ class Executable(unittest.TestCase):
         if not WINDOWS:
             environment["HOME"] = str(self.home)
         command = ["wine"] * WINDOWS + [self.folder / PRODUCT.name, *map(native, arguments)]
-        with open(self.root / "output", "w") as output:
-            process = subprocess.Popen(command, env=environment, cwd=self.root, stdout=output,
+        with open(self.root / "output", "w") as file:
+            process = subprocess.Popen(command, env=environment, cwd=self.root,
+                                       stdout=file if output is None else output,
                                        stderr=subprocess.STDOUT)
         self.addCleanup(process.wait)
         self.addCleanup(process.kill)
@@ -161,6 +215,19 @@ class Executable(unittest.TestCase):
         self.assertIn("[host] held to cores 0x1 (PS2HOST_CORES)", self.output())
         self.assertEqual(os.listdir(self.folder), [PRODUCT.name])
 
+    def test_the_notes_of_a_start_are_in_the_log_and_not_on_the_players_terminal(self):
+        notes = ["[host] SDK routine sceGsSyncPath runs on the host", *(
+            f"[host] SDK routine sceMpeg{name} runs via native MPEG-2 video HLE"
+            for name in ("Init", "Create", "Delete", "GetPicture", "GetPictureRAW8",
+                         "SetDecodeMode", "IsEnd", "IsRefIErr", "Reset", "AddCallback"))]
+        disc = self.disc(self.home / "game.iso")
+        self.assertEqual(self.exit_code("--game", disc, "--data", self.data, DISPLAY=None), 2)
+        (shown,) = self.output().splitlines()
+        self.assertTrue(shown.startswith(f"[port] {TITLE} cannot start: "), shown)
+        self.assertEqual(self.log().splitlines()[:len(notes)], notes)
+        self.assertEqual(self.exit_code("--limit", "many"), 64)  # a developer's terminal is the log
+        self.assertEqual(self.output().splitlines()[:len(notes)], notes)
+
     def test_a_named_disc_is_refused_in_the_log(self):
         self.assertEqual(self.exit_code("--game", "absent.iso", PELORIN_DATA=self.data), 66)
         self.assertIn(native(self.folder / "absent.iso") + " cannot be used for", self.log())
@@ -192,8 +259,9 @@ class Executable(unittest.TestCase):
 
     def test_a_mistyped_command_line_is_a_usage_error_and_no_report(self):
         disc = self.disc(self.home / "game.iso")
-        for mistake in (["--nonsense"], ["--timeout"], ["--timeout", "0"], ["--press", "start"],
-                        ["--setting", "vsync"], ["-x"], ["--game="]):
+        for mistake in (["--nonsense"], ["--timeout"], ["--timeout", "0"], ["--until-frame", "0"],
+                        ["--press", "start"], ["--setting", "vsync"], ["-x"], ["--game="],
+                        ["--data="], ["--data", ""]):
             self.assertEqual(self.exit_code("--game", disc, "--data", self.data, *mistake), 64)
             self.assertIn("usage: ", self.output())
         self.assertFalse((self.data / "crash reports").exists())
@@ -227,6 +295,29 @@ class Executable(unittest.TestCase):
                       self.output())
         self.assertIn("[host] stopped: the game's window could not be opened (", self.log())
         self.assertFalse((self.data / "crash reports").exists())
+
+    @unittest.skipIf(WINDOWS, "a write to a closed pipe raises a signal on the POSIX systems alone")
+    def test_a_terminal_that_goes_away_leaves_the_runs_own_exit_code(self):
+        reader, writer = os.pipe()
+        os.close(reader)
+        self.addCleanup(os.close, writer)
+        disc = self.disc(self.home / "game.iso")
+        for arguments, code in ((["--limit", "many"], 64), ([self.elf(FLOAT_ABSOLUTE_VALUE)], 0),
+                                (["--game", disc, "--data", self.data], 2)):
+            self.assertEqual(self.start(*arguments, output=writer, DISPLAY=None).wait(timeout=60),
+                             code, arguments)
+
+    @unittest.skipIf(WINDOWS, "under Wine every program of the prefix draws on its desktop's display")
+    def test_a_display_that_goes_away_during_the_run_ends_it_as_stopped(self):
+        display = BrokenDisplay()
+        self.addCleanup(display.close)
+        self.install(SMALL_GAME)
+        disc = self.disc(self.home / "game.iso", WAITS_FOR_BLANKS)
+        for arguments in (["--window", self.elf(WAITS_FOR_BLANKS)],
+                          ["--game", disc, "--data", self.data]):
+            process = self.start(*arguments, DISPLAY=display.display, XAUTHORITY="/dev/null",
+                                 WAYLAND_DISPLAY=None)
+            self.assertEqual(process.wait(timeout=60), 2, (arguments, self.output()))
 
     @unittest.skipIf(WINDOWS, "under Wine every program of the prefix draws on its desktop's display")
     def test_a_stopped_run_whose_display_goes_away_ends_with_the_runs_own_code(self):
