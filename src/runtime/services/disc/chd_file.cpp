@@ -70,6 +70,20 @@ bool MetadataChainEnds(const platform::File& file, u64 offset) {
   return true;
 }
 
+// libchdr makes room for the map of a version 1 to 4 file by the header's hunk count, before it
+// reads the map from after the header, so a count that would not fit in the file is refused first.
+bool OldMapFits(ByteReader header, u32 version, u64 file_size) {
+  constexpr u64 kHeaderLengthOffset = 8, kHunkCountOffset = 24, kVersion2HunkCountOffset = 28;
+  constexpr u64 kEntrySize = 16, kVersion2EntrySize = 8;
+  const bool version2 = version < 3;
+  const u64 map_offset = header.Seek(kHeaderLengthOffset).ReadBigEndian<u32>();
+  const u64 hunks =
+      header.Seek(version2 ? kVersion2HunkCountOffset : kHunkCountOffset).ReadBigEndian<u32>();
+  // The map ends in a mark as long as an entry.
+  const u64 map_size = (hunks + 1) * (version2 ? kVersion2EntrySize : kEntrySize);
+  return map_offset <= file_size && map_size <= file_size - map_offset;
+}
+
 // libchdr validates the headers of older versions, but sizes its hunk map by a version 5 header
 // as it stands, and does not notice when the map has been cut off.
 bool HasSoundHeader(const platform::File& file) {
@@ -81,6 +95,8 @@ bool HasSoundHeader(const platform::File& file) {
   file.ReadAt(0, bytes);
   ByteReader header(bytes);
   const u32 version = header.Seek(kVersionOffset).ReadBigEndian<u32>();
+  const u64 file_size = file.Size().value_or(0);
+  if (version >= 1 && version <= 4 && !OldMapFits(header, version, file_size)) return false;
   if (version == 3 || version == 4) {
     return MetadataChainEnds(file, header.Seek(kOldMetadataOffset).ReadBigEndian<u64>());
   }
@@ -101,7 +117,6 @@ bool HasSoundHeader(const platform::File& file) {
     file.ReadAt(map_offset, length);
     map_size = kCompressedMapHeaderSize + ByteReader(length).ReadBigEndian<u32>();
   }
-  const u64 file_size = file.Size().value_or(0);
   return map_offset <= file_size && map_size <= file_size - map_offset;
 }
 

@@ -174,6 +174,17 @@ TEST(DiscImage, AChdIsDamagedWhereItsCopiesDoNotEndInAStoredHunk) {
   }
 }
 
+// The reader made room for a map of that many hunks before it found the file too short for it.
+TEST(DiscImage, AnOlderChdWithMoreHunksThanItsFileHoldsIsDamaged) {
+  std::vector<u8> chd = test::ToChd(NumberedSectors(400), {{1, {0}}}, {.version = 4});
+  const test::ScratchDirectory directory;
+  ASSERT_TRUE(DiscImage().Open(directory.Write("whole.chd", chd)));
+  chd[24] = 0x10;  // the hunk count, 50, becomes 268,435,506
+  std::string error;
+  EXPECT_FALSE(DiscImage().Open(directory.Write("counted.chd", chd), &error));
+  EXPECT_EQ(error, "the CHD is damaged or incomplete");
+}
+
 TEST(CueSheet, NamesItsFirstFile) {
   const std::pair<const char*, std::optional<std::string>> cases[] = {
       {"REM x\r\n \tfile  \"a b.bin\" BINARY\r\nFILE c.bin BINARY", "d\\a b.bin"},
