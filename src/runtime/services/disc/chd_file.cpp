@@ -199,7 +199,7 @@ class Version4Map {
   HunkSource operator()(u32 hunk) const {
     constexpr u8 kTypeMask = 0x0F, kCopy = 4, kParentHunk = 5;
     constexpr u64 kFlagsOffset = 15;
-    ByteReader entry(std::span(entries_).subspan(u64{hunk} * kEntrySize, kEntrySize));
+    ByteReader entry(std::span<const u8>(entries_).subspan(u64{hunk} * kEntrySize, kEntrySize));
     const u64 offset = entry.ReadBigEndian<u64>();
     const u8 type = entry.Seek(kFlagsOffset).U8() & kTypeMask;
     // A copy's offset is the number of the hunk whose data it shares.
