@@ -1,10 +1,12 @@
 // CHD images of a DVD and of a CD, read through libchdr as a disc.
 #include <algorithm>
+#include <map>
 
 #include "fuzz/scratch_file.h"
 #include "fuzz/target.h"
 #include "runtime/services/disc/boot_check.h"
 #include "runtime/services/disc/disc_image.h"
+#include "support/boot_disc/chd_writer.h"
 #include "support/disc/iso_builder.h"
 
 namespace gv2::fuzz {
@@ -65,8 +67,19 @@ std::vector<Bytes> Seeds() {
   }
   const std::string track = "TRACK:1 TYPE:MODE1_RAW SUBTYPE:NONE FRAMES:" + std::to_string(frames) +
                             " PREGAP:0 PGTYPE:MODE1 PGSUB:RW POSTGAP:0";
-  return {Chd(iso, 8 * 2048, 2048, 0x44564420, ""),     // "DVD "
-          Chd(cd, 8 * 2448, 2448, 0x43485432, track)};  // "CHT2"
+  // Hunks of one frame, nearly all "the same as" another: those before sector 16, which holds the
+  // volume descriptor, lead forward to it, and those after it lead back, in both kinds of map.
+  std::map<u32, test::ChdCopy> chains;
+  for (u32 hunk = 0; hunk < frames; ++hunk) {
+    if (hunk != 16) chains[hunk] = {hunk < 16 ? hunk + 1 : hunk - 1};
+  }
+  constexpr test::ChdLayout kCompressed{.version = 5, .frames_per_hunk = 1};
+  constexpr test::ChdLayout kVersion4{.version = 4, .frames_per_hunk = 1};
+  return {Chd(iso, 8 * 2048, 2048, 0x44564420, ""),    // "DVD "
+          Chd(cd, 8 * 2448, 2448, 0x43485432, track),  // "CHT2"
+          test::ToChd(iso, chains, kCompressed), test::ToChd(iso, chains, kVersion4),
+          // The volume descriptor's hunk is the same as itself.
+          test::ToChd(iso, {{16, {16}}}, kCompressed)};
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
-// Writes a disc image as a CHD of one data track, with its hunks stored as they are.
+// Writes a disc image as a CHD of one data track.
 //
 // Version 5 of the format: a header, a map of one 32-bit hunk number per hunk, the hunks of 8 CD
 // frames of 2448 bytes (the 2048 bytes of a sector, then zeros for the rest of the raw sector and
 // its subcode), and the track's metadata. Both checksums are filled in, so that the format's own
 // checker accepts the file too.
+//
+// With copies, the map says of some hunks that they are "the same as" another hunk, or lie in a
+// parent image, instead of storing them. Version 5 then writes its compressed map (with every
+// stored hunk kept as it is), version 4 its map of 16-byte entries. The map is written as given,
+// so it may name hunks that the file lacks or go round in a loop; the checksums are those of the
+// data that a reader gets where every copy ends in a stored hunk.
 #pragma once
 
+#include <map>
 #include <span>
 #include <vector>
 
@@ -15,5 +22,20 @@ namespace test {
 
 // `image` is whole 2048-byte sectors.
 std::vector<u8> ToChd(std::span<const u8> image);
+
+// How the map keeps a hunk that it does not store.
+struct ChdCopy {
+  u64 of;                  // the hunk of this file whose data it shares, or the parent's hunk
+  bool in_parent = false;  // the file has no parent, so a reader cannot have it
+};
+
+struct ChdLayout {
+  u32 version = 5;  // 4 or 5
+  u32 frames_per_hunk = 8;
+};
+
+// `copies` maps the number of each hunk that is not stored to what the map says of it instead.
+std::vector<u8> ToChd(std::span<const u8> image, const std::map<u32, ChdCopy>& copies,
+                      ChdLayout layout = {});
 
 }  // namespace test

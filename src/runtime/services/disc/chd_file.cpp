@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <vector>
 
 #include "base/byte_reader.h"
 #include "base/text.h"
@@ -69,6 +70,20 @@ bool MetadataChainEnds(const platform::File& file, u64 offset) {
   return true;
 }
 
+// libchdr makes room for the map of a version 1 to 4 file by the header's hunk count, before it
+// reads the map from after the header, so a count that would not fit in the file is refused first.
+bool OldMapFits(ByteReader header, u32 version, u64 file_size) {
+  constexpr u64 kHeaderLengthOffset = 8, kHunkCountOffset = 24, kVersion2HunkCountOffset = 28;
+  constexpr u64 kEntrySize = 16, kVersion2EntrySize = 8;
+  const bool version2 = version < 3;
+  const u64 map_offset = header.Seek(kHeaderLengthOffset).ReadBigEndian<u32>();
+  const u64 hunks =
+      header.Seek(version2 ? kVersion2HunkCountOffset : kHunkCountOffset).ReadBigEndian<u32>();
+  // The map ends in a mark as long as an entry.
+  const u64 map_size = (hunks + 1) * (version2 ? kVersion2EntrySize : kEntrySize);
+  return map_offset <= file_size && map_size <= file_size - map_offset;
+}
+
 // libchdr validates the headers of older versions, but sizes its hunk map by a version 5 header
 // as it stands, and does not notice when the map has been cut off.
 bool HasSoundHeader(const platform::File& file) {
@@ -80,6 +95,8 @@ bool HasSoundHeader(const platform::File& file) {
   file.ReadAt(0, bytes);
   ByteReader header(bytes);
   const u32 version = header.Seek(kVersionOffset).ReadBigEndian<u32>();
+  const u64 file_size = file.Size().value_or(0);
+  if (version >= 1 && version <= 4 && !OldMapFits(header, version, file_size)) return false;
   if (version == 3 || version == 4) {
     return MetadataChainEnds(file, header.Seek(kOldMetadataOffset).ReadBigEndian<u64>());
   }
@@ -100,40 +117,151 @@ bool HasSoundHeader(const platform::File& file) {
     file.ReadAt(map_offset, length);
     map_size = kCompressedMapHeaderSize + ByteReader(length).ReadBigEndian<u32>();
   }
-  const u64 file_size = file.Size().value_or(0);
   return map_offset <= file_size && map_size <= file_size - map_offset;
 }
 
-// libchdr reads a version 5 hunk that is stored as it is without looking at how much of it came
-// from the file, so a CHD cut short would give stale bytes in place of its missing hunks. Each
-// hunk's place in the file is therefore checked here against the file's size; a hunk that is held
-// in a parent image cannot be read either, as no parent is ever opened. The number of the first
-// hunk that the file does not hold, or nothing. Versions 3 and 4 check their reads themselves.
-std::optional<u32> FirstMissingHunk(const chd_header& header, u64 file_size) {
-  constexpr u8 kStoredCodecs = 4, kStoredAsItIs = 4, kParentHunk = 6;
-  constexpr u32 kCompressedEntrySize = 12;
-  if (header.version != 5 || header.rawmap == nullptr) return std::nullopt;
-  const bool compressed = header.compression[0] != CHD_CODEC_NONE;
-  const auto within_file = [file_size](u64 offset, u64 length) {
-    return offset <= file_size && length <= file_size - offset;
+// Where a hunk's data comes from, as its map entry says.
+struct HunkSource {
+  enum class Kind {
+    kStored,      // in this file, at a place that the file holds
+    kCopy,        // "the same as" hunk `copy_of` of this file
+    kUnreadable,  // cut off, or in a parent image, which is never opened
   };
-  for (u32 hunk = 0; hunk < header.totalhunks; ++hunk) {
-    ByteReader entry(std::span(header.rawmap, u64{header.totalhunks} * header.mapentrybytes)
-                         .subspan(u64{hunk} * header.mapentrybytes, header.mapentrybytes));
-    if (!compressed) {
-      const u64 offset = u64{entry.ReadBigEndian<u32>()} * header.hunkbytes;
-      if (offset != 0 && !within_file(offset, header.hunkbytes)) return hunk;
-      continue;
+  Kind kind;
+  u64 copy_of = 0;
+};
+
+constexpr HunkSource kStored{HunkSource::Kind::kStored};
+constexpr HunkSource kUnreadable{HunkSource::Kind::kUnreadable};
+
+bool WithinFile(u64 offset, u64 length, u64 file_size) {
+  return offset <= file_size && length <= file_size - offset;
+}
+
+// A version 5 map. libchdr reads a hunk that is stored as it is without looking at how much of it
+// came from the file, so a CHD cut short would give stale bytes in place of its missing hunks:
+// each stored hunk's place is therefore checked against the file's size.
+class Version5Map {
+ public:
+  Version5Map(const chd_header& header, u64 file_size)
+      : header_(header),
+        file_size_(file_size),
+        compressed_(header.compression[0] != CHD_CODEC_NONE),
+        entries_(header.rawmap, u64{header.totalhunks} * header.mapentrybytes) {}
+
+  // libchdr sizes the entries of a compressed map by its own rule; anything else is not a map.
+  bool ok() const {
+    constexpr u32 kPlainEntrySize = 4, kCompressedEntrySize = 12;
+    return header_.mapentrybytes == (compressed_ ? kCompressedEntrySize : kPlainEntrySize);
+  }
+
+  HunkSource operator()(u32 hunk) const {
+    ByteReader entry(entries_.subspan(u64{hunk} * header_.mapentrybytes, header_.mapentrybytes));
+    if (!compressed_) {
+      // Hunk 0 of the file is its header, so an offset of 0 means a hunk of zeros.
+      const u64 offset = u64{entry.ReadBigEndian<u32>()} * header_.hunkbytes;
+      return offset == 0 || WithinFile(offset, header_.hunkbytes, file_size_) ? kStored
+                                                                              : kUnreadable;
     }
-    if (header.mapentrybytes != kCompressedEntrySize) return hunk;
+    constexpr u8 kStoredCodecs = 4, kStoredAsItIs = 4, kCopy = 5;
     const u8 type = entry.U8();
     const u64 length = entry.ReadBigEndian<u32>() >> 8 & 0xFFFFFF;
     entry.Seek(4);
     const u64 offset = u64{entry.ReadBigEndian<u32>()} << 16 | entry.ReadBigEndian<u16>();
-    if ((type < kStoredCodecs || type == kStoredAsItIs) && !within_file(offset, length)) {
-      return hunk;
+    if (type < kStoredCodecs || type == kStoredAsItIs) {
+      return WithinFile(offset, length, file_size_) ? kStored : kUnreadable;
     }
-    if (type == kParentHunk) return hunk;
+    // A copy's offset is the number of the hunk whose data it shares.
+    if (type == kCopy) return {HunkSource::Kind::kCopy, offset};
+    return type == kParentHunk ? kUnreadable : kStored;
+  }
+
+ private:
+  static constexpr u8 kParentHunk = 6;  // libchdr answers such a read with an error
+
+  const chd_header& header_;
+  u64 file_size_;
+  bool compressed_;
+  std::span<const u8> entries_;
+};
+
+// A version 3 or 4 map: 16-byte entries after the header, which libchdr keeps to itself, so they
+// are read again here. libchdr has checked the places of the stored hunks against the file's size.
+class Version4Map {
+ public:
+  Version4Map(const chd_header& header, const platform::File& file)
+      : entries_(u64{header.totalhunks} * kEntrySize) {
+    ok_ = file.ReadAt(header.length, entries_).value_or(0) == entries_.size();
+  }
+
+  bool ok() const { return ok_; }
+
+  HunkSource operator()(u32 hunk) const {
+    constexpr u8 kTypeMask = 0x0F, kCopy = 4, kParentHunk = 5;
+    constexpr u64 kFlagsOffset = 15;
+    ByteReader entry(std::span<const u8>(entries_).subspan(u64{hunk} * kEntrySize, kEntrySize));
+    const u64 offset = entry.ReadBigEndian<u64>();
+    const u8 type = entry.Seek(kFlagsOffset).U8() & kTypeMask;
+    // A copy's offset is the number of the hunk whose data it shares.
+    if (type == kCopy) return {HunkSource::Kind::kCopy, offset};
+    // libchdr would read a parent hunk through the parent that it does not have.
+    return type == kParentHunk ? kUnreadable : kStored;
+  }
+
+ private:
+  static constexpr u64 kEntrySize = 16;
+
+  std::vector<u8> entries_;
+  bool ok_ = false;
+};
+
+// libchdr reads a copy by reading the hunk that it names, and follows copies of copies without
+// end, so a copy that comes back to itself through any number of others holds the reader forever.
+// The number of the first hunk whose read does not end in data that the file holds, or nothing.
+// Each hunk is settled once, the first time that a walk along the copies reaches it, so the check
+// takes time in proportion to the hunks however long their chains are.
+template <class Map>
+std::optional<u32> FirstUnreadableHunk(u32 hunks, const Map& source_of) {
+  enum class State : u8 { kUnsettled, kOnThisWalk, kReadable };
+  std::vector<State> states(hunks, State::kUnsettled);
+  std::vector<u32> walk;
+  for (u32 first = 0; first < hunks; ++first) {
+    walk.clear();
+    bool readable = false;
+    u64 hunk = first;
+    while (hunk < hunks && states[hunk] != State::kOnThisWalk) {
+      if (states[hunk] == State::kReadable) {
+        readable = true;
+        break;
+      }
+      const HunkSource source = source_of(static_cast<u32>(hunk));
+      if (source.kind == HunkSource::Kind::kUnreadable) break;
+      states[hunk] = State::kOnThisWalk;
+      walk.push_back(static_cast<u32>(hunk));
+      if (source.kind == HunkSource::Kind::kStored) {
+        readable = true;
+        break;
+      }
+      hunk = source.copy_of;
+    }
+    // The walk ended past the last hunk, back on itself, or at a hunk that cannot be read.
+    if (!readable) return first;
+    for (const u32 settled : walk) states[settled] = State::kReadable;
+  }
+  return std::nullopt;
+}
+
+// Versions 1 and 2 store every hunk, and libchdr checks their places itself.
+std::optional<u32> FirstUnreadableHunk(const chd_header& header, const platform::File& file,
+                                       u64 file_size) {
+  if (header.version == 5) {
+    if (header.rawmap == nullptr) return std::nullopt;
+    const Version5Map map(header, file_size);
+    return map.ok() ? FirstUnreadableHunk(header.totalhunks, map) : std::optional<u32>(0);
+  }
+  if (header.version == 3 || header.version == 4) {
+    const Version4Map map(header, file);
+    return map.ok() ? FirstUnreadableHunk(header.totalhunks, map) : std::optional<u32>(0);
   }
   return std::nullopt;
 }
@@ -146,6 +274,8 @@ ChdHandle OpenChd(std::unique_ptr<platform::File> file, std::string& error) {
     return nullptr;
   }
   const u64 file_size = file->Size().value_or(0);
+  // libchdr owns the file from here on, and keeps it open until the handle is closed.
+  const platform::File& held = *file;
   chd_file* chd = nullptr;
   const chd_error result =
       chd_open_core_file(ChdStream::Make(std::move(file)), CHD_OPEN_READ, nullptr, &chd);
@@ -155,7 +285,7 @@ ChdHandle OpenChd(std::unique_ptr<platform::File> file, std::string& error) {
   }
   ChdHandle handle(chd);
   const chd_header& header = *chd_get_header(chd);
-  if (const std::optional<u32> hunk = FirstMissingHunk(header, file_size)) {
+  if (const std::optional<u32> hunk = FirstUnreadableHunk(header, held, file_size)) {
     error = Format("the CHD is damaged or incomplete: hunk %u of %u cannot be read", *hunk,
                    header.totalhunks);
     return nullptr;

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+#include <optional>
+
 #include "base/text.h"
 #include "runtime/services/disc/cue_sheet.h"
 #include "support/boot_disc/chd_writer.h"
@@ -110,6 +113,76 @@ TEST(DiscImage, ACutChdIsDamagedFromTheFirstHunkThatItLacks) {
               Format("the CHD is damaged or incomplete: hunk %d of 50 cannot be read", hunk));
     EXPECT_FALSE(disc.IsOpen());
   }
+}
+
+// The hunk that the map's copies lead a hunk to, or nothing where they do not end in one.
+std::optional<u32> StoredHunkOf(u32 hunk, const std::map<u32, test::ChdCopy>& copies) {
+  for (auto copy = copies.find(hunk); copy != copies.end(); copy = copies.find(hunk)) {
+    if (copy->second.in_parent || copy->second.of >= 50) return std::nullopt;
+    hunk = static_cast<u32>(copy->second.of);
+  }
+  return hunk;
+}
+
+// A CHD of 400 sectors has 50 hunks of 8 sectors; hunk 2 holds sector 16, where the volume
+// descriptor lies. A copy that came back to itself held the reader in its first read for good.
+TEST(DiscImage, AChdIsDamagedWhereItsCopiesDoNotEndInAStoredHunk) {
+  std::map<u32, test::ChdCopy> forward, backward;
+  for (u32 hunk = 0; hunk < 49; ++hunk) {
+    forward[hunk] = {hunk + 1};
+    backward[hunk + 1] = {hunk};
+  }
+  const std::pair<std::map<u32, test::ChdCopy>, std::optional<u32>> cases[] = {
+      {{{2, {2}}}, 2},                        // itself
+      {{{2, {3}}, {3, {2}}}, 2},              // each other
+      {{{2, {30}}, {30, {7}}, {7, {2}}}, 2},  // three round
+      {{{1, {5}}, {5, {6}}, {6, {5}}}, 1},    // a chain into a loop
+      {{{2, {50}}}, 2},                       // past the last hunk
+      {{{9, {u64{1} << 20}}}, 9},             // far past it
+      {{{4, {4, true}}}, 4},                  // a parent that is never opened
+      {{{0, {4}}, {4, {4, true}}}, 0},        // a copy of that
+      {forward, std::nullopt},                // 0 to 48 lead to 49
+      {backward, std::nullopt},               // 49 to 1 lead to 0
+      {{{2, {40}}, {3, {40}}, {40, {9}}, {11, {2}}}, std::nullopt}};
+  const std::vector<u8> sectors = NumberedSectors(400);
+  const test::ScratchDirectory directory;
+  for (const u32 version : {4u, 5u}) {
+    for (const auto& [copies, unreadable] : cases) {
+      SCOPED_TRACE(Format("version %u, first copy %u", version, copies.begin()->first));
+      DiscImage disc;
+      std::string error;
+      const bool opened = disc.Open(
+          directory.Write("copies.chd", test::ToChd(sectors, copies, {.version = version})),
+          &error);
+      if (unreadable) {
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(error, Format("the CHD is damaged or incomplete: hunk %u of 50 cannot be read",
+                                *unreadable));
+        EXPECT_FALSE(disc.IsOpen());
+        continue;
+      }
+      ASSERT_TRUE(opened) << error;
+      std::vector<u8> read(sectors.size()), expected(sectors.size());
+      ASSERT_TRUE(ReadDiscSectors(disc, 0, 400, read.data()));
+      for (u32 hunk = 0; hunk < 50; ++hunk) {
+        const u64 hunk_bytes = 8 * kSectorSize;
+        std::copy_n(&sectors[*StoredHunkOf(hunk, copies) * hunk_bytes], hunk_bytes,
+                    &expected[hunk * hunk_bytes]);
+      }
+      EXPECT_TRUE(read == expected);
+    }
+  }
+}
+
+// The reader made room for a map of that many hunks before it found the file too short for it.
+TEST(DiscImage, AnOlderChdWithMoreHunksThanItsFileHoldsIsDamaged) {
+  std::vector<u8> chd = test::ToChd(NumberedSectors(400), {{1, {0}}}, {.version = 4});
+  const test::ScratchDirectory directory;
+  ASSERT_TRUE(DiscImage().Open(directory.Write("whole.chd", chd)));
+  chd[24] = 0x10;  // the hunk count, 50, becomes 268,435,506
+  std::string error;
+  EXPECT_FALSE(DiscImage().Open(directory.Write("counted.chd", chd), &error));
+  EXPECT_EQ(error, "the CHD is damaged or incomplete");
 }
 
 TEST(CueSheet, NamesItsFirstFile) {
