@@ -52,6 +52,7 @@ TEST(LauncherWindow, OpensAnswersAndStartsAnotherImageWhileADiscCheckHangs) {
   GetLauncherHooks().choose_disc_file = [right](const std::string&) { return right; };
 
   LauncherConfig config{directory.path(), directory.path(), "", "", "", "", ""};
+  ps2host::GetWindowState().windowClosed = false;  // A window that an earlier test closed.
   ASSERT_TRUE(ps2host::OpenWindow("launcher", 1280, 720));
   {
     LattorinLauncher launcher(&config);
