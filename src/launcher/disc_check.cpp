@@ -260,6 +260,7 @@ void LattorinLauncher::StartDiscSearch() {
   } catch (const std::system_error&) {
     disc.state = None;
     disc.message = kChooseDiscMessage;
+    main_focus = 1;
   }
 }
 

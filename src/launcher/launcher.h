@@ -68,7 +68,7 @@ using DiscVerifier =
 // request's record, so an older request's result is dropped unread.
 struct DiscCheckHandOver {
   std::mutex mutex;
-  u64 request = 0;
+  u64 request = 0;   // `disc_request` when the request began; it only grows.
   std::string path;  // Empty for the search of the folders at start.
   bool from_player = false;
   bool ready = false;  // `result` holds a result not yet taken over.
