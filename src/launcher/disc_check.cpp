@@ -1,3 +1,5 @@
+#include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -116,45 +118,149 @@ DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& 
 
 namespace {
 
+DiscVerifier VerifierInUse() {
+  const DiscVerifier& hook = GetLauncherHooks().verify_disc;
+  return hook ? hook : DiscVerifier(VerifyDiscImageText);
+}
+
+// Hands a worker's result over. After this the worker touches nothing shared but its record.
+void HandOverDiscResult(DiscCheckHandOver& hand_over, DiscCheckResult result) {
+  std::lock_guard lock(hand_over.mutex);
+  hand_over.result = std::move(result);
+  hand_over.ready = true;
+  hand_over.ended = true;
+}
+
 struct DiscCheckJob {
-  LattorinLauncher* launcher;
+  std::shared_ptr<DiscCheckHandOver> hand_over;
   std::string path, boot_file, digest;
-  u64 request;
-  bool from_player;
+  DiscVerifier verify;
 };
 
 void DiscCheckWorker(DiscCheckJob job) {
-  DiscCheckResult result = VerifyDiscImageText(job.path, job.boot_file, job.digest);
-  LattorinLauncher& self = *job.launcher;
-  std::lock_guard lock(self.mutex);
-  if (job.request != self.disc_request.load()) return;  // A newer check has started.
-  self.pending_disc = std::move(result);
-  self.pending_disc_from_player = job.from_player;
-  self.pending_disc_ready = true;
+  HandOverDiscResult(*job.hand_over, job.verify(job.path, job.boot_file, job.digest));
+}
+
+bool IsDiscExtension(const std::filesystem::path& file) {
+  const std::string name = ps2host::FromPath(file.filename());
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return false;
+  std::string extension = name.substr(dot);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".iso" || extension == ".chd" || extension == ".bin" || extension == ".cue";
+}
+
+struct DiscSearchJob {
+  std::shared_ptr<DiscCheckHandOver> hand_over;
+  std::vector<std::string> folders;
+  std::string boot_file, digest;
+  DiscVerifier verify;
+};
+
+// The first image of the folders, in their order and as each lists its files, that checks out;
+// else the result of no image chosen. Links and folders are passed over. A request that has been
+// dropped stops at the next file.
+void DiscSearchWorker(DiscSearchJob job) {
+  const std::atomic<bool>& dropped = job.hand_over->dropped;
+  for (const std::string& folder : job.folders) {
+    if (folder.empty()) continue;
+    std::error_code error;
+    std::filesystem::directory_iterator it(ps2host::ToPath(folder), error);
+    for (; !error && !dropped && it != std::filesystem::directory_iterator(); it.increment(error)) {
+      std::error_code status_error;
+      if (!it->is_regular_file(status_error) || it->is_symlink(status_error)) continue;
+      if (!IsDiscExtension(it->path())) continue;
+      DiscCheckResult result = job.verify(ps2host::FromPath(it->path()), job.boot_file, job.digest);
+      if (result.state == Verified) {
+        HandOverDiscResult(*job.hand_over, std::move(result));
+        return;
+      }
+    }
+  }
+  HandOverDiscResult(*job.hand_over, DiscCheckResult{});
 }
 
 }  // namespace
 
-void LattorinLauncher::StartDiscCheck(const std::string& path, bool from_player) {
-  if (disc_thread.joinable()) disc_thread.join();
-  const u64 request = ++disc_request;
-  {
-    std::lock_guard lock(mutex);
-    pending_disc_ready = false;
-  }
-  disc.path = path;
-  disc.state = path.empty() ? None : Checking;
-  disc.message = path.empty() ? kChooseDiscMessage : "Checking disc image...";
-  if (path.empty()) return;
+LauncherHooks& GetLauncherHooks() {
+  static LauncherHooks hooks;
+  return hooks;
+}
 
+// A worker that has handed its result over is joined: that waits only for its last steps. One that
+// is still checking is left to end alone, with its own record, so that neither the next check nor
+// the launcher's end waits for a read that may never return; its result is never read.
+void LattorinLauncher::LetGoOfDiscWorker() {
+  if (!pending_disc) return;
+  pending_disc->dropped = true;
+  if (!disc_thread.joinable()) return;
+  bool ended = false;
+  {
+    std::lock_guard lock(pending_disc->mutex);
+    ended = pending_disc->ended;
+  }
+  if (ended) {
+    disc_thread.join();
+  } else {
+    disc_thread.detach();
+  }
+}
+
+std::shared_ptr<DiscCheckHandOver> LattorinLauncher::BeginDiscRequest(const std::string& path,
+                                                                      bool from_player) {
+  LetGoOfDiscWorker();
+  auto hand_over = std::make_shared<DiscCheckHandOver>();
+  hand_over->request = ++disc_request;
+  hand_over->path = path;
+  hand_over->from_player = from_player;
+  pending_disc = hand_over;  // What the previous request stored and was not taken is dropped.
+  disc.path = path;
+  disc.state = Checking;
+  disc.message = "Checking disc image...";
+  return hand_over;
+}
+
+void LattorinLauncher::StartDiscCheck(const std::string& path, bool from_player) {
+  // The same image is being checked still: that check goes on, now for the player too, rather than
+  // a second one beside it that a hanging read would hold as well.
+  if (!path.empty() && pending_disc && disc_thread.joinable() && disc.state == Checking) {
+    std::lock_guard lock(pending_disc->mutex);
+    if (pending_disc->path == path && !pending_disc->ended) {
+      pending_disc->from_player = pending_disc->from_player || from_player;
+      return;
+    }
+  }
+  const std::shared_ptr<DiscCheckHandOver> hand_over = BeginDiscRequest(path, from_player);
+  if (path.empty()) {
+    disc.state = None;
+    disc.message = kChooseDiscMessage;
+    return;
+  }
   try {
-    disc_thread = std::thread(
-        DiscCheckWorker,
-        DiscCheckJob{this, path, config->boot_file, config->boot_sha256, request, from_player});
+    disc_thread = std::thread(DiscCheckWorker, DiscCheckJob{hand_over, path, config->boot_file,
+                                                            config->boot_sha256, VerifierInUse()});
   } catch (const std::system_error&) {
     // Without a worker the check cannot end by itself: say so instead of checking for ever.
     disc.state = Unreadable;
     disc.message = "The disc image could not be checked. Try CHECK again.";
+  }
+}
+
+void LattorinLauncher::StartDiscSearch() {
+  std::error_code error;
+  const std::string working = ps2host::FromPath(std::filesystem::current_path(error));
+  const std::shared_ptr<DiscCheckHandOver> hand_over = BeginDiscRequest("", false);
+  try {
+    disc_thread = std::thread(DiscSearchWorker,
+                              DiscSearchJob{hand_over,
+                                            {config->data_dir, config->install_dir, working},
+                                            config->boot_file,
+                                            config->boot_sha256,
+                                            VerifierInUse()});
+  } catch (const std::system_error&) {
+    disc.state = None;
+    disc.message = kChooseDiscMessage;
+    main_focus = 1;
   }
 }
 

@@ -1,5 +1,4 @@
 #include <cstdlib>
-#include <filesystem>
 
 #include "base/game_identity.h"
 #include "base/path.h"
@@ -13,36 +12,6 @@ namespace {
 bool EnvironmentOn(const char* name) {
   const char* value = std::getenv(name);
   return value && *value && std::string_view(value) != "0";
-}
-
-bool IsDiscExtension(const std::filesystem::path& file) {
-  const std::string name = ps2host::FromPath(file.filename());
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return false;
-  std::string extension = name.substr(dot);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".iso" || extension == ".chd" || extension == ".bin" || extension == ".cue";
-}
-
-// The first image in the folders that passes the check, or empty.
-std::string SearchDisc(const LauncherConfig& config) {
-  std::error_code error;
-  const std::string working = ps2host::FromPath(std::filesystem::current_path(error));
-  for (const std::string& folder : {config.data_dir, config.install_dir, working}) {
-    if (folder.empty()) continue;
-    std::filesystem::directory_iterator it(ps2host::ToPath(folder), error);
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-      std::error_code status_error;
-      if (!it->is_regular_file(status_error) || it->is_symlink(status_error)) continue;
-      if (!IsDiscExtension(it->path())) continue;
-      const std::string candidate = ps2host::FromPath(it->path());
-      if (VerifyDiscImageText(candidate, config.boot_file, config.boot_sha256).state == Verified) {
-        return candidate;
-      }
-    }
-    error.clear();
-  }
-  return {};
 }
 
 bool RunFromHost(ps2host::GameIdentity& identity) {
@@ -61,9 +30,8 @@ bool RunFromHost(ps2host::GameIdentity& identity) {
 // Ten minutes: the player should not miss that the settings file is left alone.
 constexpr u64 kSettingsProblemFrames = 60 * 60 * 10;
 
-bool RunLauncher(LauncherConfig* config) {
-  if (!config) return true;
-  LattorinLauncher launcher(config);
+void PrepareLauncher(LattorinLauncher& launcher) {
+  LauncherConfig* const config = launcher.config;
   LoadLauncherImages();
   if (config->title.empty()) config->title = "Gorvath 2: Brineholt";
   if (config->version.empty()) config->version = "0.1.0-dev";
@@ -87,13 +55,16 @@ bool RunLauncher(LauncherConfig* config) {
   }
   launcher.sounds_on = !launcher.dump_requested;
 
+  // Every image is read on the disc worker, the folders' too: a read that hangs must not keep the
+  // window from opening. The search's result comes back as a check's does, and one that finds
+  // nothing turns the main menu to ASSEMBLY.
   std::string candidate = config->disc_path;
   if (candidate.empty()) {
     const std::string stored = ps2host::Settings::Get("disc", "");
-    candidate = stored.empty() ? SearchDisc(*config) : ResolveBelow(config->install_dir, stored);
+    if (!stored.empty()) candidate = ResolveBelow(config->install_dir, stored);
   }
   if (candidate.empty()) {
-    launcher.main_focus = 1;
+    launcher.StartDiscSearch();
   } else {
     launcher.StartDiscCheck(candidate, false);
   }
@@ -103,6 +74,12 @@ bool RunLauncher(LauncherConfig* config) {
       ps2host::Settings::GetBool("update_check", true)) {
     launcher.StartUpdateCheck();
   }
+}
+
+bool RunLauncher(LauncherConfig* config) {
+  if (!config) return true;
+  LattorinLauncher launcher(config);
+  PrepareLauncher(launcher);
   return LauncherMain(launcher);
 }
 

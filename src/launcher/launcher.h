@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -57,6 +58,24 @@ struct DiscCheckResult {
 // Any thread. Opens a reader of its own.
 DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& expected_boot_file,
                                     const std::string& expected_digest);
+using DiscVerifier =
+    std::function<DiscCheckResult(const std::string& path, const std::string& expected_boot_file,
+                                  const std::string& expected_digest)>;
+
+// What one disc check request hands back. Each request has a record of its own, which its worker
+// shares: a read may hang for good (a stalled drive or share, a damaged image), and such a worker
+// is left behind with its record instead of being waited for. The launcher reads only the latest
+// request's record, so an older request's result is dropped unread.
+struct DiscCheckHandOver {
+  std::mutex mutex;
+  u64 request = 0;   // `disc_request` when the request began; it only grows.
+  std::string path;  // Empty for the search of the folders at start.
+  bool from_player = false;
+  bool ready = false;  // `result` holds a result not yet taken over.
+  bool ended = false;  // The worker has handed its result over and is about to end.
+  DiscCheckResult result;
+  std::atomic<bool> dropped{false};  // A newer request came, or the launcher ends: stop early.
+};
 
 // The region that a boot executable's name prefix stands for, or empty.
 std::string RegionOfBootFile(const std::string& boot_file);
@@ -102,6 +121,8 @@ class LattorinLauncher {
 
   // Workers and hand-overs.
   void StartDiscCheck(const std::string& path, bool from_player);
+  // Looks for the first image that checks out among the data, program and working folders.
+  void StartDiscSearch();
   void StartTexturePackScan(bool force);
   void RefreshSaves();
   void StartUpdateCheck();
@@ -178,10 +199,8 @@ class LattorinLauncher {
   std::atomic<bool> cancel_install{false};
   std::atomic<u64> disc_request{0};
   mutable std::mutex mutex;
-  bool pending_disc_ready = false;
-  bool pending_disc_from_player = false;
-  DiscCheckResult pending_disc;
-  std::thread disc_thread;
+  std::shared_ptr<DiscCheckHandOver> pending_disc;  // The latest request's; null before the first.
+  std::thread disc_thread;                          // When joinable, `pending_disc`'s worker.
   bool picker_open = false;
   i32 picker_kind = 0;
   std::shared_ptr<HandOver<std::string>> picker_result;  // Holds the chosen path, or "".
@@ -204,7 +223,18 @@ class LattorinLauncher {
 
  private:
   void OpenPicker(i32 kind);
+  // Makes `pending_disc` the record of a new request and says on `disc` that it is checking.
+  std::shared_ptr<DiscCheckHandOver> BeginDiscRequest(const std::string& path, bool from_player);
+  void LetGoOfDiscWorker();
 };
+
+// Stand-ins for the disc check and for the disc image dialog; each one left empty is the real one.
+// A worker takes its copy when it starts.
+struct LauncherHooks {
+  DiscVerifier verify_disc;
+  std::function<std::string(const std::string& title)> choose_disc_file;
+};
+LauncherHooks& GetLauncherHooks();
 
 // What the launcher asks of the sister port's save import. The game port fills these when it has
 // the save import; until then the launcher finds no saves and says so.
@@ -246,6 +276,10 @@ void LoadLauncherImages();
 
 // The frames, until the player starts the game (true) or leaves (false).
 bool LauncherMain(LattorinLauncher& launcher);
+
+// The entry's work before the first frame: the game's identity, the updater's record, the disc
+// image on offer and the first workers. No disc image is read on this thread.
+void PrepareLauncher(LattorinLauncher& launcher);
 
 // The entry. A null record starts the game with what the host has.
 bool RunLauncher(LauncherConfig* config);

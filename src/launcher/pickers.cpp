@@ -10,6 +10,7 @@ namespace {
 struct PickerJob {
   std::shared_ptr<HandOver<std::string>> slot;
   std::string title;
+  std::function<std::string(const std::string&)> choose_disc_file;  // Empty: the system's dialog.
 };
 
 // The system's open-file dialog, in its wide form so that any path comes back whole as UTF-8.
@@ -27,7 +28,10 @@ void HandOverPath(const PickerJob& job, std::string path) {
   job.slot->ready = true;
 }
 
-void DiscPickerWorker(PickerJob job) { HandOverPath(job, ShowDiscImageDialog(job.title)); }
+void DiscPickerWorker(PickerJob job) {
+  HandOverPath(
+      job, job.choose_disc_file ? job.choose_disc_file(job.title) : ShowDiscImageDialog(job.title));
+}
 
 void SaveFolderPickerWorker(PickerJob job) {
   const auto pick = GetSaveImportHooks().pick_folder;
@@ -46,8 +50,9 @@ void LattorinLauncher::OpenPicker(i32 kind) {
   const std::string title = kind == 1 ? "Choose your " + config->title + " disc image"
                                       : "Choose your Gorvath 2 (Velmora) save or memcard folder";
   try {
-    picker_thread = std::thread(kind == 1 ? DiscPickerWorker : SaveFolderPickerWorker,
-                                PickerJob{picker_result, title});
+    picker_thread =
+        std::thread(kind == 1 ? DiscPickerWorker : SaveFolderPickerWorker,
+                    PickerJob{picker_result, title, GetLauncherHooks().choose_disc_file});
   } catch (const std::system_error&) {
     picker_open = false;
     picker_kind = 0;

@@ -7,12 +7,14 @@ namespace gv2::launcher {
 
 using ps2host::Settings;
 
-LattorinLauncher::LattorinLauncher(LauncherConfig* config) : config(config) { pending_disc = disc; }
+LattorinLauncher::LattorinLauncher(LauncherConfig* config) : config(config) {}
 
 LattorinLauncher::~LattorinLauncher() {
   closing.exchange(true);
   cancel_install.exchange(true);
-  // An open dialog or a slow answer from the network must not hold the window up.
+  // An open dialog, a slow answer from the network or a disc read that hangs must not hold the
+  // window up.
+  LetGoOfDiscWorker();
   const auto finished = [](auto& slot) {
     if (!slot) return true;
     std::lock_guard lock(slot->mutex);
@@ -51,12 +53,6 @@ void LattorinLauncher::TakeWorkerResults() {
   gv2::updater::InstallResult install;
   {
     std::lock_guard lock(mutex);
-    if (pending_disc_ready) {
-      pending_disc_ready = false;
-      disc_ready = true;
-      disc_from_player = pending_disc_from_player;
-      disc_result = std::move(pending_disc);
-    }
     if (install_done) {
       install_done = false;
       installed = true;
@@ -64,6 +60,15 @@ void LattorinLauncher::TakeWorkerResults() {
     }
   }
 
+  if (pending_disc) {
+    std::lock_guard lock(pending_disc->mutex);
+    if (pending_disc->ready) {
+      pending_disc->ready = false;
+      disc_ready = true;
+      disc_from_player = pending_disc->from_player;
+      disc_result = std::move(pending_disc->result);
+    }
+  }
   if (picker_result) {
     std::lock_guard lock(picker_result->mutex);
     if (picker_result->ready) {

@@ -1,11 +1,14 @@
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "base/settings.h"
 #include "launcher/launcher.h"
+#include "launcher/stuck_disc.h"
 #include "platform/environment.h"
 #include "support/disc/iso_builder.h"
 #include "support/files/scratch.h"
@@ -139,10 +142,16 @@ class LauncherState : public ::testing::Test {
     Settings::Load(scratch_ / "pc_settings.ini");
     platform::SetEnv("PS2HOST_AUDIO_MUTE", "1");  // The main loop opens no sound device.
   }
+  // Launchers first, while the checks that they may have left behind still have their stand-in.
+  void TearDown() override {
+    launcher_.reset();
+    GetLauncherHooks() = {};
+  }
 
-  // Frames until the disc check is back.
+  // Frames until the disc check is back; a minute bounds a check that never comes.
   void AwaitDisc(LattorinLauncher& launcher) {
-    for (int i = 0; i < 2000 && launcher.disc.state == Checking; ++i) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (launcher.disc.state == Checking && std::chrono::steady_clock::now() < give_up) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
       launcher.TakeWorkerResults();
     }
@@ -294,6 +303,103 @@ TEST_F(LauncherState, HandsTheVerifiedDiscToTheHostOrLeavesWithout) {
   LattorinLauncher& again = Make();
   again.OpenMenuItem(5);
   EXPECT_FALSE(LauncherMain(again));
+}
+
+TEST_F(LauncherState, NeverWaitsForADiscCheckThatDoesNotEnd) {
+  const StuckDisc stuck(scratch_.Write("stuck.iso", "a read of this never returns"));
+  GetLauncherHooks().verify_disc = stuck.Verifier();
+  LattorinLauncher& launcher = Make();
+  launcher.StartDiscCheck(stuck.path(), false);
+  stuck.AwaitEntered(1);
+  const std::shared_ptr<DiscCheckHandOver> stuck_request = launcher.pending_disc;
+  std::string text;
+  bool error = true;
+  launcher.StatusText(text, error);
+  EXPECT_EQ(text, "Checking your disc image...");
+  EXPECT_FALSE(error);
+
+  // CHECK on the same image goes on with the check that runs rather than starting another.
+  launcher.StartDiscCheck(stuck.path(), true);
+  EXPECT_EQ(launcher.pending_disc, stuck_request);
+
+  // Another image: its check starts at once, and its result is the one shown.
+  const std::string right = Iso(scratch_, "right.iso", "SLUS_299.06");
+  launcher.StartDiscCheck(right, true);
+  AwaitDisc(launcher);
+  EXPECT_EQ(launcher.disc.state, Verified);
+  EXPECT_EQ(launcher.disc.path, right);
+
+  // The launcher ends while the first check is still inside its read.
+  launcher_.reset();
+  EXPECT_EQ(stuck.Inside(), 1);
+  EXPECT_EQ(stuck.Entered(), 1);
+}
+
+TEST_F(LauncherState, DropsTheLateResultOfACheckLeftBehind) {
+  auto stuck = std::make_unique<StuckDisc>(scratch_.Write("stuck.iso", "x"));
+  GetLauncherHooks().verify_disc = stuck->Verifier();
+  LattorinLauncher& launcher = Make();
+  launcher.StartDiscCheck(stuck->path(), false);
+  stuck->AwaitEntered(1);
+  const std::shared_ptr<DiscCheckHandOver> stuck_request = launcher.pending_disc;
+  const std::string right = Iso(scratch_, "right.iso", "SLUS_299.06");
+  launcher.StartDiscCheck(right, true);
+  AwaitDisc(launcher);
+
+  stuck.reset();  // The stuck check ends now, with a result of its own.
+  for (bool ended = false; !ended;) {
+    std::this_thread::yield();
+    std::lock_guard lock(stuck_request->mutex);
+    ended = stuck_request->ended;
+  }
+  launcher.TakeWorkerResults();
+  EXPECT_EQ(launcher.disc.state, Verified);
+  EXPECT_EQ(launcher.disc.path, right);
+}
+
+TEST_F(LauncherState, SearchesTheFoldersForAnImageOnItsWorker) {
+  Settings::SetUnsaved("update_check", "off");
+  const auto prepare = [&] {
+    LattorinLauncher& launcher = Make();
+    PrepareLauncher(launcher);
+    launcher.sounds_on = false;
+    return std::ref(launcher);
+  };
+  {
+    // An image whose check hangs lies in the data folder: the launcher is ready for its window.
+    const StuckDisc stuck(scratch_.Write("stuck.iso", "x"));
+    GetLauncherHooks().verify_disc = stuck.Verifier();
+    LattorinLauncher& launcher = prepare();
+    stuck.AwaitEntered(1);
+    EXPECT_EQ(launcher.disc.state, Checking);
+    EXPECT_EQ(launcher.main_focus, 0);
+    const std::string right = Iso(scratch_, "elsewhere/right.iso", "SLUS_299.06");
+    launcher.StartDiscCheck(right, true);
+    AwaitDisc(launcher);
+    EXPECT_EQ(launcher.disc.path, right);
+    launcher_.reset();
+    EXPECT_EQ(stuck.Inside(), 1);
+  }
+  std::filesystem::remove(scratch_ / "stuck.iso");
+  GetLauncherHooks() = {};
+  Settings::Set("disc", "");
+
+  // Nothing in the folders: no disc, and the menu turns to ASSEMBLY.
+  LattorinLauncher& empty = prepare();
+  AwaitDisc(empty);
+  EXPECT_EQ(empty.disc.state, None);
+  EXPECT_EQ(empty.disc.message, kChooseDiscMessage);
+  EXPECT_EQ(empty.main_focus, 1);
+
+  // The first image there that checks out is taken, and remembered.
+  Iso(scratch_, "wrong.iso", "SLES_123.45");
+  const std::string right = Iso(scratch_, "right.iso", "SLUS_299.06");
+  LattorinLauncher& found = prepare();
+  AwaitDisc(found);
+  EXPECT_EQ(found.disc.state, Verified);
+  EXPECT_EQ(found.disc.path, right);
+  EXPECT_EQ(found.main_focus, 0);
+  EXPECT_EQ(Settings::Get("disc", ""), right);
 }
 
 // Nothing listens on the discard port of loopback, so the check fails at once.

@@ -15,14 +15,17 @@
 #include "port/startup/directories.h"
 #include "port/startup/disc_choice.h"
 #include "port/startup/port_options.h"
+#include "port/startup/start_paths.h"
 #include "support/disc/iso_builder.h"
 #include "support/files/scratch.h"
 
 namespace ps2host {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::EndsWith;
+using testing::Not;
 using Arguments = std::vector<std::string>;
 
 TEST(PortOptions, DecideHowTheProcessStarts) {
@@ -145,6 +148,20 @@ TEST_F(DiscChoice, ThePlayerIsAskedUntilAnImageIsValid) {
                                     "(SLUS-29906) (SLUS_299.06):\nboots SLUS_000.00 instead of "
                                     "SLUS_299.06\n\n" +
                                     wrong));
+}
+
+// The launcher's start reads no image before its window opens, where one whose read hangs would
+// keep the window shut: a named image goes on unchecked, even one that is not there, and an image
+// that merely lies in the folders is left to the window's own search.
+TEST_F(DiscChoice, TheLauncherPathReadsNoImage) {
+  Disc("data/game.iso", "SLUS_299.06");
+  const Directories directories{directory / "exe/gv2bh", directory / "exe", directory / "data"};
+  EXPECT_THAT(StartWithLauncher(directories, "").host_options, Not(Contains("--disc")));
+  const std::string named = directory / "absent.iso";
+  EXPECT_THAT(
+      StartWithLauncher(directories, named).host_options,
+      ElementsAre("--launcher", "--memcard", JoinPath(directory / "data", "memcard"), "--window",
+                  "--gpu", "--audio", "--timeout", "31536000", "--disc", named));
 }
 
 }  // namespace

@@ -60,10 +60,11 @@ Start Refuse(const Directories& directories, const std::string& disc, std::strin
 
 }  // namespace
 
+// No image is read here: the launcher window looks through the folders itself once it is open, so
+// that an image whose read hangs cannot keep the window from opening.
 Start StartWithLauncher(const Directories& directories, const std::string& game) {
   LoadSettings(directories);
-  std::string disc = NamedDisc(directories, game);
-  if (disc.empty()) disc = FindDiscImage(directories.data_dir, directories.exe_dir);
+  const std::string disc = NamedDisc(directories, game);
   OpenLog(directories);
 
   Start start = {{"--launcher"}};

@@ -16,7 +16,8 @@ struct Start {
   ExitCode exit_code = kExitSuccess;      // then, why
 };
 
-// `game` is the value of --game, or empty. The launcher checks the disc image itself.
+// `game` is the value of --game, or empty. The disc image that it or the setting "disc" names is
+// handed on unchecked; the launcher checks it, or looks for one, itself.
 Start StartWithLauncher(const Directories& directories, const std::string& game);
 
 // An image that `game` names is taken or refused without a dialog. The image that is taken is

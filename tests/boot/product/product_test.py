@@ -362,7 +362,9 @@ class Product(unittest.TestCase):
         wait_for(started)
         self.assertEqual(process.returncode, 0)
         log = (data / "gv2bh.log").read_text()
-        self.assertRegex(log, r"\[port\] disc candidate .*[/\\]data[/\\]boot\.chd\r?\n")
+        # The launcher found it in the data folder, and remembers it.
+        self.assertRegex((data / "pc_settings.ini").read_text(),
+                         r"disc=.*[/\\]data[/\\]boot\.chd\r?\n")
         # In the game's window, which draws with Vulkan.
         self.assertIn("instead of the software GS", log)
         self.assert_stopped_in_the_build_menu(log)
@@ -384,7 +386,8 @@ class Product(unittest.TestCase):
                  or any(directory.glob("*.bmp")))
         self.assertEqual(process.wait(), 0)
         log = (data / (PRODUCT.stem + ".log")).read_text()
-        self.assertRegex(log, r"\[port\] disc candidate .*[/\\]data[/\\]boot\.iso\r?\n")
+        self.assertRegex((data / "pc_settings.ini").read_text(),
+                         r"disc=.*[/\\]data[/\\]boot\.iso\r?\n")
         self.assertIn(f"stopped: frame {SPLASHES_FROM + 300} reached (--until-frame)", log)
         # In the game's window, which draws with Vulkan.
         self.assertIn("instead of the software GS", log)
