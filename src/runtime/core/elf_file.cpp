@@ -34,8 +34,8 @@ constexpr u32 kLoadable = 1;
 constexpr u16 kProgramHeaderSize = 32;
 
 // Empty when the segment can be loaded.
-std::string SegmentProblem(const std::string& name, const ProgramHeader& header,
-                           ByteReader file, ElfSegment& segment) {
+std::string SegmentProblem(const std::string& name, const ProgramHeader& header, ByteReader file,
+                           ElfSegment& segment) {
   segment = {header.address, header.memory_size,
              file.Seek(header.file_offset).Bytes(header.file_size)};
   if (!file.ok()) return "a segment of " + name + " lies outside the file";

@@ -1,8 +1,8 @@
 #include <cstring>
 
 #include "core_test_support.h"
-#include "runtime/core/copied_code.h"
 #include "runtime/core/bus.h"
+#include "runtime/core/copied_code.h"
 #include "runtime/core/dispatch.h"
 #include "runtime/core/elf_file.h"
 #include "runtime/core/elf_loader.h"
@@ -73,12 +73,14 @@ TEST(ElfLoader, RefusesDamagedFiles) {
 
 // The check of a file before a run must find the memories where the loader finds them.
 TEST(ElfFile, FindsGuestMemoryWhereTheBusDoes) {
-  const std::pair<u32, u32> ranges[] = {
-      {0, 1},          {0x1FFFFFF, 1},  {0x1FFFFFF, 2},  {0x2000000, 1},  {0x80100000, 0x1000},
-      {0xA0000000, 4}, {0x20001000, 4}, {0x31FFFFFC, 8}, {0x10000000, 4}, {0x1000FFFC, 8},
-      {0x11000000, 4}, {0x12001FFC, 4}, {0x12002000, 4}, {0x1C000000, 4}, {0x1C1FFFFC, 8},
-      {0x1FC00000, 4}, {0x9FFFFFFC, 8}, {0x70003FFF, 1}, {0x70003FFF, 2}, {0x50000000, 1},
-      {0xC0000000, 4}, {0xFFFFFFFC, 4}, {0x00001000, 0x20000000}};
+  const std::pair<u32, u32> ranges[] = {{0, 1},          {0x1FFFFFF, 1},          {0x1FFFFFF, 2},
+                                        {0x2000000, 1},  {0x80100000, 0x1000},    {0xA0000000, 4},
+                                        {0x20001000, 4}, {0x31FFFFFC, 8},         {0x10000000, 4},
+                                        {0x1000FFFC, 8}, {0x11000000, 4},         {0x12001FFC, 4},
+                                        {0x12002000, 4}, {0x1C000000, 4},         {0x1C1FFFFC, 8},
+                                        {0x1FC00000, 4}, {0x9FFFFFFC, 8},         {0x70003FFF, 1},
+                                        {0x70003FFF, 2}, {0x50000000, 1},         {0xC0000000, 4},
+                                        {0xFFFFFFFC, 4}, {0x00001000, 0x20000000}};
   for (const auto& [address, size] : ranges) {
     EXPECT_EQ(GuestMemoryHolds(address, size), GetBus().Translate(address, size) != nullptr)
         << std::hex << address << " " << size;
@@ -94,9 +96,9 @@ TEST(ElfFile, GivesTheByteThatTheLastSegmentLoadsAtAnAddress) {
                                             {0x70000000, {6}, 1}}),
                                problem);
   ASSERT_TRUE(elf) << problem;
-  const std::pair<u32, u8> bytes[] = {
-      {0x0FFF, 0}, {0x1000, 1}, {0x1002, 5},       {0x1003, 4},       {0x1006, 0},
-      {0x1007, 7}, {0x1008, 0}, {0x80001001, 2}, {0x70000000, 6}, {0x70000001, 0}};
+  const std::pair<u32, u8> bytes[] = {{0x0FFF, 0},     {0x1000, 1},    {0x1002, 5}, {0x1003, 4},
+                                      {0x1006, 0},     {0x1007, 7},    {0x1008, 0}, {0x80001001, 2},
+                                      {0x70000000, 6}, {0x70000001, 0}};
   for (const auto& [address, byte] : bytes) {
     EXPECT_EQ(LoadedByte(*elf, address), byte) << std::hex << address;
   }

@@ -25,8 +25,8 @@ class StartNeeds : public testing::Test {
   static std::vector<u8> BootFile(std::string_view archive) {
     std::vector<u8> data = {archive.begin(), archive.end()};
     data.push_back(0);
-    return test::BuildElf(0x1000, {{0x1000, {1, 2, 3, 4}, 4},
-                                   {kNameAddress, data, static_cast<u32>(data.size())}});
+    return test::BuildElf(
+        0x1000, {{0x1000, {1, 2, 3, 4}, 4}, {kNameAddress, data, static_cast<u32>(data.size())}});
   }
 
   // The start's check of a disc that boots `executable` and holds the files named.
@@ -86,7 +86,8 @@ TEST_F(StartNeeds, TheBootFileMustBeOneThatTheLoaderLoads) {
   }
   // A boot file that the checksum shows to be the expected one is the game's own.
   EXPECT_EQ(Problem(noise, {}, Sha256HexDigest(noise)), "");
-  EXPECT_EQ(Problem(noise, {}, std::string(64, '0')).substr(0, 29), "SLUS_299.06 checksum mismatch");
+  EXPECT_EQ(Problem(noise, {}, std::string(64, '0')).substr(0, 29),
+            "SLUS_299.06 checksum mismatch");
 }
 
 }  // namespace
