@@ -1,6 +1,7 @@
 // The boot executable: its headers and segments, loaded into guest memory.
 #include "fuzz/target.h"
 #include "runtime/core/copied_code.h"
+#include "runtime/core/elf_file.h"
 #include "runtime/core/elf_loader.h"
 #include "runtime/core/exceptions.h"
 #include "support/guest/elf_builder.h"
@@ -8,13 +9,18 @@
 namespace gv2::fuzz {
 namespace {
 
+// The check of a disc's boot file before a run accepts exactly the files that the loader loads.
 void Run(std::span<const u8> input) {
   ps2host::ProgramCodeRange = {};
+  std::string problem;
+  const bool accepted = ps2host::ReadElfFile("BOOT.ELF", input, problem).has_value();
+  bool loaded = true;
   try {
     ps2host::LoadElfIntoGuest("BOOT.ELF", input);
   } catch (const ps2host::Unimplemented&) {
-    // How a damaged file is refused.
+    loaded = false;  // how a damaged file is refused
   }
+  Require(accepted == loaded);
 }
 
 std::vector<Bytes> Seeds() {

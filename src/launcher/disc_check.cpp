@@ -10,6 +10,7 @@
 #include "runtime/services/disc/boot_check.h"
 #include "runtime/services/disc/disc_image.h"
 #include "runtime/services/disc/iso9660.h"
+#include "runtime/services/disc/start_needs.h"
 
 namespace gv2::launcher {
 namespace {
@@ -109,6 +110,11 @@ DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& 
           result.digest.substr(0, 12) + "...).";
       return Fail(std::move(result), ChecksumMismatch, std::move(message));
     }
+  }
+  if (const std::string lacking = ps2host::FindStartProblem(image, !expected_digest.empty());
+      !lacking.empty()) {
+    return Fail(std::move(result), Unreadable,
+                "This disc image is damaged or incomplete: " + lacking + ".");
   }
   result.state = Verified;
   result.message =

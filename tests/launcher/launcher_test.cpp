@@ -80,7 +80,9 @@ TEST(VerifyDiscImageText, GivesEachStateItsText) {
       {right, "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD", Verified,
        "Verified: SLUS_299.06 (NTSC-U).", "NTSC-U"},
       {lower, kAbcDigest, Verified, "Verified: slus_299.06 (NTSC-U).", "NTSC-U"},
-      {right, "", Verified, "Verified: SLUS_299.06 (NTSC-U).", "NTSC-U"},
+      // Checked by its name alone, the boot file must be one that the game can be loaded from.
+      {right, "", Unreadable,
+       "This disc image is damaged or incomplete: SLUS_299.06 is not an ELF file.", "NTSC-U"},
       {no_boot_file, "", WrongDisc,
        "This disc names SLUS_299.06 in SYSTEM.CNF, but the file is missing.", "NTSC-U"},
       {cut, "", Unreadable,

@@ -21,6 +21,7 @@
 #include "launcher/launcher.h"
 #include "lifted/kit/addresses.h"
 #include "lifted/sdk/mpeg/routines.h"
+#include "lifted/system/files/routines.h"
 #include "lifted/system/movie/returns.h"
 #include "lifted/system/movie/routines.h"
 #include "runtime/core/bus.h"
@@ -30,6 +31,7 @@
 #include "runtime/iop/modules/loader.h"
 #include "runtime/kernel/dma/status.h"
 #include "runtime/kernel/vif1/worker.h"
+#include "runtime/services/disc/start_needs.h"
 #include "ui/prompts/game_prompts.h"
 #include "ui/settings/hooks.h"
 #include "ui/settings/overlay/tick.h"
@@ -128,6 +130,8 @@ void InstallGamePort() {
   ps2host::Settings::Override("fast_loading", "on");
   ps2host::VuFastFromSettings = true;
   ps2host::Settings::Override("vu_fast", "on");
+  // A disc without the archive that the game's start-up searches for is refused before a run.
+  ps2host::DataArchiveNameAddress = (&lifted::DataArchiveName).address;
   ps2gpu::GetTextureSwitches().hdUpscalerAvailable.exchange(true);
 
   // The sister port's saves appear on the first card once the game starts its card library.

@@ -1,6 +1,8 @@
 // The EE's memory map.
 #pragma once
 
+#include <initializer_list>
+
 #include "base/types.h"
 
 namespace ps2host {
@@ -35,6 +37,17 @@ constexpr u32 UnmirrorRdram(u32 folded) {
   const u32 segment = folded >> 28;
   const u32 offset = folded & 0x0FFFFFFF;
   return (segment == 2 || segment == 3) && kRdram.Contains(offset) ? offset : folded;
+}
+
+// Whether all `length` bytes from `address` lie in one of the guest's memories, as Bus::Translate
+// finds them: each memory is the only one whose addresses begin with its top byte.
+constexpr bool GuestMemoryHolds(u32 address, u64 length) {
+  const u32 physical = UnmirrorRdram(FoldGuestAddress(address));
+  for (const MemoryRegion& memory : {kRdram, kDeviceRegisters, kVuMemories, kGsPrivilegedRegisters,
+                                     kIopRam, kBootRom, kScratchpad}) {
+    if (memory.Holds(physical, length)) return true;
+  }
+  return false;
 }
 
 }  // namespace ps2host

@@ -7,9 +7,11 @@
 
 #include "base/sha256.h"
 #include "base/text.h"
+#include "lifted/system/files/routines.h"
 #include "runtime/services/disc/boot_check.h"
 #include "runtime/services/disc/disc_image.h"
 #include "runtime/services/disc/iso9660.h"
+#include "runtime/services/disc/start_needs.h"
 #include "support/boot_disc/boot_disc.h"
 #include "support/boot_disc/chd_writer.h"
 #include "support/boot_disc/mission.h"
@@ -41,8 +43,15 @@ TEST(Sha1, MatchesTheStandardsExamples) {
 
 class BootDisc : public testing::Test {
  protected:
-  static void SetUpTestSuite() { iso_ = new std::vector<u8>(test::MakeBootDisc()); }
-  static void TearDownTestSuite() { delete iso_; }
+  static void SetUpTestSuite() {
+    iso_ = new std::vector<u8>(test::MakeBootDisc());
+    // The start's check asks for the archive that the game looks for, as in the game's port.
+    DataArchiveNameAddress = (&lifted::DataArchiveName).address;
+  }
+  static void TearDownTestSuite() {
+    delete iso_;
+    DataArchiveNameAddress = 0;
+  }
 
   // Opens the disc from a file of the given name and reads every sector.
   std::vector<u8> ReadBack(const std::string& name, std::span<const u8> contents) {

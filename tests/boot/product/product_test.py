@@ -580,6 +580,40 @@ class Product(unittest.TestCase):
         self.assertNotIn("likely cause", log)
         self.assertFalse((data / "crash reports").exists())
 
+    def test_a_disc_lacking_the_archive_or_a_loadable_boot_file_is_refused_before_the_run(self):
+        iso = (self.root / "boot.iso").read_bytes()
+
+        def record(name):
+            """The place of a file's directory record, its first sector and its size."""
+            place = iso.rfind(name.encode() + b";1") - 33
+            return (place, *struct.unpack_from("<I", iso, place + 2),
+                    *struct.unpack_from("<I", iso, place + 10))
+
+        def sized(image, place, size):
+            struct.pack_into("<I", image, place + 10, size)
+            struct.pack_into(">I", image, place + 14, size)
+            return image
+
+        boot, first, size = record("SLUS_299.06")
+        noise = bytearray(iso)
+        noise[first * 2048:first * 2048 + size] = random.Random(3).randbytes(size)
+        no_archive = bytearray(iso)
+        place = record("DATA.BIN")[0]
+        no_archive[place + 33:place + 43] = b"DATX.BIN;1"
+        data = self.root / "data"
+        for name, image, reason in (
+                ("noise.iso", noise, "SLUS_299.06 is not an ELF file"),
+                ("cut header.iso", sized(bytearray(iso), boot, 40), "SLUS_299.06 is not an ELF file"),
+                ("no archive.iso", no_archive, "the data archive DATA.BIN is not on the disc")):
+            with self.subTest(name):
+                (self.root / name).write_bytes(image)
+                self.assertEqual(self.start("--game", self.root / name, "--data", data).wait(), 65)
+                log = (data / "gv2bh.log").read_text()
+                self.assertIn(f"{name} cannot be used for {TITLE} (SLUS-29906) (SLUS_299.06): "
+                              f"damaged or incomplete: {reason}\n", log)
+                self.assertNotIn("host report", log)
+                self.assertFalse((data / "crash reports").exists())
+
     def test_the_settings_overlay_opens_over_the_running_game(self):
         # F9, by its virtual key, while the first menu loads in the game's window.
         for renderer in [], ["--gpu"]:

@@ -1,8 +1,10 @@
 #include <cstring>
 
 #include "core_test_support.h"
+#include "runtime/core/bus.h"
 #include "runtime/core/copied_code.h"
 #include "runtime/core/dispatch.h"
+#include "runtime/core/elf_file.h"
 #include "runtime/core/elf_loader.h"
 #include "runtime/core/exceptions.h"
 #include "runtime/core/function_table.h"
@@ -45,6 +47,7 @@ TEST(ElfLoader, RefusesDamagedFiles) {
     return file;
   };
   const char* outside = "a segment of BOOT lies outside guest memory";
+  const char* past_the_end = "a segment of BOOT lies outside the file";
   const char* truncated = "the program headers of BOOT lie outside the file";
   const std::pair<std::vector<u8>, const char*> cases[] = {
       {cut(51), "BOOT is not an ELF file"},
@@ -54,14 +57,50 @@ TEST(ElfLoader, RefusesDamagedFiles) {
       // One header of 0 or 16 bytes: a count of them would read the same bytes again and again.
       {with(42, 0x00010000), "the program headers of BOOT are smaller than 32 bytes"},
       {with(42, 0x00010010), "the program headers of BOOT are smaller than 32 bytes"},
-      {cut(good.size() - 1), outside},
-      {with(52 + 4, 0xFFFFFFFE), outside},
+      {cut(good.size() - 1), past_the_end},
+      {with(52 + 4, 0xFFFFFFFE), past_the_end},
       {with(52 + 8, 0x70003FFE), outside},
       {with(52 + 20, 0x10000001), outside},
       {with(52 + 20, 3), "a segment of BOOT is larger in the file than in memory"},
   };
   for (const auto& [file, text] : cases) {
     EXPECT_EQ(Thrown<Unimplemented>([&] { LoadElfIntoGuest("BOOT", file); }).text, text);
+    std::string problem;
+    EXPECT_FALSE(ReadElfFile("BOOT", file, problem));
+    EXPECT_EQ(problem, text);
+  }
+}
+
+// The check of a file before a run must find the memories where the loader finds them.
+TEST(ElfFile, FindsGuestMemoryWhereTheBusDoes) {
+  const std::pair<u32, u32> ranges[] = {{0, 1},          {0x1FFFFFF, 1},          {0x1FFFFFF, 2},
+                                        {0x2000000, 1},  {0x80100000, 0x1000},    {0xA0000000, 4},
+                                        {0x20001000, 4}, {0x31FFFFFC, 8},         {0x10000000, 4},
+                                        {0x1000FFFC, 8}, {0x11000000, 4},         {0x12001FFC, 4},
+                                        {0x12002000, 4}, {0x1C000000, 4},         {0x1C1FFFFC, 8},
+                                        {0x1FC00000, 4}, {0x9FFFFFFC, 8},         {0x70003FFF, 1},
+                                        {0x70003FFF, 2}, {0x50000000, 1},         {0xC0000000, 4},
+                                        {0xFFFFFFFC, 4}, {0x00001000, 0x20000000}};
+  for (const auto& [address, size] : ranges) {
+    EXPECT_EQ(GuestMemoryHolds(address, size), GetBus().Translate(address, size) != nullptr)
+        << std::hex << address << " " << size;
+  }
+}
+
+TEST(ElfFile, GivesTheByteThatTheLastSegmentLoadsAtAnAddress) {
+  std::string problem;
+  const auto elf = ReadElfFile("BOOT",
+                               BuildElf(0, {{0x1000, {1, 2, 3, 4, 7, 7, 7, 7}, 9},
+                                            {0x80001002, {5}, 1},  // the same memory, kseg0
+                                            {0x20001006, {}, 1},   // uncached: zero over bytes
+                                            {0x70000000, {6}, 1}}),
+                               problem);
+  ASSERT_TRUE(elf) << problem;
+  const std::pair<u32, u8> bytes[] = {{0x0FFF, 0},     {0x1000, 1},    {0x1002, 5}, {0x1003, 4},
+                                      {0x1006, 0},     {0x1007, 7},    {0x1008, 0}, {0x80001001, 2},
+                                      {0x70000000, 6}, {0x70000001, 0}};
+  for (const auto& [address, byte] : bytes) {
+    EXPECT_EQ(LoadedByte(*elf, address), byte) << std::hex << address;
   }
 }
 

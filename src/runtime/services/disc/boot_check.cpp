@@ -5,6 +5,7 @@
 #include "base/sha256.h"
 #include "base/text.h"
 #include "runtime/services/disc/iso9660.h"
+#include "runtime/services/disc/start_needs.h"
 
 namespace ps2host {
 namespace {
@@ -72,7 +73,11 @@ std::string BootFileName(std::string_view boot_path) {
 
 bool CheckBootDisc(const DiscImage& disc, const std::string& expected_name,
                    const std::string& expected_digest, std::string* error) {
-  const std::string problem = FindBootProblem(disc, expected_name, expected_digest);
+  std::string problem = FindBootProblem(disc, expected_name, expected_digest);
+  if (problem.empty()) {
+    const std::string lacking = FindStartProblem(disc, !expected_digest.empty());
+    if (!lacking.empty()) problem = "damaged or incomplete: " + lacking;
+  }
   if (error && !problem.empty()) *error = problem;
   return problem.empty();
 }

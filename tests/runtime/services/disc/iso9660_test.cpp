@@ -107,7 +107,8 @@ TEST(BootCheck, SaysWhatIsWrongWithADisc) {
   };
 
   EXPECT_EQ(problem(disc("slus_299.06", "abc")), "");
-  EXPECT_EQ(problem(disc("slus_299.06", "abc"), ""), "");
+  EXPECT_EQ(problem(disc("slus_299.06", "abc"), ""),
+            "damaged or incomplete: slus_299.06 is not an ELF file");
   for (const char* digest : {"", kDigestOfAbc}) {
     EXPECT_EQ(problem(bare, digest), "boot file missing: SLUS_299.06 is not on the disc");
     for (const auto& [offset, value] : {std::pair{2, 1'000'000u}, {10, 0xFFFFFFFFu}}) {
