@@ -30,11 +30,11 @@ bool ReadDiscFile(const DiscImage& disc, std::string_view path, std::vector<u8>&
 // whose records claim more than it holds).
 enum class DiscFileFault { kNone, kNoFileSystem, kMissing, kDamaged };
 
-// The most that a directory may be recorded as holding: 16 MiB, 8,192 sectors. Records do not cross
-// a sector, so a sector holds at most 8 of the longest (255 bytes): this is room for 65,536 entries
-// of the longest names, as many as a whole disc may have directories (the path table numbers them
-// with 16 bits), where a console disc's directory lists tens of files. A directory recorded as
-// larger is damaged, and is not read.
+// The most that a directory may be recorded as holding: 16 MiB, 8,192 sectors. That is room for
+// 65,536 entries even of the longest records (255 bytes, 8 to a sector, as a record never crosses
+// one), as many entries as the format has numbers for a disc's directories (16 bits), where a
+// console disc's directory lists tens of files. A directory recorded as larger is damaged, and is
+// not read: this bounds what a lookup or the walk below reads for any one directory.
 inline constexpr u32 kLargestDirectory = 16 << 20;
 
 // ReadDiscFile, saying why it failed. For kDamaged, `damage` says what could not be read, in the
