@@ -10,6 +10,7 @@ struct GameIdentity {
   std::string data_dir;
   std::string exe_dir;
   std::string disc;
+  bool disc_verified = false;  // the launcher's check has found `disc` valid
   std::string title;
   std::string version;
   std::string boot_executable;  // as SYSTEM.CNF names it

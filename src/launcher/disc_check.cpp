@@ -23,6 +23,12 @@ std::string Upper(std::string_view text) {
   return result;
 }
 
+// `damage` says what of the image failed, such as "the root directory does not lie inside the
+// image".
+std::string Damaged(const std::string& damage) {
+  return "This disc image is damaged or incomplete: " + damage + ".";
+}
+
 DiscCheckResult Fail(DiscCheckResult result, DiscState state, std::string message) {
   result.state = state;
   result.message = std::move(message);
@@ -63,10 +69,10 @@ DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& 
                 "This file isn't a disc image the launcher can read.");
   }
   ps2host::DiscFileFault fault = ps2host::DiscFileFault::kNone;
-  const std::string boot_path = ps2host::ParseSystemCnf(image, &fault);
+  std::string damage;
+  const std::string boot_path = ps2host::ParseSystemCnf(image, &fault, &damage);
   if (fault == ps2host::DiscFileFault::kDamaged) {
-    return Fail(std::move(result), Unreadable,
-                "This disc image is damaged or incomplete: its SYSTEM.CNF does not lie inside it.");
+    return Fail(std::move(result), Unreadable, Damaged(damage));
   }
   if (boot_path.empty()) {
     return Fail(std::move(result), WrongDisc,
@@ -85,21 +91,17 @@ DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& 
                     expected_boot_file + ".");
   }
   std::vector<u8> bytes;  // Read whole in any case: the game cannot start from less.
-  switch (ps2host::ReadDiscFileOrFault(image, boot_path, bytes)) {
+  switch (ps2host::ReadDiscFileOrFault(image, boot_path, bytes, &damage)) {
     case ps2host::DiscFileFault::kNone: break;
     case ps2host::DiscFileFault::kDamaged:
-      return Fail(std::move(result), Unreadable,
-                  "This disc image is damaged or incomplete: its boot file " + boot_file +
-                      " does not lie inside it.");
+      return Fail(std::move(result), Unreadable, Damaged(damage));
     case ps2host::DiscFileFault::kNoFileSystem:
     case ps2host::DiscFileFault::kMissing:
       return Fail(std::move(result), WrongDisc,
                   "This disc names " + boot_file + " in SYSTEM.CNF, but the file is missing.");
   }
-  if (const std::string outside = ps2host::FindFileOutsideImage(image); !outside.empty()) {
-    return Fail(std::move(result), Unreadable,
-                "This disc image is damaged or incomplete: its file " + outside +
-                    " does not lie inside it.");
+  if (damage = ps2host::FindFileSystemDamage(image); !damage.empty()) {
+    return Fail(std::move(result), Unreadable, Damaged(damage));
   }
   if (!expected_digest.empty()) {
     result.digest = ps2host::Sha256HexDigest(bytes);

@@ -22,6 +22,7 @@ bool RunFromHost(ps2host::GameIdentity& identity) {
       identity.expected_sha256};
   const bool start = RunLauncher(&config);
   identity.disc = config.disc_path;
+  identity.disc_verified = start;  // the launcher starts only with a verified image
   return start;
 }
 

@@ -30,14 +30,21 @@ u32 LoadFromHost(const std::string& path) {
   throw Unimplemented{"cannot open the executable " + path};
 }
 
+// The image that the start found valid; empty when it checked none (a developer's start).
+std::string& DiscCheckedAtStart() {
+  static std::string path;
+  return path;
+}
+
 // A developer's disc may boot any executable, and any build of it: the check that a player's start
-// makes, with the name that the disc gives and no checksum, says what keeps it from booting.
-u32 LoadFromDisc() {
+// makes, with the name that the disc gives and no checksum, says what keeps it from booting. A
+// player's start has made that check already.
+u32 LoadFromDisc(bool checked_at_start) {
   constexpr char kNothingToBoot[] = "the disc image has no executable to boot (SYSTEM.CNF)";
   const DiscImage& disc = GetDiscImage();
   const std::string name = ParseSystemCnf(disc);
   std::string problem;
-  if (!CheckBootDisc(disc, BootFileName(name), "", &problem)) {
+  if (!checked_at_start && !CheckBootDisc(disc, BootFileName(name), "", &problem)) {
     throw Unimplemented{std::string(kNothingToBoot) + ": " + problem};
   }
   std::vector<u8> file;
@@ -49,12 +56,16 @@ u32 LoadFromDisc() {
 
 void BootGame(const HostOptions& options, const std::string& disc) {
   if (!disc.empty()) InsertDisc(disc);
-  const u32 entry = options.executable.empty() ? LoadFromDisc() : LoadFromHost(options.executable);
+  const bool checked = !disc.empty() && disc == DiscCheckedAtStart();
+  const u32 entry =
+      options.executable.empty() ? LoadFromDisc(checked) : LoadFromHost(options.executable);
   Log("[host] entry %s", DescribeGuestPc(entry).c_str());
 
   lifted::Context initial;
   initial.SetWord(lifted::reg::sp, kInitialStackPointer);
   ScheduleGuestThreads(initial, entry, options.budget);
 }
+
+void NoteDiscCheckedAtStart(std::string path) { DiscCheckedAtStart() = std::move(path); }
 
 }  // namespace ps2host

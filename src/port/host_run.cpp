@@ -36,6 +36,7 @@ namespace {
 std::optional<std::string> AskLauncherForDisc(const HostOptions& options) {
   GameIdentity identity = IdentityForLauncher(options);
   if (!RunLauncherInWindow(identity)) return std::nullopt;
+  if (identity.disc_verified) NoteDiscCheckedAtStart(identity.disc);
   return identity.disc;
 }
 

@@ -86,9 +86,11 @@ TEST(VerifyDiscImageText, GivesEachStateItsText) {
       {no_boot_file, "", WrongDisc,
        "This disc names SLUS_299.06 in SYSTEM.CNF, but the file is missing.", "NTSC-U"},
       {cut, "", Unreadable,
-       "This disc image is damaged or incomplete: its SYSTEM.CNF does not lie inside it.", ""},
+       "This disc image is damaged or incomplete: the root directory does not lie inside the "
+       "image.",
+       ""},
       {lost_file, "", Unreadable,
-       "This disc image is damaged or incomplete: its file DATA.BIN does not lie inside it.",
+       "This disc image is damaged or incomplete: DATA.BIN does not lie inside the image.",
        "NTSC-U"},
   };
   for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include "base/game_identity.h"
 #include "base/settings.h"
 #include "base/text.h"
+#include "port/boot.h"
 #include "port/host_files.h"
 #include "port/run_outcome.h"
 #include "runtime/core/call_stack.h"
@@ -162,6 +163,19 @@ TEST_P(UnbootableDisc, StopsWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(, UnbootableDisc, testing::ValuesIn(kUnbootable),
                          [](const auto& test) { return test.param.name; });
+
+// The start has checked its disc, so the boot does not check it again: a file placed past the
+// image's end, which the check refuses, stops nothing here.
+TEST_F(HostRun, BootsADiscThatTheStartCheckedWithoutCheckingItAgain) {
+  std::vector<u8> image =
+      IsoBuilder().Boot("MAIN.ELF", ElfFor(kExitsWithFive)).AddText("DATA.BIN", "data").Build();
+  const size_t record = AsText(image).rfind("DATA.BIN;1") - 33;
+  image[record + 4] = 0x10;  // its first sector moves a million sectors on
+  options.disc = directory.Write("game.iso", image);
+  NoteDiscCheckedAtStart(options.disc);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_THAT(report, HasSubstr("the guest exited with code 5"));
+}
 
 TEST_F(HostRun, TheReportShowsWhereItStoppedWithinItsLimit) {
   BootAt(kTrapsThreeCallsDeep);

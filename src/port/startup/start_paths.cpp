@@ -6,6 +6,7 @@
 #include "base/path.h"
 #include "base/settings.h"
 #include "port/app_info.h"
+#include "port/boot.h"
 #include "port/host_files.h"
 
 namespace ps2host {
@@ -40,7 +41,9 @@ void AppendPlayOptions(const Directories& directories, std::vector<std::string>&
                                  "--window", "--gpu", "--audio", "--timeout", kOneYearInSeconds});
 }
 
+// Every image accepted here has just passed ValidateDiscImage.
 Start Accept(const Directories& directories, const std::string& disc) {
+  NoteDiscCheckedAtStart(disc);
   OpenLog(directories);  // first, so that a settings file that cannot be written is logged
   if (Settings::Get(kDiscSetting, "") != disc) Settings::Set(kDiscSetting, disc);
   Log("[port] disc %s", disc.c_str());

@@ -16,10 +16,9 @@ constexpr size_t kDigestDigitsShown = 12;
 std::string FindBootProblem(const DiscImage& disc, const std::string& expected_name,
                             const std::string& expected_digest) {
   DiscFileFault fault = DiscFileFault::kNone;
-  const std::string boot_path = ParseSystemCnf(disc, &fault);
-  if (fault == DiscFileFault::kDamaged) {
-    return "damaged or incomplete: SYSTEM.CNF does not lie inside the image";
-  }
+  std::string damage;
+  const std::string boot_path = ParseSystemCnf(disc, &fault, &damage);
+  if (fault == DiscFileFault::kDamaged) return "damaged or incomplete: " + damage;
   if (boot_path.empty()) return "not a PlayStation 2 disc (no SYSTEM.CNF BOOT2 entry)";
 
   const std::string name = BootFileName(boot_path);
@@ -29,17 +28,16 @@ std::string FindBootProblem(const DiscImage& disc, const std::string& expected_n
   // Read whole even when no digest is asked for: a run must not start from a boot file that is
   // not there to load.
   std::vector<u8> executable;
-  switch (ReadDiscFileOrFault(disc, boot_path, executable)) {
+  switch (ReadDiscFileOrFault(disc, boot_path, executable, &damage)) {
     case DiscFileFault::kNone: break;
-    case DiscFileFault::kDamaged:
-      return "damaged or incomplete: " + name + " does not lie inside the image";
+    case DiscFileFault::kDamaged: return "damaged or incomplete: " + damage;
     case DiscFileFault::kNoFileSystem:
     case DiscFileFault::kMissing: return "boot file missing: " + name + " is not on the disc";
   }
   // The game's own files are held to the boot file's rule, so that a run does not go on to find
   // its data missing.
-  if (const std::string outside = FindFileOutsideImage(disc); !outside.empty()) {
-    return "damaged or incomplete: " + outside + " does not lie inside the image";
+  if (damage = FindFileSystemDamage(disc); !damage.empty()) {
+    return "damaged or incomplete: " + damage;
   }
   if (expected_digest.empty()) return {};
   const std::string digest = Sha256HexDigest(executable);
@@ -50,9 +48,9 @@ std::string FindBootProblem(const DiscImage& disc, const std::string& expected_n
 
 }  // namespace
 
-std::string ParseSystemCnf(const DiscImage& disc, DiscFileFault* fault) {
+std::string ParseSystemCnf(const DiscImage& disc, DiscFileFault* fault, std::string* damage) {
   std::vector<u8> bytes;
-  const DiscFileFault read = ReadDiscFileOrFault(disc, "SYSTEM.CNF", bytes);
+  const DiscFileFault read = ReadDiscFileOrFault(disc, "SYSTEM.CNF", bytes, damage);
   if (fault) *fault = read;
   if (read != DiscFileFault::kNone) return {};
   for (const std::string_view line : SplitAtAny(AsText(bytes), "\r\n")) {

@@ -11,14 +11,16 @@ namespace ps2host {
 
 // The path on SYSTEM.CNF's BOOT2 line without its device, such as "\SLUS_299.06;1", ready for
 // ReadDiscFile. Empty when the disc has none; `fault` then says whether SYSTEM.CNF could not be
-// read (kNone when it has no BOOT2 line).
-std::string ParseSystemCnf(const DiscImage& disc, DiscFileFault* fault = nullptr);
+// read (kNone when it has no BOOT2 line), and `damage`, for kDamaged, what of the image failed, as
+// ReadDiscFileOrFault says it.
+std::string ParseSystemCnf(const DiscImage& disc, DiscFileFault* fault = nullptr,
+                           std::string* damage = nullptr);
 
 // A boot path without its leading separators and its version: "SLUS_299.06".
 std::string BootFileName(std::string_view boot_path);
 
 // True when the disc boots `expected_name`, that file and every other file and directory of the
-// disc lie whole inside the image, and the boot file's SHA-256
+// disc lie whole inside the image (FindFileSystemDamage finds nothing), and the boot file's SHA-256
 // is `expected_digest`, in either letter case (an empty digest is not checked). Otherwise `error`
 // says what is wrong.
 bool CheckBootDisc(const DiscImage& disc, const std::string& expected_name,

@@ -80,6 +80,11 @@ void DiscImage::OpenMemory(std::vector<u8> bytes) {
   if (!bytes.empty()) Adopt(MakeMemorySource(std::move(bytes)));
 }
 
+void DiscImage::OpenSource(std::unique_ptr<ImageSource> source) {
+  Close();
+  if (source) Adopt(std::move(source));
+}
+
 void DiscImage::Close() {
   source_.reset();
   user_data_offset_ = 0;

@@ -27,6 +27,9 @@ class DiscImage {
   bool Open(const std::string& path, std::string* error = nullptr);
   // Takes the bytes as the whole image. No bytes are no image.
   void OpenMemory(std::vector<u8> bytes);
+  // Takes any source of bytes as the image, such as a test's that counts the reads. Null is no
+  // image.
+  void OpenSource(std::unique_ptr<ImageSource> source);
   void Close();
 
   bool IsOpen() const { return source_ != nullptr; }

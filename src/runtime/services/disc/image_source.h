@@ -1,4 +1,5 @@
-// Where the bytes of a disc image come from: a file, a CHD or memory. Used by DiscImage alone.
+// Where the bytes of a disc image come from: a file, a CHD or memory. Used by DiscImage, and by
+// tests that give it a source of their own.
 // Read may be called from any thread.
 #pragma once
 

@@ -30,16 +30,27 @@ bool ReadDiscFile(const DiscImage& disc, std::string_view path, std::vector<u8>&
 // whose records claim more than it holds).
 enum class DiscFileFault { kNone, kNoFileSystem, kMissing, kDamaged };
 
-// ReadDiscFile, saying why it failed.
-DiscFileFault ReadDiscFileOrFault(const DiscImage& disc, std::string_view path,
-                                  std::vector<u8>& bytes);
+// The most that a directory may be recorded as holding: 16 MiB, 8,192 sectors. That is room for
+// 65,536 entries even of the longest records (255 bytes, 8 to a sector, as a record never crosses
+// one), as many entries as the format has numbers for a disc's directories (16 bits), where a
+// console disc's directory lists tens of files. A directory recorded as larger is damaged, and is
+// not read: this bounds what a lookup or the walk below reads for any one directory.
+inline constexpr u32 kLargestDirectory = 16 << 20;
 
-// The path of the first file or directory, level by level in the order of the directories'
-// records, that does not lie inside the image, such as "DATA\ARCHIVE.BIN" ("the root directory"
-// for the root itself, or a directory's path when one of its sectors cannot be read); empty when
-// all of them lie inside, and for an image without a file system. Each directory is read once, so a
-// record that leads back to a directory already listed is not followed.
-std::string FindFileOutsideImage(const DiscImage& disc);
+// ReadDiscFile, saying why it failed. For kDamaged, `damage` says what could not be read, in the
+// words that follow "damaged or incomplete: ", such as "the root directory does not lie inside the
+// image" or "the volume descriptor (sector 16) cannot be read".
+DiscFileFault ReadDiscFileOrFault(const DiscImage& disc, std::string_view path,
+                                  std::vector<u8>& bytes, std::string* damage = nullptr);
+
+// The first damage in the file system, in the same words, such as "DATA\ARCHIVE.BIN does not lie
+// inside the image": level by level in the order of the directories' records, a file or directory
+// that does not lie inside the image, a directory larger than kLargestDirectory, or a directory
+// sector that cannot be read. Empty when there is none, and for an image without a file system.
+// The work is bounded by the disc: each sector is read at most once, however many directories
+// claim it, so a record that leads back to a directory already read (its parent, the root) costs
+// nothing, and a sector that two directories share is walked once, as the first of them ends it.
+std::string FindFileSystemDamage(const DiscImage& disc);
 
 // "cdrom0:\A.BIN;1" without its device: "\A.BIN;1". A path that names no device stays whole.
 constexpr std::string_view WithoutDevice(std::string_view path) {

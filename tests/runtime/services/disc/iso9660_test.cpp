@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <tuple>
 
 #include "base/text.h"
 #include "runtime/services/disc/boot_check.h"
+#include "runtime/services/disc/image_source.h"
 #include "support/disc/iso_builder.h"
 
 namespace ps2host {
@@ -25,6 +27,57 @@ u8* RecordOf(std::vector<u8>& image, std::string_view name) {
   return &image[AsText(image).rfind(name) - 33];
 }
 
+// Sets a 32-bit field of the record of the file or directory `name`, such as its extent (2) or its
+// size (10).
+void SetField(std::vector<u8>& image, std::string_view name, int offset, u32 value) {
+  std::copy_n(reinterpret_cast<const u8*>(&value), 4, RecordOf(image, name) + offset);
+}
+
+// An image of `size` bytes that begins with `head` and holds zeros after it, as a sparse file does,
+// and counts the sectors that are read from it. A read of a sector in `failing` fails, and so does
+// every read after the first kBudget sectors, so that a walk that would go on reading ends soon.
+class WatchedSource final : public ImageSource {
+ public:
+  static constexpr u64 kBudget = 50'000;
+
+  WatchedSource(std::vector<u8> head, u64 size, std::set<u64> failing, u64& sectors_read)
+      : head_(std::move(head)), size_(size), failing_(std::move(failing)), read_(sectors_read) {}
+
+  u64 Size() const override { return size_; }
+
+  bool Read(u64 offset, std::span<u8> out) override {
+    const u64 first = offset / kSectorSize, end = SectorsFor(offset + out.size());
+    read_ += end - first;
+    const auto failing = failing_.lower_bound(first);
+    if (read_ > kBudget || (failing != failing_.end() && *failing < end)) return false;
+    std::ranges::fill(out, 0);
+    if (offset < head_.size()) {
+      std::copy_n(&head_[offset], std::min<u64>(out.size(), head_.size() - offset), out.data());
+    }
+    return true;
+  }
+
+ private:
+  std::vector<u8> head_;
+  u64 size_;
+  std::set<u64> failing_;
+  u64& read_;
+};
+
+// What the boot check says of the image, and how many sectors it read.
+std::pair<std::string, u64> CheckWatched(std::vector<u8> head, u64 size,
+                                         std::set<u64> failing = {}) {
+  u64 reads = 0;
+  DiscImage disc;
+  disc.OpenSource(
+      std::make_unique<WatchedSource>(std::move(head), size, std::move(failing), reads));
+  reads = 0;  // what opening read to find the layout
+  std::string error;
+  const bool accepted = CheckBootDisc(disc, "SLUS_299.06", kDigestOfAbc, &error);
+  EXPECT_EQ(accepted, error.empty());
+  return {error, reads};
+}
+
 TEST(Iso9660, FindsFilesHoweverThePathIsSpelt) {
   test::IsoBuilder builder;
   builder.AddText("A/B/C.BIN", "deep").AddText("PLAIN.", "dot").AddText("EMPTY.BIN", "");
@@ -36,6 +89,10 @@ TEST(Iso9660, FindsFilesHoweverThePathIsSpelt) {
     EXPECT_EQ(Contents(disc, path), "deep") << path;
   }
   EXPECT_EQ(Contents(disc, "plain"), "dot");
+  EXPECT_EQ(Contents(disc, "EMPTY.BIN"), "");
+  std::vector<u8> placed_anywhere = builder.Build();
+  SetField(placed_anywhere, "EMPTY.BIN", 2, 0xFFFFFF00);
+  disc.OpenMemory(placed_anywhere);
   EXPECT_EQ(Contents(disc, "EMPTY.BIN"), "");
   EXPECT_EQ(Contents(disc, "MANY/F199.BIN"), "199");
   for (const char* path : {"C.BIN", "A/B/C.BIN/D", "A/\1", "A/;1"}) {
@@ -118,7 +175,7 @@ TEST(BootCheck, SaysWhatIsWrongWithADisc) {
     }
   }
   EXPECT_EQ(problem(cut(disc("SLUS_299.06", "abc"), 20)),
-            "damaged or incomplete: SYSTEM.CNF does not lie inside the image");
+            "damaged or incomplete: the root directory does not lie inside the image");
   EXPECT_EQ(problem(std::vector<u8>(100'000)),
             "not a PlayStation 2 disc (no SYSTEM.CNF BOOT2 entry)");
   EXPECT_EQ(problem(disc("SLES_000.01", "abc")), "boots SLES_000.01 instead of SLUS_299.06");
@@ -133,10 +190,11 @@ TEST(BootCheck, HoldsEveryFileOfTheDiscToLieInsideTheImage) {
                                     .Boot("SLUS_299.06", AsBytes("abc"))
                                     .AddText("DATA/ARCHIVE.BIN", "archive")
                                     .AddText("DATA/SUB/LAST.BIN", "last")
+                                    .AddText("EMPTY.TXT", "")
                                     .Build();
   const auto problem = [&](const char* name, int offset, u32 value) {
     std::vector<u8> image = sound;
-    std::copy_n(reinterpret_cast<const u8*>(&value), 4, RecordOf(image, name) + offset);
+    SetField(image, name, offset, value);
     DiscImage disc;
     disc.OpenMemory(std::move(image));
     std::string error;
@@ -154,6 +212,8 @@ TEST(BootCheck, HoldsEveryFileOfTheDiscToLieInsideTheImage) {
   const u32 past_the_end = static_cast<u32>(sound.size() / kSectorSize);
 
   EXPECT_EQ(problem("ARCHIVE.BIN", 2, 1), "");
+  // A file of 0 bytes occupies no sectors, so it lies inside the image wherever it is placed.
+  EXPECT_EQ(problem("EMPTY.TXT", 2, past_the_end + 1000), "");
   const std::tuple<const char*, int, u32, const char*> cases[] = {
       {"ARCHIVE.BIN", 2, past_the_end, "DATA\\ARCHIVE.BIN"},
       {"ARCHIVE.BIN", 10, 0xFFFFFFFF, "DATA\\ARCHIVE.BIN"},
@@ -167,6 +227,72 @@ TEST(BootCheck, HoldsEveryFileOfTheDiscToLieInsideTheImage) {
   }
   // A directory that leads back to the root is listed once, and the rest is still looked at.
   EXPECT_EQ(problem("SUB", 2, root), "");
+}
+
+TEST(BootCheck, NamesThePartOfTheFileSystemThatCannotBeRead) {
+  const std::vector<u8> image = test::IsoBuilder().Boot("SLUS_299.06", AsBytes("abc")).Build();
+  const u64 root = image.size() / kSectorSize - 1;
+  const std::pair<u64, const char*> cases[] = {
+      {kVolumeDescriptorSector, "the volume descriptor (sector 16) cannot be read"},
+      {root, "the root directory cannot be read"},
+      {root - 1, "SYSTEM.CNF cannot be read"},
+  };
+  for (const auto& [sector, named] : cases) {
+    EXPECT_EQ(CheckWatched(image, image.size(), {sector}).first,
+              std::string("damaged or incomplete: ") + named);
+  }
+}
+
+// Six hundred directories in the root, each recorded as running on to the end of a 512 MiB image
+// that holds zeros after its first few sectors, or as large as a directory may be. Either way, the
+// check reads the disc's sectors once at most.
+TEST(BootCheck, ReadsAWideTreeOfHugeDirectoriesNoFurtherThanTheDisc) {
+  constexpr u64 kImageSize = u64{512} << 20;
+  constexpr u64 kImageSectors = kImageSize / kSectorSize;
+  test::IsoBuilder builder;
+  builder.Boot("SLUS_299.06", AsBytes("abc"));
+  for (int i = 0; i < 600; ++i) builder.AddText(Format("D%03d/E.TXT", i), "");
+  const std::vector<u8> sound = builder.Build();
+  const auto wide = [&](auto size_at) {
+    std::vector<u8> image = sound;
+    for (int i = 0; i < 600; ++i) {
+      const std::string name = Format("D%03d", i);
+      u32 lba;
+      std::copy_n(RecordOf(image, name) + 2, 4, reinterpret_cast<u8*>(&lba));
+      SetField(image, name, 10, size_at(lba));
+    }
+    return image;
+  };
+
+  const auto to_the_end = [&](u32 lba) {
+    return static_cast<u32>((kImageSectors - lba) * kSectorSize);
+  };
+  std::vector<u8> image = wide(to_the_end);
+  u32 first;
+  std::copy_n(RecordOf(image, "D000") + 2, 4, reinterpret_cast<u8*>(&first));
+  const std::string damage =
+      Format("the directory D000 is recorded as %u bytes, more than any disc's directory needs",
+             to_the_end(first));
+  const auto [error, reads] = CheckWatched(image, kImageSize);
+  EXPECT_EQ(error, "damaged or incomplete: " + damage);
+  EXPECT_LT(reads, 100u);
+
+  u64 lookup_reads = 0;
+  DiscImage disc;
+  disc.OpenSource(
+      std::make_unique<WatchedSource>(image, kImageSize, std::set<u64>{}, lookup_reads));
+  std::vector<u8> bytes;
+  std::string said;
+  EXPECT_EQ(ReadDiscFileOrFault(disc, "D000/E.TXT", bytes, &said), DiscFileFault::kDamaged);
+  EXPECT_EQ(said, damage);
+  EXPECT_LT(lookup_reads, 100u);
+
+  // Each of these lies inside the image and overlaps the next: they hold no more sectors than one
+  // of them and the few before it.
+  const auto [largest_error, largest_reads] =
+      CheckWatched(wide([](u32) { return kLargestDirectory; }), kImageSize);
+  EXPECT_EQ(largest_error, "");
+  EXPECT_LT(largest_reads, SectorsFor(kLargestDirectory) + 1000);
 }
 
 }  // namespace
