@@ -124,10 +124,11 @@ std::vector<u8> DataAsRead(const Track& track, const std::map<u32, ChdCopy>& cop
     std::optional<u64> source = hunk;
     for (u32 step = 0; source && step <= track.hunks; ++step) {
       const auto next = copies.find(static_cast<u32>(*source));
-      if (next == copies.end()) break;
+      if (next == copies.end() || next->second.kind) break;  // a kind of its own is its data
       source = next->second.in_parent ? std::nullopt : std::optional(next->second.of);
     }
-    if (source && *source < track.hunks && !copies.contains(static_cast<u32>(*source))) {
+    const auto last = source ? copies.find(static_cast<u32>(*source)) : copies.end();
+    if (source && *source < track.hunks && (last == copies.end() || last->second.kind)) {
       std::ranges::copy(track.Hunk(*source), data.begin() + u64{hunk} * track.hunk_bytes);
     }
   }
@@ -150,6 +151,7 @@ std::vector<u8> CompressedMapChd(const Track& track, const std::map<u32, ChdCopy
   const auto kind_of = [&copies](u32 hunk) {
     const auto copy = copies.find(hunk);
     if (copy == copies.end()) return kStoredAsItIs;
+    if (copy->second.kind) return *copy->second.kind;
     return copy->second.in_parent ? kParentHunk : kCopy;
   };
   for (u32 hunk = 0; hunk < track.hunks; ++hunk) bits.Put(kind_of(hunk), kKindBits);
@@ -171,6 +173,10 @@ std::vector<u8> CompressedMapChd(const Track& track, const std::map<u32, ChdCopy
       entries.Put(at + 10, crc, 2);
       bits.Put(crc, kCrcBits);
       stored.insert(stored.end(), track.Hunk(hunk).begin(), track.Hunk(hunk).end());
+    } else if (kind != kCopy && kind != kParentHunk) {
+      // The decoder reads nothing more for another kind, and places it where the next stored hunk
+      // would go.
+      entries.Put(at + 4, first_stored + stored.size(), 6);
     } else {
       // A parent's hunk is named by its first unit, a frame.
       const ChdCopy& copy = copies.at(hunk);
@@ -237,7 +243,7 @@ std::vector<u8> Version4Chd(const Track& track, const std::map<u32, ChdCopy>& co
       file.insert(file.end(), track.Hunk(hunk).begin(), track.Hunk(hunk).end());
     } else {
       out.Put(at, copy->second.of, 8);
-      out.Put(at + 15, copy->second.in_parent ? kParentHunk : kCopy, 1);
+      out.Put(at + 15, copy->second.kind.value_or(copy->second.in_parent ? kParentHunk : kCopy), 1);
     }
   }
   std::ranges::copy(kEndOfMap, file.begin() + map_offset + 16 * u64{track.hunks});

@@ -8,11 +8,13 @@
 // With copies, the map says of some hunks that they are "the same as" another hunk, or lie in a
 // parent image, instead of storing them. Version 5 then writes its compressed map (with every
 // stored hunk kept as it is), version 4 its map of 16-byte entries. The map is written as given,
-// so it may name hunks that the file lacks or go round in a loop; the checksums are those of the
-// data that a reader gets where every copy ends in a stored hunk.
+// so it may name hunks that the file lacks or go round in a loop, or give an entry any kind; the
+// checksums are those of the data that a reader gets where every copy ends in a stored hunk (an
+// entry of a given kind counts as its hunk's own data).
 #pragma once
 
 #include <map>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,6 +29,9 @@ std::vector<u8> ToChd(std::span<const u8> image);
 struct ChdCopy {
   u64 of;                  // the hunk of this file whose data it shares, or the parent's hunk
   bool in_parent = false;  // the file has no parent, so a reader cannot have it
+  // An entry of this kind, written as it is, in place of a copy: version 4 takes any kind, with
+  // `of` as its offset; version 5 only those that its map decoder keeps (14 and 15).
+  std::optional<u8> kind;
 };
 
 struct ChdLayout {

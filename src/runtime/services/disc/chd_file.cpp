@@ -125,7 +125,7 @@ struct HunkSource {
   enum class Kind {
     kStored,      // in this file, at a place that the file holds
     kCopy,        // "the same as" hunk `copy_of` of this file
-    kUnreadable,  // cut off, or in a parent image, which is never opened
+    kUnreadable,  // cut off, in a parent image (never opened), or of a kind that no read fills
   };
   Kind kind;
   u64 copy_of = 0;
@@ -173,12 +173,13 @@ class Version5Map {
     }
     // A copy's offset is the number of the hunk whose data it shares.
     if (type == kCopy) return {HunkSource::Kind::kCopy, offset};
-    return type == kParentHunk ? kUnreadable : kStored;
+    // libchdr answers a read of a parent hunk (kind 6) with an error. Its map decoder passes kinds
+    // 14 and 15 on as they are, and a read of those fills nothing yet succeeds, which would leave
+    // the hunk before it in the buffer.
+    return kUnreadable;
   }
 
  private:
-  static constexpr u8 kParentHunk = 6;  // libchdr answers such a read with an error
-
   const chd_header& header_;
   u64 file_size_;
   bool compressed_;
@@ -197,15 +198,23 @@ class Version4Map {
   bool ok() const { return ok_; }
 
   HunkSource operator()(u32 hunk) const {
-    constexpr u8 kTypeMask = 0x0F, kCopy = 4, kParentHunk = 5;
+    constexpr u8 kTypeMask = 0x0F, kCompressed = 1, kStoredAsItIs = 2, kMini = 3, kCopy = 4;
     constexpr u64 kFlagsOffset = 15;
     ByteReader entry(std::span<const u8>(entries_).subspan(u64{hunk} * kEntrySize, kEntrySize));
     const u64 offset = entry.ReadBigEndian<u64>();
-    const u8 type = entry.Seek(kFlagsOffset).U8() & kTypeMask;
-    // A copy's offset is the number of the hunk whose data it shares.
-    if (type == kCopy) return {HunkSource::Kind::kCopy, offset};
-    // libchdr would read a parent hunk through the parent that it does not have.
-    return type == kParentHunk ? kUnreadable : kStored;
+    switch (entry.Seek(kFlagsOffset).U8() & kTypeMask) {
+      case kCompressed:
+      case kStoredAsItIs:
+      case kMini:  // eight bytes in the entry itself, repeated
+        return kStored;
+      case kCopy:  // the offset is the number of the hunk whose data it shares
+        return {HunkSource::Kind::kCopy, offset};
+      default:
+        // libchdr would read a parent hunk (kind 5) through the parent that it does not have. A
+        // read of kind 0, of 6 (a second codec that it lacks) or of any above fills nothing yet
+        // succeeds, which would leave the hunk before it in the buffer.
+        return kUnreadable;
+    }
   }
 
  private:

@@ -174,6 +174,47 @@ TEST(DiscImage, AChdIsDamagedWhereItsCopiesDoNotEndInAStoredHunk) {
   }
 }
 
+// A read of a map entry of a kind that the reader does not fill still succeeded, so the hunk
+// before it stayed in the buffer and was read in its place. Version 4 fills kinds 1 to 3 (3, a
+// "mini" hunk, keeps eight bytes in the entry, repeated over the hunk); version 5's map decoder
+// passes 14 and 15 on, which no codec stands for.
+TEST(DiscImage, AChdIsDamagedWhereItsMapGivesAHunkAKindThatNoReadFills) {
+  struct Case {
+    u32 version;
+    u8 kind;
+    bool readable;
+  };
+  const Case cases[] = {{4, 0, false},  {4, 3, true},   {4, 6, false}, {4, 7, false},
+                        {4, 15, false}, {5, 14, false}, {5, 15, false}};
+  constexpr u64 kMini = 0x0102030405060708;
+  constexpr u32 kHunkSectors = 8, kHunk = 5;
+  const std::vector<u8> sectors = NumberedSectors(400);
+  const test::ScratchDirectory directory;
+  for (const auto& [version, kind, readable] : cases) {
+    SCOPED_TRACE(Format("version %u, kind %u", version, kind));
+    const std::vector<u8> chd =
+        test::ToChd(sectors, {{kHunk, {.of = kMini, .kind = kind}}}, {.version = version});
+    DiscImage disc;
+    std::string error;
+    EXPECT_EQ(disc.Open(directory.Write("kinds.chd", chd), &error), readable);
+    if (!readable) {
+      EXPECT_EQ(error, "the CHD is damaged or incomplete: hunk 5 of 50 cannot be read");
+    }
+    if (!disc.IsOpen()) continue;
+    // Whatever opens reads each hunk as its own.
+    std::vector<u8> read(sectors.size()), expected = sectors;
+    if (kind == 3) {
+      // Each sector of the hunk begins its frame, a multiple of eight bytes into it.
+      for (u64 at = 0; at < kHunkSectors * kSectorSize; ++at) {
+        expected[kHunk * kHunkSectors * kSectorSize + at] =
+            static_cast<u8>(kMini >> (56 - at % 8 * 8));
+      }
+    }
+    ASSERT_TRUE(ReadDiscSectors(disc, 0, 400, read.data()));
+    EXPECT_TRUE(read == expected);
+  }
+}
+
 // The reader made room for a map of that many hunks before it found the file too short for it.
 TEST(DiscImage, AnOlderChdWithMoreHunksThanItsFileHoldsIsDamaged) {
   std::vector<u8> chd = test::ToChd(NumberedSectors(400), {{1, {0}}}, {.version = 4});
