@@ -12,7 +12,6 @@
 
 namespace lifted {
 
-GLOBAL(0x4C9E00, Part22AnimationJumps, u32[16]);
 
 namespace {
 

@@ -296,4 +296,14 @@ GLOBAL(0x4D88D0, ValueTextFadeInStep, F32);
 
 #include "lifted/menu/text/routines.def"
 
+// Jump tables of the game's data that this module's routines dispatch through.
+GLOBAL(0x4CF1D0, StatLine01Rows, u32[7]);
+GLOBAL(0x4CF590, StatLineB01Rows, u32[21]);
+GLOBAL(0x4CF380, StatLineB18Rows, u32[6]);
+GLOBAL(0x4CF3A0, StatLineB19Rows, u32[7]);
+GLOBAL(0x4CF010, StatLine26Bodies, u32[6]);
+GLOBAL(0x4CE8C0, TextRecordBodies, u32[14]);
+GLOBAL(0x4CE840, StagingBlocks, u32[15]);
+GLOBAL(0x4CE880, CommitBlocks, u32[15]);
+
 }  // namespace lifted

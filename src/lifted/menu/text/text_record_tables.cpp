@@ -10,8 +10,6 @@ namespace lifted {
 namespace {
 
 // Where each kind goes, by the word that the kind's table entry holds.
-GLOBAL(0x4CE840, StagingBlocks, u32[15]);
-GLOBAL(0x4CE880, CommitBlocks, u32[15]);
 
 constexpr i32 kTextRecordKinds = 15;
 constexpr i32 kSecondText = kClassTextSecondField;

@@ -1,0 +1,113 @@
+// The made-up disc's jump tables lead where the game's code goes: every word of every table that
+// the code dispatches through is a case of the switch that reads it, or the entry of a translated
+// routine, which the switch's default calls.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <optional>
+#include <span>
+
+#include "base/text.h"
+#include "lifted/game_table.h"
+#include "support/boot_disc/boot_disc.h"
+#include "support/boot_disc/jump_tables.h"
+
+namespace ps2host {
+namespace {
+
+using test::boot_disc::JumpTable;
+
+template <class T>
+T Read(std::span<const u8> bytes, size_t at) {
+  T value;
+  std::memcpy(&value, bytes.data() + at, sizeof value);
+  return value;
+}
+
+// The words of a little-endian 32-bit executable's loaded segments, as the guest sees them.
+class LoadedWords {
+ public:
+  explicit LoadedWords(std::span<const u8> elf) : elf_(elf) {
+    const u32 headers = Read<u32>(elf, 28);
+    const u16 count = Read<u16>(elf, 44);
+    for (u16 i = 0; i < count; ++i) {
+      const size_t header = headers + 32u * i;
+      segments_.push_back(
+          {Read<u32>(elf, header + 8), Read<u32>(elf, header + 4), Read<u32>(elf, header + 16)});
+    }
+  }
+
+  std::optional<u32> At(u32 address) const {
+    for (const Segment& segment : segments_) {
+      if (address - segment.address <= segment.file_bytes - 4) {
+        return Read<u32>(elf_, segment.offset + (address - segment.address));
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  struct Segment {
+    u32 address, offset, file_bytes;
+  };
+  std::span<const u8> elf_;
+  std::vector<Segment> segments_;
+};
+
+// What the dispatcher finds for a tail call: the routine's name, or none where no translated
+// function stands at that entry.
+std::map<u32, std::string> TranslatedRoutines() {
+  std::map<u32, std::string> routines;
+  for (const FunctionEntry& row : lifted::GameFunctionTable()) {
+    if (row.host_fn != nullptr && row.host_fn != &lifted::NotWrittenYet) {
+      routines.emplace(row.guest_pc, row.name != nullptr ? row.name : "");
+    }
+  }
+  return routines;
+}
+
+// Where a word of the table leads, or why it leads nowhere.
+std::optional<std::string> Fault(const JumpTable& table, u32 word,
+                                 const std::map<u32, std::string>& routines) {
+  if (table.LeadsIntoOwner(word)) {
+    if (word % 4 != 0) return Format("0x%08X is no instruction of %s", word, table.owner.data());
+    return std::nullopt;
+  }
+  if (routines.contains(word)) return std::nullopt;
+  return Format("0x%08X is neither within %s nor a translated routine", word, table.owner.data());
+}
+
+TEST(JumpTables, EveryWordOnTheDiscLeadsToACaseOrATranslatedRoutine) {
+  const std::vector<u8> executable = test::MakeBootExecutable();
+  const LoadedWords disc(executable);
+  const std::map<u32, std::string> routines = TranslatedRoutines();
+  for (const JumpTable& table : test::boot_disc::GameJumpTables()) {
+    for (u32 i = 0; i < table.words.size(); ++i) {
+      const u32 address = table.address + 4 * i;
+      const std::optional<u32> word = disc.At(address);
+      ASSERT_TRUE(word.has_value()) << table.name << " lies outside the executable";
+      EXPECT_EQ(*word, table.words[i]) << table.name << "[" << i << "] on the disc";
+      if (const std::optional<std::string> fault = Fault(table, *word, routines)) {
+        ADD_FAILURE() << table.name << "[" << i << "] at " << Format("0x%08X", address) << ": "
+                      << *fault;
+      }
+    }
+  }
+}
+
+// The list itself: each table is read by a routine of the game's code, and no two overlap.
+TEST(JumpTables, EachTableHasItsOwnPlaceAndAReader) {
+  const std::span<const JumpTable> tables = test::boot_disc::GameJumpTables();
+  ASSERT_FALSE(tables.empty());
+  for (size_t i = 0; i < tables.size(); ++i) {
+    EXPECT_GT(tables[i].owner_bytes, 0u) << tables[i].name << "'s reader has no code";
+    if (i > 0) {
+      EXPECT_GE(tables[i].address, tables[i - 1].address + 4 * tables[i - 1].words.size())
+          << tables[i].name << " overlaps " << tables[i - 1].name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ps2host
