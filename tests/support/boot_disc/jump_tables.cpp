@@ -8,14 +8,20 @@
 #include <array>
 #include <type_traits>
 
+#include "lifted/effects/mini/routines.h"
 #include "lifted/flow/boot/main_data.h"
 #include "lifted/flow/boot/routines.h"
 #include "lifted/hud/message_box/records.h"
 #include "lifted/hud/message_box/routines.h"
+#include "lifted/hud/widgets/routines.h"
+#include "lifted/library/numbers/data.h"
+#include "lifted/library/numbers/routines.h"
 #include "lifted/machine/input/records.h"
 #include "lifted/machine/input/routines.h"
+#include "lifted/machine/movement/routines.h"
 #include "lifted/machine/stats/records.h"
 #include "lifted/machine/stats/routines.h"
+#include "lifted/machine/weapons/routines.h"
 #include "lifted/menu/card_pages/routines.h"
 #include "lifted/menu/colour_screens/records.h"
 #include "lifted/menu/colour_screens/routines.h"
@@ -27,15 +33,20 @@
 #include "lifted/menu/item_details/records.h"
 #include "lifted/menu/item_details/routines.h"
 #include "lifted/menu/item_groups/routines.h"
+#include "lifted/menu/item_screen/routines.h"
 #include "lifted/menu/link_check/records.h"
 #include "lifted/menu/link_check/routines.h"
 #include "lifted/menu/link_pictures/records.h"
 #include "lifted/menu/link_pictures/routines.h"
 #include "lifted/menu/link_settings/records.h"
 #include "lifted/menu/link_settings/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/menu/machine_models/records.h"
 #include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/map_screen/records.h"
+#include "lifted/menu/map_screen/routines.h"
 #include "lifted/menu/map_views/records.h"
 #include "lifted/menu/map_views/routines.h"
 #include "lifted/menu/modes/records.h"
@@ -55,10 +66,15 @@
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/mission/behaviour/routines.h"
+#include "lifted/mission/entities/routines.h"
 #include "lifted/mission/kinds/routines.h"
+#include "lifted/mission/objects/routines.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/pilot/behaviour/routines.h"
+#include "lifted/pilot/steps/routines.h"
 #include "lifted/render/scene/routines.h"
+#include "lifted/script/interpreter/routines.h"
+#include "lifted/script/mission/routines.h"
 #include "lifted/system/debug/routines.h"
 #include "lifted/system/saves/routines.h"
 #include "support/boot_disc/contents.h"
@@ -76,21 +92,41 @@ JumpTable Table(std::string_view name, const lifted::Place<T, kWhere>&, std::str
   return {name, kWhere.offset, owner_name, owner.pc, owner.bytes, {words.begin(), words.end()}};
 }
 
+// The table's name as its declaration gives it, without the namespace.
+constexpr std::string_view Unqualified(std::string_view name) {
+  return name.substr(name.rfind(':') + 1);
+}
+
 #define TABLE(table, owner, ...) \
-  Table(#table, lifted::table, #owner, lifted::owner, std::to_array<u32>({__VA_ARGS__}))
+  Table(Unqualified(#table), table, #owner, owner, std::to_array<u32>({__VA_ARGS__}))
 
 }  // namespace
 
 std::span<const JumpTable> GameJumpTables() {
   static const std::vector<JumpTable> tables = [] {
+    using namespace lifted;
     std::vector<JumpTable> all = {
         TABLE(StartModeTable, GameMain, 0x100290, 0x10029C, 0x1002A8, 0x1002C4, 0x1002D0, 0x1002DC),
         TABLE(VersusEndTable, GameMain, 0x100BE8, 0x100BDC, 0x100CEC, 0x100D74, 0x100C68),
         // kExitMode4, kExitMode1, kExitRestartIop, kExitMode2, kExitMode0
         TABLE(StartMenuExits, BootSequence, 0x10643C, 0x106444, 0x10644C, 0x106494, 0x10649C),
+        // by character from the space: ' ' kWideSpace, '%' kMinus, '*' kNarrowSpace, '-' kPercent,
+        // '.' kPoint; the characters between, which the style does not accept, kNarrowSpace
+        TABLE(PunctuationHandlers, HudDrawText12x14, 0x1147A8, 0x11479C, 0x11479C, 0x11479C,
+              0x11479C, 0x1147B4, 0x11479C, 0x11479C, 0x11479C, 0x11479C, 0x11479C, 0x11479C,
+              0x11479C, 0x11474C, 0x114770),
+        // kSilentIndicator for every indicator: no indicator of the made-up game sounds
+        TABLE(IndicatorHandlers, HudUpdateIndicatorTimers, 0x116EFC, 0x116EFC, 0x116EFC, 0x116EFC,
+              0x116EFC, 0x116EFC, 0x116EFC, 0x116EFC),
+        // kAlert0 to kAlert5
+        TABLE(AlertHandlers, HudUpdateAlertTimers, 0x1170C0, 0x1170F0, 0x1170F8, 0x1171A4, 0x117228,
+              0x11723C),
         // kSlotCases[0], kSlotCases[1], kSlotCases[2], kSlotCases[3], kSlotCases[4], kSlotCases[5]
         TABLE(ShadowSlotCases, BuildMachineShadowChains, 0x135FD0, 0x135FEC, 0x136008, 0x136024,
               0x136040, 0x13605C),
+        // kToSet0 for every kind: the first set of weapon rules, as the kinds without a case take
+        TABLE(ItemKindSwitchTable, LoadPilotParameters, 0x1394C8, 0x1394C8, 0x1394C8, 0x1394C8,
+              0x1394C8, 0x1394C8, 0x1394C8),
         // kLowX, kHighX, kLowX, kLowZ, kLowXLowZ, kHighXLowZ, kLowZ, kHighZ, kLowXHighZ,
         // kHighXHighZ
         TABLE(AreaEdgeCaseTable, ScoreAreaEdge, 0x13AC0C, 0x13AC2C, 0x13AC0C, 0x13AC54, 0x13ACB8,
@@ -98,34 +134,122 @@ std::span<const JumpTable> GameJumpTables() {
         // kFirstPlayerOnly, kLocalPlayerOnly, kFirstPlayerOnly, kPortPerPlayer x2, kLocalPlayerOnly
         TABLE(PadPortRules, GetPlayerPadPort, 0x1415B0, 0x1415BC, 0x1415B0, 0x1415D4, 0x1415D4,
               0x1415BC),
+        // animations 17 to 24 the returns of 25 to 32, the later ones the last return (25)
+        TABLE(BrakeAnimationJumps, BrakeAnimationOfPart22, 0x141C20, 0x141C28, 0x141C30, 0x141C38,
+              0x141C40, 0x141C48, 0x141C50, 0x141C58, 0x141C60, 0x141C60, 0x141C60, 0x141C60,
+              0x141C60, 0x141C60, 0x141C60, 0x141C60),
+        // kSetUpFirstSwing, kWindUp, kHitWindow, kFollowThrough, kRecovery: phases 0 to 4
+        TABLE(SlotAttackPhases, RunSlotAttackState, 0x142524, 0x14254C, 0x142664, 0x142778,
+              0x14281C),
+        // kSetUp, kWindUp, kHitWindow, kFollowUpDecision, kEnd: phases 0 to 4
+        TABLE(HomingAttackPhases, RunHomingAttackState, 0x142ADC, 0x142B54, 0x142BC0, 0x142C7C,
+              0x142CFC),
+        // animations 1 to 8 kReturns17 to kReturns24, the later ones kReturns0
+        TABLE(Part22AnimationJumps, MapPart22Animation, 0x1439E8, 0x143A10, 0x1439F0, 0x1439F8,
+              0x143A00, 0x143A08, 0x143A18, 0x143A20, 0x143A28, 0x143A28, 0x143A28, 0x143A28,
+              0x143A28, 0x143A28, 0x143A28, 0x143A28),
         // kClassCase0 x8
         TABLE(ClassCases, ClassFromTypeCode, 0x14C598, 0x14C598, 0x14C598, 0x14C598, 0x14C598,
               0x14C598, 0x14C598, 0x14C598),
         // kMergeTraits, kAddFirstPercent, kAddBothPercents, kFlaggedWeapon, kWeapon
         TABLE(ExtensionCases, ApplyExtensionPart, 0x14D9DC, 0x14D9F0, 0x14DA08, 0x14DA3C, 0x14DA68),
+        // kMachineModel for every kind: the arm's weapon (kind 6) fires from the machine's own
+        // model, and no machine has items of the others
+        TABLE(SlotModelCases, InitWeaponSlot, 0x14E150, 0x14E150, 0x14E150, 0x14E150, 0x14E150,
+              0x14E150, 0x14E150),
+        // kHasNoModels for every kind: the arm's weapon (kind 6) is the machine's own model, and no
+        // machine has items of the others
+        TABLE(KindModelCases, WeaponKindHasModels, 0x14E968, 0x14E968, 0x14E968, 0x14E968, 0x14E968,
+              0x14E968, 0x14E968),
+        // pose kinds 1 to 5: kStartChainPose, kStartModelPartsPose, kStartModelsAheadPose,
+        // kStartModelsPose, kStartHeldChainPose
+        TABLE(PoseStartCases, StartWeaponPose, 0x151080, 0x151090, 0x1510A0, 0x1510B0, 0x1510C0),
         // kTimedByPlayer, kFixed, kTimedByPlayer, kUntimedByPlayer, kTimedByPlayer
         TABLE(HudModeCaseTable, MissionSetupCommon, 0x166584, 0x1665B4, 0x166584, 0x1665C4,
               0x166584),
+        // each state its handler: kRestHandler, kMovingOutHandler, kOutHandler, kMovingBackHandler,
+        // kFinalMoveHandler
+        TABLE(PairedMoverStateTable, UpdatePairedMovers, 0x170D14, 0x170E28, 0x170FA8, 0x171090,
+              0x1711A8),
+        // levels 0 to 3 kFogPreset1 to kFogPreset4, levels 4 and 5 kFogPreset4 as the levels above
+        // them
+        TABLE(FogPresetBlocks, UpdateFogLevel, 0x171848, 0x17186C, 0x171890, 0x1718B4, 0x1718B4,
+              0x1718B4),
+        // kFlagsTest, kDriverTest, kMachineTest, kNoTest x2
+        TABLE(ObjectKindTests, DispatchObjectKind, 0x177BC8, 0x177BE0, 0x177BF8, 0x177C1C,
+              0x177C1C),
+        // region codes 1 to 10; codes 3 and 7, below and above at once, kCaseNone
+        TABLE(AreaEdgeCases, ScoreMissionAreaEdge, 0x17A624, 0x17A644, 0x17A794, 0x17A664, 0x17A6C4,
+              0x17A72C, 0x17A794, 0x17A694, 0x17A6F8, 0x17A760),
         // kMaskByGround, kMaskTen, kMaskSeven, kMaskNine, kMaskJoin x2
         TABLE(SurfaceMaskCases, SpawnEntitySurfaceEffects, 0x17BB5C, 0x17BBB0, 0x17BBB8, 0x17BBC0,
               0x17BBC4, 0x17BBC4),
         // kPointSplash, kPointDust, kPointWake, kPointRipple, kPointJoin, kPointSplash
         TABLE(SurfacePointCases, SpawnEntitySurfaceEffects, 0x17BC10, 0x17BCD4, 0x17BD84, 0x17BE28,
               0x17BEEC, 0x17BC10),
+        // kDefaultAttackCase for every kind, as the kinds beyond the table take
+        TABLE(ObjectKindCases, InitMissionObject, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0,
+              0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0,
+              0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0,
+              0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0,
+              0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0,
+              0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0,
+              0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0,
+              0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0,
+              0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0, 0x1807D0,
+              0x1807D0),
+        // kAimedVolley for every kind, as the kinds beyond the table take
+        TABLE(WeaponKindHandlers, StepWeaponBurst, 0x180EF0, 0x180EF0, 0x180EF0, 0x180EF0, 0x180EF0,
+              0x180EF0, 0x180EF0, 0x180EF0, 0x180EF0, 0x180EF0),
+        // roles 2 to 7: kWeapon0FirstMountCase, kWeapon0LastMountCase, kSelfDestructionCase,
+        // kWeapon1LastMountCase, kLinkACase, kLinkBCase; the others kNoLossCase
+        TABLE(PartRoleCases, MultiPartFlyerPartLost, 0x186550, 0x186594, 0x186434, 0x186610,
+              0x186648, 0x186668, 0x186698, 0x186698, 0x186698, 0x186698, 0x186698, 0x186698,
+              0x186698, 0x186698, 0x186698, 0x186698, 0x186698),
         TABLE(WalkingStateCases, UpdateWalkingMachine, 0x18AAC4, 0x18AAC4, 0x18B0E8, 0x18AAC4,
               0x18B0E0, 0x18B100, 0x18AAC4, 0x18B108, 0x18B150, 0x18B2F4, 0x18B308, 0x18B308,
               0x18B308, 0x18B308, 0x18B420, 0x18B4A0, 0x18B4E4, 0x18B194, 0x18B220, 0x18B2F4,
               0x18B6D8, 0x18B6F0, 0x18B718, 0x18B73C, 0x18B7B4, 0x18B82C, 0x18B844, 0x18B0E0),
+        // states 0 to 22 the entry blocks from kByClassEntry to kTurn9Entry in their order, the
+        // later ones kByClassEntry
+        TABLE(WalkingEntryCases, UpdateWalkingMachine, 0x18B92C, 0x18B9AC, 0x18BA28, 0x18BA50,
+              0x18BA68, 0x18BA74, 0x18BA80, 0x18BAC8, 0x18BAD4, 0x18BAE0, 0x18BAF8, 0x18BB04,
+              0x18BB34, 0x18BB40, 0x18BB4C, 0x18BB58, 0x18BB64, 0x18BB70, 0x18BB7C, 0x18BB88,
+              0x18BBA4, 0x18BBC8, 0x18BBD4, 0x18B92C, 0x18B92C, 0x18B92C, 0x18B92C, 0x18B92C),
+        // kCoastMove for every state
+        TABLE(WalkingMoveCases, UpdateWalkingMachine, 0x18C378, 0x18C378, 0x18C378, 0x18C378,
+              0x18C378, 0x18C378, 0x18C378, 0x18C378, 0x18C378, 0x18C378, 0x18C378, 0x18C378,
+              0x18C378, 0x18C378, 0x18C378, 0x18C378, 0x18C378, 0x18C378, 0x18C378, 0x18C378,
+              0x18C378, 0x18C378, 0x18C378, 0x18C378, 0x18C378, 0x18C378, 0x18C378, 0x18C378),
+        // states 0 to 22 the case blocks from kByClassCase to kTurn9Case in their order, the later
+        // ones kByClassCase
+        TABLE(StateChangeCases, RunStateChangeEntry, 0x18E148, 0x18E1C8, 0x18E244, 0x18E26C,
+              0x18E284, 0x18E290, 0x18E29C, 0x18E2E4, 0x18E2F0, 0x18E2FC, 0x18E314, 0x18E320,
+              0x18E350, 0x18E35C, 0x18E368, 0x18E374, 0x18E380, 0x18E38C, 0x18E398, 0x18E3A4,
+              0x18E3C0, 0x18E3E4, 0x18E3F0, 0x18E148, 0x18E148, 0x18E148, 0x18E148, 0x18E148),
         // kDrawGlyph, kDrawColour, kDrawGrey, kDrawNewLine, kDrawCentred, kDrawNothing x2
         TABLE(TextWordDrawTable, DrawTextWindowText, 0x1B0C00, 0x1B0EF4, 0x1B0F24, 0x1B0F40,
               0x1B0F50, 0x1B0F6C, 0x1B0F6C),
         // kStepReveal, kStepDelay, kStepNext, kStepWait, kStepSetDelay, kStepClamp x2
         TABLE(TextWordDispatchTable, TextWindowUpdate, 0x1B170C, 0x1B1724, 0x1B1734, 0x1B1740,
               0x1B174C, 0x1B1760, 0x1B1760),
+        TABLE(FloatComparisonTable, ScriptEvalCondition, kFloatEqual, kFloatNotEqual, kFloatGreater,
+              kFloatLess, kFloatGreaterOrEqual, kFloatLessOrEqual),
+        TABLE(IntegerComparisonTable, ScriptEvalCondition, kIntegerEqual, kIntegerNotEqual,
+              kIntegerGreater, kIntegerLess, kIntegerGreaterOrEqual, kIntegerLessOrEqual),
+        // kind 0 kConstantBody; 1 to 3 kBaseVariableBody, kThreadVariableBody, kSharedVariableBody;
+        // 4 to 16 kErrorBody; 17 to 19 kCopyBody, as the mission's script reads them
+        TABLE(OperandKindTable, ScriptEvalOperand, kConstantBody, kBaseVariableBody,
+              kThreadVariableBody, kSharedVariableBody, kErrorBody, kErrorBody, kErrorBody,
+              kErrorBody, kErrorBody, kErrorBody, kErrorBody, kErrorBody, kErrorBody, kErrorBody,
+              kErrorBody, kErrorBody, kErrorBody, kCopyBody, kCopyBody, kCopyBody),
+        // kMarkItem for every group
+        TABLE(ItemGroupTable, ScriptCmdUpdateItemFlags, kMarkItem, kMarkItem, kMarkItem, kMarkItem,
+              kMarkItem, kMarkItem, kMarkItem, kMarkItem, kMarkItem, kMarkItem, kMarkItem,
+              kMarkItem, kMarkItem, kMarkItem, kMarkItem),
         // kLayoutA, kLayoutB, kLayoutC, kLayoutD, kLayoutE
         TABLE(WindowStyleLayouts, CreateMenuWindow, 0x1C8998, 0x1C89E4, 0x1C8A34, 0x1C8ACC,
               0x1C8B40),
-        // kPunctuationCases, ? x14, kSameCase x10, kColonCase, kSemicolonCase, kSameCase x66
         TABLE(GlyphRemapTable, MenuStringSpanGrouping, 0x1CEF88, 0x1CEF90, 0x1CEF98, 0x1CEFA0,
               0x1CEFA8, 0x1CEFB0, 0x1CEFB8, 0x1CEFC0, 0x1CEFC8, 0x1CEFD0, 0x1CEFD8, 0x1CEFE0,
               0x1CEFE8, 0x1CEFF0, 0x1CEFF8, 0x1CF040, 0x1CF040, 0x1CF040, 0x1CF040, 0x1CF040,
@@ -155,7 +279,6 @@ std::span<const JumpTable> GameJumpTables() {
         TABLE(StatListCaseTableB, GaragePanel3Draw, 0x1E1C14, 0x1E1C54, 0x1E1C94, 0x1E1D84,
               0x1E1DC4, 0x1E1E04, 0x1E1E44, 0x1E1E84, 0x1E1EC4, 0x1E1F04, 0x1E205C, 0x1E21B8,
               0x1E2318, 0x1E235C, 0x1E23FC),
-        // kFirstSite, ? x12, kDispatchReturn
         TABLE(StatMarksDispatchTable, BuildStatChangeMarks, 0x1EAD40, 0x1EAD50, 0x1EAD60, 0x1EAD70,
               0x1EAD80, 0x1EAD90, 0x1EADA0, 0x1EADB0, 0x1EADC0, 0x1EADD0, 0x1EADE0, 0x1EADF0,
               0x1EAE00, 0x1EAE08),
@@ -187,7 +310,6 @@ std::span<const JumpTable> GameJumpTables() {
         TABLE(StagingBlocks, StageTextRecord, 0x20DE08, 0x20DEE0, 0x20DFD8, 0x20E0B0, 0x20E1A8,
               0x20E2A0, 0x20E398, 0x20E490, 0x20E588, 0x20E680, 0x20E758, 0x20E8F0, 0x20EA88,
               0x20EB80, 0x20EC78),
-        // kTables[1], ? x14
         TABLE(CommitBlocks, CommitTextRecord, 0x20EDB8, 0x20F004, 0x20F288, 0x20F4D4, 0x20F758,
               0x20F9DC, 0x20FC60, 0x20FEE4, 0x210168, 0x2103EC, 0x210638, 0x210AD8, 0x210F78,
               0x211218, 0x2114A8),
@@ -204,6 +326,10 @@ std::span<const JumpTable> GameJumpTables() {
         TABLE(TextRecordBodiesC, BuildMenuTextRecordsC, 0x2130C8, 0x2131E4, 0x213300, 0x21341C,
               0x213538, 0x213654, 0x21378C, 0x2138A8, 0x2139C4, 0x213AFC, 0x213C18, 0x213D34,
               0x213E50, 0x213F88),
+        // kNamedFileReturn for every kind
+        TABLE(NamedFileBodies, LoadMenuTextRecordsByName, 0x215684, 0x215684, 0x215684, 0x215684,
+              0x215684, 0x215684, 0x215684, 0x215684, 0x215684, 0x215684, 0x215684, 0x215684,
+              0x215684, 0x215684),
         // kGarageBodies[0], kGarageBodies[1], kGarageBodies[2], kGarageBodies[3], kGarageBodies[4],
         // kGarageBodies[5], kGarageBodies[6], kGarageBodies[7], kGarageBodies[8], kGarageBodies[9],
         // kGarageBodies[10], kGarageBodies[11], kGarageBodies[12], kGarageBodies[13]
@@ -213,6 +339,19 @@ std::span<const JumpTable> GameJumpTables() {
         // kRow0Handler, kRow1Handler, kRow2Handler, kRow3Handler, kBand1Handler, kBand2Handler
         TABLE(ModelViewAKindHandlers, CreateModelViewA, 0x21C60C, 0x21C644, 0x21C67C, 0x21C6B4,
               0x21C6EC, 0x21C73C),
+        // types 1 to 8: kPresetFirstOrLater x2, kPresetSmall, kPresetMedium, kPresetBright,
+        // kPresetDim, kPresetElementValues, kPresetElementColour; the others kPresetNone
+        TABLE(ElementPresetCases, MenuScreenFEntry, 0x220CE4, 0x220B48, 0x220B48, 0x220BB0,
+              0x220BDC, 0x220C08, 0x220C34, 0x220C74, 0x220CB0, 0x220CE4, 0x220CE4, 0x220CE4,
+              0x220CE4, 0x220CE4, 0x220CE4, 0x220CE4, 0x220CE4, 0x220CE4, 0x220CE4, 0x220CE4,
+              0x220CE4, 0x220CE4, 0x220CE4, 0x220CE4, 0x220CE4, 0x220CE4, 0x220CE4, 0x220CE4,
+              0x220CE4, 0x220CE4),
+        // kNoAnimation for every kind: no scenery of the made-up game moves
+        TABLE(SceneryAnimationCases, UpdateSceneryModel, 0x223AF4, 0x223AF4, 0x223AF4, 0x223AF4,
+              0x223AF4, 0x223AF4, 0x223AF4, 0x223AF4, 0x223AF4, 0x223AF4, 0x223AF4, 0x223AF4,
+              0x223AF4, 0x223AF4, 0x223AF4, 0x223AF4, 0x223AF4, 0x223AF4, 0x223AF4, 0x223AF4,
+              0x223AF4, 0x223AF4, 0x223AF4, 0x223AF4, 0x223AF4, 0x223AF4, 0x223AF4, 0x223AF4,
+              0x223AF4, 0x223AF4),
         // kBuildTitleStrip, kBuildPreviewFrame, kBuildSelector, kBuildPicture, kBuildRow4Values,
         // kBuildPanelHeads, kBuildPanelTexts, kBuildPanelNumbers, kBuildNothing x2
         TABLE(G1BuildCaseTable, MenuScreenG1Task, 0x229040, 0x229070, 0x229090, 0x2290A4, 0x229164,
@@ -247,7 +386,6 @@ std::span<const JumpTable> GameJumpTables() {
               0x2320A0, 0x2321E0),
         TABLE(ScreenHConfirmTable, MenuScreenHTask, 0x2327F8, 0x232834, 0x2329E8, 0x232A50,
               0x232B04),
-        // ? x4, kToSubmenu
         TABLE(ScreenHHandOverTable, MenuScreenHTask, 0x232ED8, 0x232F28, 0x232F7C, 0x232FE0,
               0x233054),
         TABLE(CatalogueCaseTable, LoadCatalogueCategory, 0x236DE0, 0x236EF8, 0x237010, 0x237128,
@@ -257,7 +395,6 @@ std::span<const JumpTable> GameJumpTables() {
               0x2383A4, 0x2384CC, 0x2385F4, 0x238738, 0x238860, 0x238988, 0x238ACC, 0x238BEC,
               0x238D0C, 0x238E2C, 0x238F70),
         TABLE(ScreenIItemTable, F_002396D0, 0x239C04, 0x239C40, 0x239DF0, 0x239E58, 0x239F0C),
-        // ? x4, kToSubmenu
         TABLE(ScreenIExitTable, F_002396D0, 0x23A2DC, 0x23A32C, 0x23A37C, 0x23A3DC, 0x23A44C),
         // kItemTitlePlate, kItemPicturePanel, kItemLabelOnly, kItemPictures, kItemIndexModeBoxes,
         // kItemChoiceBoxes, kItemLeftPanel, kItemTexts, kItemNumbers, kItemLabelOnly x2
@@ -266,6 +403,10 @@ std::span<const JumpTable> GameJumpTables() {
         // kActionDialog3, kActionDialog5, kActionCloseLink, kActionDialog9, kActionDialog10
         TABLE(ScreenK2ActionTable, MenuScreenK2Frame, 0x23F434, 0x23F444, 0x23F454, 0x23F474,
               0x23F484),
+        // dialogs 2 to 8 the seven notices of kPresetCases in their order, 9 to 12 the first four
+        // again
+        TABLE(ScreenKDialogTable, OpenScreenKDialog, 0x23F8D8, 0x23F9EC, 0x23FB00, 0x23FC00,
+              0x23FD08, 0x23FE30, 0x23FF44, 0x23F8D8, 0x23F9EC, 0x23FB00, 0x23FC00),
         // kItemTitleStrip, kItemPanel, kItemLabelOnly x3, kItemPictures, kItemRow6Choices,
         // kItemRow7Choices, kItemRow8Choices, kItemLabelOnly, kItemRowTexts
         TABLE(ScreenLItemTable, MenuScreenLUpdate, 0x24213C, 0x242160, 0x2422E8, 0x2422E8, 0x2422E8,
@@ -288,9 +429,28 @@ std::span<const JumpTable> GameJumpTables() {
         TABLE(KindRecordCopies, CopyKindRecord, 0x248A1C, 0x248AD4, 0x248BA8, 0x248C60, 0x248D18,
               0x248DEC, 0x248EC0, 0x248F78, 0x249030, 0x2490E8, 0x2491A0, 0x249328, 0x2494A8,
               0x249560),
+        // kLine114, kLine116, kLine138, kLine130, kLine172, kListEnd
+        TABLE(StatLine26Bodies, FormatStatLine26, 0x24A77C, 0x24A788, 0x24A7A4, 0x24A7D4, 0x24A804,
+              0x24A83C),
         // kRow114, kRow116, kRow128, kRow130And132, kRowScaled, kRowFlags, kRowEnd
         TABLE(StatLine01Rows, FormatStatLine01, 0x24BBC4, 0x24BBD0, 0x24BBDC, 0x24BBF8, 0x24BC1C,
               0x24BC74, 0x24BD3C),
+        // kB18Name, kB18Item, kB18Stat114, kB18Stat116, kB18Stat134, kB18End
+        TABLE(StatLineB18Rows, FormatStatLineB18, 0x24D1BC, 0x24D1E4, 0x24D224, 0x24D230, 0x24D24C,
+              0x24D274),
+        // kB19Name, kB19Item, kB19Stat114, kB19Stat116, kB19Fixed, kB19Spec, kB19End
+        TABLE(StatLineB19Rows, FormatStatLineB19, 0x24D2EC, 0x24D314, 0x24D354, 0x24D360, 0x24D37C,
+              0x24D398, 0x24D3D0),
+        // rows 0 to 19 kB01Name to kB01Placeholder in their order, row 20 kB01End
+        TABLE(StatLineB01Rows, FormatStatLineB01, 0x24ED38, 0x24ED48, 0x24ED54, 0x24ED60, 0x24ED6C,
+              0x24ED78, 0x24ED84, 0x24EDC4, 0x24EE08, 0x24EE38, 0x24EE68, 0x24EE98, 0x24EEF8,
+              0x24EF3C, 0x24EF80, 0x24EFB0, 0x24EFF0, 0x24F038, 0x24F090, 0x24F0BC, 0x24F0F8),
+        // kinds 0 to 13 kGroup1 to kGroup14, kind 14 kGroup14 again
+        TABLE(StatListJumpTable, DrawStatList, 0x255734, 0x255774, 0x2557B4, 0x2558A4, 0x255914,
+              0x255954, 0x255994, 0x2559D4, 0x255A14, 0x255A54, 0x255BAC, 0x255D00, 0x255D3C,
+              0x255DD4, 0x255DD4),
+        // kTitleGroup, kHeaderGroup, kFirstRowsGroup, kRowsGroup, kLastWindowGroup
+        TABLE(StatSheetBuildTable, StatSheetTask, 0x25703C, 0x257070, 0x2570BC, 0x257128, 0x257208),
         // kBuildBlocks[0], kBuildBlocks[1], kBuildBlocks[2], kBuildBlocks[3], kBuildBlocks[4],
         // kBuildBlocks[5], kBuildBlocks[6], kBuildBlocks[7], kBuildBlocks[8], kBuildBlocks[9],
         // kBuildBlocks[10], kBuildBlocks[11], kBuildBlocks[12], kBuildBlocks[13]
@@ -311,6 +471,11 @@ std::span<const JumpTable> GameJumpTables() {
         TABLE(ScreenQOpenStepTable, MenuScreenQListLogic, 0x25ECB0, 0x25ECC0, 0x25ED6C, 0x25EE1C,
               0x25EECC, 0x25EF7C, 0x25F02C, 0x25F0DC, 0x25F18C, 0x25F23C, 0x25F2EC, 0x25F3D8,
               0x25F488, 0x25F544),
+        // the categories' sites in their order, kCompareA to kCompareJ, kCompareM, kCompareK,
+        // kCompareL, then kExitReturn, as its twin's table
+        TABLE(CompareJumpTable, CompareCategoryStats, 0x267124, 0x267140, 0x26715C, 0x267178,
+              0x267194, 0x2671B0, 0x2671CC, 0x2671E8, 0x267204, 0x267220, 0x26723C, 0x2672A0,
+              0x2672BC, 0x2672D4),
         // kTopLeftPiece, kTopRightPiece, kBottomLeftPiece, kBottomRightPiece, kTopPiece,
         // kBottomPiece, kLeftPiece, kRightPiece
         TABLE(PlacementTable, PlaceFramePieces, 0x26D3C0, 0x26D3CC, 0x26D3F0, 0x26D414, 0x26D450,
@@ -319,8 +484,19 @@ std::span<const JumpTable> GameJumpTables() {
         // kBottomBar, kLeftBar, kRightBar
         TABLE(EdgeLayoutTable, BuildScrollEdgeSprites, 0x26DF9C, 0x26E0FC, 0x26E26C, 0x26E3E4,
               0x26E558, 0x26E644, 0x26E730, 0x26E814),
+        // each corner's five pieces of kEdgePieces in their order; the three words after each,
+        // which no piece number reaches, its last piece again
+        TABLE(EdgePieceTables, BuildScrollEdgeSprites, 0x26DFBC, 0x26DFFC, 0x26E03C, 0x26E07C,
+              0x26E0BC, 0x26E0BC, 0x26E0BC, 0x26E0BC, 0x26E11C, 0x26E16C, 0x26E1AC, 0x26E1EC,
+              0x26E22C, 0x26E22C, 0x26E22C, 0x26E22C, 0x26E28C, 0x26E2E4, 0x26E324, 0x26E364,
+              0x26E3A4, 0x26E3A4, 0x26E3A4, 0x26E3A4, 0x26E404, 0x26E458, 0x26E498, 0x26E4D8,
+              0x26E518, 0x26E518, 0x26E518, 0x26E518),
         TABLE(ScrollStepTable, StepImageEditorPanelOpen, 0x26EB08, 0x26EB14, 0x26EB20, 0x26EB2C,
               0x26EB38, 0x26EB44, 0x26EB50, 0x26EB58),
+        // results 0 to 9: kResumeZoom, kResumeTool, kResumeResult, kResumeArgument, kResumeChoice,
+        // twice over
+        TABLE(Menu2DEditorResultTable, UpdateMenu2DEditor, 0x26FD44, 0x26FD5C, 0x26FD68, 0x26FD84,
+              0x26FD98, 0x26FD44, 0x26FD5C, 0x26FD68, 0x26FD84, 0x26FD98),
         // kLargeListCase, kMiddleListCase, kSmallListCase, kMiddleListCase, kSmallListCase,
         // kMiddleListCase
         TABLE(Menu2DListJumpTable, AllocMenu2DElement, 0x270D80, 0x270DBC, 0x270D88, 0x270DBC,
@@ -329,10 +505,26 @@ std::span<const JumpTable> GameJumpTables() {
         // kGridCase, kOutlineCase, kMaskCase
         TABLE(Menu2DKindTable, DrawMenu2DElements, 0x27239C, 0x2723DC, 0x272414, 0x272424, 0x2723AC,
               0x272474, 0x272484, 0x272494, 0x2724A4),
+        // by character from 'I': 'I' kNarrowest, 'J' kNarrow, the others kFullWidth
+        TABLE(Menu2DNarrowGlyphTable, DrawMenu2DText, 0x274A20, 0x274A44, 0x274A60, 0x274A60,
+              0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60,
+              0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60,
+              0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60,
+              0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60,
+              0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60, 0x274A60),
         // kTopLeftCorner, kTopRightCorner, kBottomLeftCorner, kBottomRightCorner, kTopEdge,
         // kBottomEdge, kLeftEdge, kRightEdge
         TABLE(Menu2DBorderRuleTable, DrawMenu2DBorder, 0x274F90, 0x274FB0, 0x274FC4, 0x274FD8,
               0x275004, 0x275034, 0x275078, 0x2750A8),
+        // kinds 9 to 13: kMarkerCase, kTiltCaseA, kTiltCaseB, kMarkedPartCase, kFixedMarkerCase
+        TABLE(MachinePartCaseTable, MachinePartMatrix, 0x283ECC, 0x284054, 0x284678, 0x284C98,
+              0x284DBC),
+        // kinds 9 to 13: the node cases of kNodeCases in their order
+        TABLE(PartNodeCaseTable, SetUpPartSlot, 0x285718, 0x285738, 0x28575C, 0x285780, 0x2857A4),
+        // kGroupRecordsEntry for every kind
+        TABLE(PartKindCaseTable, SetUpPartSlot, 0x2858EC, 0x2858EC, 0x2858EC, 0x2858EC, 0x2858EC,
+              0x2858EC, 0x2858EC, 0x2858EC, 0x2858EC, 0x2858EC, 0x2858EC, 0x2858EC, 0x2858EC,
+              0x2858EC, 0x2858EC),
         // kStepFirstLayer, kFadeToSecondLayer, kZoomSecondLayer, kFadeToThirdLayer,
         // kFadeToFourthLayer, kJoin x3
         TABLE(ItemIntroCases, ItemScreenUpdate, 0x287F60, 0x287F98, 0x2880D0, 0x2881D4, 0x288314,
@@ -367,6 +559,22 @@ std::span<const JumpTable> GameJumpTables() {
         // kOneLineBelowTitle, kCentred x3, kOneLineBelowTitle x2
         TABLE(ListWindowPlacementCases, SubmenuDrawListWindow, 0x290CF8, 0x290D40, 0x290D40,
               0x290D40, 0x290CF8, 0x290CF8),
+        // by character from 'I': 'I' kSubstitutedAdvance6, 'i' kSubstitutedAdvance10, the others
+        // kAdvance12
+        TABLE(SubstitutedAdvanceTable, SubmenuDrawMessageText, 0x2947CC, 0x2949F4, 0x2949F4,
+              0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4,
+              0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4,
+              0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4,
+              0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2947DC, 0x2949F4, 0x2949F4,
+              0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4,
+              0x2949F4),
+        // by character from 'I': 'I' kPageAdvance6, 'i' kPageAdvance10, the others kAdvance12
+        TABLE(PageAdvanceTable, SubmenuDrawMessageText, 0x2949D4, 0x2949F4, 0x2949F4, 0x2949F4,
+              0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4,
+              0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4,
+              0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4,
+              0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949E4, 0x2949F4, 0x2949F4, 0x2949F4,
+              0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4, 0x2949F4),
         // kToCardPage x4, kToPageFive, kToClose
         TABLE(MainMenuCommandTable, MainMenuPageLogic, 0x295C6C, 0x295C6C, 0x295C6C, 0x295C6C,
               0x295C7C, 0x295EA4),
@@ -402,8 +610,6 @@ std::span<const JumpTable> GameJumpTables() {
         // kCloseNothing, kCloseToggle4
         TABLE(OptionsCloseStartCases, OptionsScreenUpdate, 0x29995C, 0x299970, 0x29998C, 0x2999C8,
               0x299A00, 0x299A60, 0x299A30),
-        // kDrawEffectsSlider, kDrawMusicSlider, ?, kDrawToggles[1], kDrawToggles[2], kDrawNothing,
-        // kDrawToggles[3]
         TABLE(OptionsDrawCases, OptionsScreenDraw, 0x299C44, 0x299C5C, 0x299C70, 0x299D10, 0x299DB0,
               0x299EE8, 0x299E50),
         // kCornersEffectsSlider, kCornersMusicSlider, kCornerToggles[0], kCornerToggles[1],
@@ -442,6 +648,23 @@ std::span<const JumpTable> GameJumpTables() {
         // kQueryBodyAfterNop, kWaitBody, kQueryBody, kWaitBody, kQueryBody, kRecordBody
         TABLE(CardQuerySteps, StepCardInfoQuery, 0x2B02A0, 0x2B02C8, 0x2B02A4, 0x2B02C8, 0x2B02A4,
               0x2B02F0),
+        // by character: 0 kNoNumber, the tab to the carriage return and the space kSkip, '+' kPlus,
+        // '-' kMinus, the others kNumberStart
+        TABLE(numbers::LeadingCharacterTable, TextToDouble, numbers::kNoNumber,
+              numbers::kNumberStart, numbers::kNumberStart, numbers::kNumberStart,
+              numbers::kNumberStart, numbers::kNumberStart, numbers::kNumberStart,
+              numbers::kNumberStart, numbers::kNumberStart, numbers::kSkip, numbers::kSkip,
+              numbers::kSkip, numbers::kSkip, numbers::kSkip, numbers::kNumberStart,
+              numbers::kNumberStart, numbers::kNumberStart, numbers::kNumberStart,
+              numbers::kNumberStart, numbers::kNumberStart, numbers::kNumberStart,
+              numbers::kNumberStart, numbers::kNumberStart, numbers::kNumberStart,
+              numbers::kNumberStart, numbers::kNumberStart, numbers::kNumberStart,
+              numbers::kNumberStart, numbers::kNumberStart, numbers::kNumberStart,
+              numbers::kNumberStart, numbers::kNumberStart, numbers::kSkip, numbers::kNumberStart,
+              numbers::kNumberStart, numbers::kNumberStart, numbers::kNumberStart,
+              numbers::kNumberStart, numbers::kNumberStart, numbers::kNumberStart,
+              numbers::kNumberStart, numbers::kNumberStart, numbers::kNumberStart, numbers::kPlus,
+              numbers::kNumberStart, numbers::kMinus),
     };
     std::ranges::sort(all, {}, &JumpTable::address);
     return all;

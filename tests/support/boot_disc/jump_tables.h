@@ -15,12 +15,11 @@ struct JumpTable {
   std::string_view name;
   u32 address;
   // The routine whose switch reads the table: a word within its code is one of its cases, any
-  // other word is a tail call to a routine of its own.
+  // other word is a tail call to a routine of its own. A routine declared without a size reaches
+  // as far as the next routine's entry.
   std::string_view owner;
   u32 owner_entry, owner_bytes;
   std::vector<u32> words;
-
-  bool LeadsIntoOwner(u32 word) const { return word - owner_entry < owner_bytes; }
 };
 
 // Every such table, by address.
