@@ -30,6 +30,8 @@
 #include "lifted/menu/garage/marks.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/image_editor/records.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/menu/item_details/records.h"
 #include "lifted/menu/item_details/routines.h"
 #include "lifted/menu/item_groups/routines.h"
@@ -422,6 +424,10 @@ std::span<const JumpTable> GameJumpTables() {
         // kBuildItemRow, kBuildSelector, kBuildHelp, kBuildNothing x2
         TABLE(ScreenMBuildCaseTable, ScreenMPage1, 0x2461E0, 0x246200, 0x246220, 0x246278, 0x2462BC,
               0x24630C, 0x24635C, 0x246388, 0x2463B0, 0x2463B0),
+        // the stages kStageKeypad, kStageTextRow, kStageTextLabel, kStageOpenKeypad, kStageBar,
+        // then kStageNothing twice
+        TABLE(ScreenMPage3CaseTable, ScreenMPage3, 0x247B64, 0x247E8C, 0x247EB0, 0x247ED4, 0x247EF8,
+              0x247F14, 0x247F14),
         // kKindRecordCopies[0], kKindRecordCopies[1], kKindRecordCopies[2], kKindRecordCopies[3],
         // kKindRecordCopies[4], kKindRecordCopies[5], kKindRecordCopies[6], kKindRecordCopies[7],
         // kKindRecordCopies[8], kKindRecordCopies[9], kKindRecordCopies[10], kKindRecordCopies[11],
@@ -432,19 +438,132 @@ std::span<const JumpTable> GameJumpTables() {
         // kLine114, kLine116, kLine138, kLine130, kLine172, kListEnd
         TABLE(StatLine26Bodies, FormatStatLine26, 0x24A77C, 0x24A788, 0x24A7A4, 0x24A7D4, 0x24A804,
               0x24A83C),
+        // the rows in the order of the cases of kLine25
+        TABLE(StatLine25Rows, FormatStatLine25, 0x24A884, 0x24A890, 0x24A8AC, 0x24A8E4, 0x24A914,
+              0x24A968),
+        // the rows in the order of the cases of kLine24
+        TABLE(StatLine24Rows, FormatStatLine24, 0x24A9B8, 0x24A9C4, 0x24A9E0, 0x24AA20, 0x24AA60,
+              0x24AAE8, 0x24AB34),
+        // the rows in the order of the cases of kLine17
+        TABLE(StatLine17Rows, FormatStatLine17, 0x24AB88, 0x24AB94, 0x24ABA0, 0x24AC0C, 0x24AC44),
+        // the rows in the order of the cases of kLine16
+        TABLE(StatLine16Rows, FormatStatLine16, 0x24AC9C, 0x24ACA8, 0x24ACC4, 0x24ACF8, 0x24AD2C,
+              0x24AD9C, 0x24ADDC),
+        // the rows in the order of the cases of kLine14
+        TABLE(StatLine14Rows, FormatStatLine14, 0x24AF1C, 0x24AF28, 0x24AF44, 0x24AF74, 0x24AFA4),
+        // the rows in the order of the cases of kLine13
+        TABLE(StatLine13Rows, FormatStatLine13, 0x24AFF4, 0x24B000, 0x24B01C, 0x24B05C, 0x24B0E4,
+              0x24B114, 0x24B144),
+        // the rows in the order of the cases of kLine12
+        TABLE(StatLine12Rows, FormatStatLine12, 0x24B198, 0x24B1A4, 0x24B1C0, 0x24B200, 0x24B240,
+              0x24B2C8, 0x24B314),
+        // the rows in the order of the cases of kLine11
+        TABLE(StatLine11Rows, FormatStatLine11, 0x24B428, 0x24B434, 0x24B440, 0x24B4A4, 0x24B4E4,
+              0x24B56C, 0x24B5B8),
+        // the rows in the order of the cases of kLine10
+        TABLE(StatLine10Rows, FormatStatLine10, 0x24B604, 0x24B610, 0x24B62C, 0x24B65C, 0x24B68C),
+        // the rows in the order of the cases of kLine09
+        TABLE(StatLine09Rows, FormatStatLine09, 0x24B6D4, 0x24B6F0, 0x24B720, 0x24B750, 0x24B780,
+              0x24B7B0),
+        // the rows in the order of the cases of kLine08
+        TABLE(StatLine08Rows, FormatStatLine08, 0x24B804, 0x24B810, 0x24B82C, 0x24B85C, 0x24B8B8,
+              0x24B900, 0x24B998),
+        // the rows in the order of the cases of kLine07
+        TABLE(StatLine07Rows, FormatStatLine07, 0x24B9E4, 0x24B9F0, 0x24BA0C, 0x24BA3C, 0x24BA6C),
+        // the rows in the order of the cases of kLine06
+        TABLE(StatLine06Rows, FormatStatLine06, 0x24BAB8, 0x24BAC4, 0x24BAD0, 0x24BAEC, 0x24BB10,
+              0x24BB40, 0x24BB78),
         // kRow114, kRow116, kRow128, kRow130And132, kRowScaled, kRowFlags, kRowEnd
         TABLE(StatLine01Rows, FormatStatLine01, 0x24BBC4, 0x24BBD0, 0x24BBDC, 0x24BBF8, 0x24BC1C,
               0x24BC74, 0x24BD3C),
+        // the rows in the order of the cases of kLine02
+        TABLE(StatLine02Rows, FormatStatLine02, 0x24BD88, 0x24BD94, 0x24BDA0, 0x24BDBC, 0x24BDE0,
+              0x24BE10, 0x24BE60),
+        // the rows in the order of the cases of kLine03
+        TABLE(StatLine03Rows, FormatStatLine03, 0x24BEA8, 0x24BEB4, 0x24BEC0, 0x24BEDC, 0x24BF00,
+              0x24BF30, 0x24BF6C),
+        // the rows in the order of the cases of kLine04
+        TABLE(StatLine04Rows, FormatStatLine04, 0x24BFC0, 0x24BFCC, 0x24BFD8, 0x24BFF4, 0x24C034,
+              0x24C074, 0x24C0FC),
+        // the rows in the order of the cases of kLine05
+        TABLE(StatLine05Rows, FormatStatLine05, 0x24C14C, 0x24C158, 0x24C164, 0x24C180, 0x24C1B0,
+              0x24C1E8, 0x24C230),
+        // the rows in the order of the cases of kLineB26
+        TABLE(StatLineB26Rows, FormatStatLineB26, 0x24C2E4, 0x24C30C, 0x24C338, 0x24C344, 0x24C360,
+              0x24C390, 0x24C3C0, 0x24C3F0, 0x24C420, 0x24C458, 0x24C4A0),
+        // the rows in the order of the cases of kLineB25
+        TABLE(StatLineB25Rows, FormatStatLineB25, 0x24C4FC, 0x24C524, 0x24C550, 0x24C55C, 0x24C578,
+              0x24C5A8, 0x24C5D8, 0x24C608, 0x24C638, 0x24C68C, 0x24C6D4),
+        // the rows in the order of the cases of kLineB24
+        TABLE(StatLineB24Rows, FormatStatLineB24, 0x24C73C, 0x24C764, 0x24C7A0, 0x24C7AC, 0x24C7B8,
+              0x24C800, 0x24C840, 0x24C880, 0x24C908, 0x24C95C, 0x24C99C, 0x24C9E8, 0x24CA28,
+              0x24CAA4, 0x24CAE4, 0x24CB4C),
+        // the rows in the order of the cases of kLineB17
+        TABLE(StatLineB17Rows, FormatStatLineB17, 0x24CBBC, 0x24CBE4, 0x24CC18, 0x24CC24, 0x24CC40,
+              0x24CC5C, 0x24CC78, 0x24CCA8, 0x24CCDC, 0x24CD24),
+        // the rows in the order of the cases of kLineB16
+        TABLE(StatLineB16Rows, FormatStatLineB16, 0x24CD9C, 0x24CDC4, 0x24CDF8, 0x24CE04, 0x24CE10,
+              0x24CE50, 0x24CE88, 0x24CEC0, 0x24CF40, 0x24CF8C, 0x24CFC4, 0x24D008, 0x24D040,
+              0x24D0AC, 0x24D0E4, 0x24D144),
         // kB18Name, kB18Item, kB18Stat114, kB18Stat116, kB18Stat134, kB18End
         TABLE(StatLineB18Rows, FormatStatLineB18, 0x24D1BC, 0x24D1E4, 0x24D224, 0x24D230, 0x24D24C,
               0x24D274),
         // kB19Name, kB19Item, kB19Stat114, kB19Stat116, kB19Fixed, kB19Spec, kB19End
         TABLE(StatLineB19Rows, FormatStatLineB19, 0x24D2EC, 0x24D314, 0x24D354, 0x24D360, 0x24D37C,
               0x24D398, 0x24D3D0),
+        // the rows in the order of the cases of kLineB15
+        TABLE(StatLineB15Rows, FormatStatLineB15, 0x24D43C, 0x24D464, 0x24D4AC, 0x24D4B8, 0x24D4D4,
+              0x24D504, 0x24D534),
+        // the rows in the order of the cases of kLineB14
+        TABLE(StatLineB14Rows, FormatStatLineB14, 0x24D59C, 0x24D5C4, 0x24D60C, 0x24D618, 0x24D634,
+              0x24D664, 0x24D694, 0x24D6C4),
+        // the rows in the order of the cases of kLineB13
+        TABLE(StatLineB13Rows, FormatStatLineB13, 0x24D72C, 0x24D754, 0x24D790, 0x24D79C, 0x24D7A8,
+              0x24D7E8, 0x24D870, 0x24D8B4, 0x24D8F4, 0x24D924, 0x24D954, 0x24D9D0, 0x24DA10,
+              0x24DA74),
+        // the rows in the order of the cases of kLineB12
+        TABLE(StatLineB12Rows, FormatStatLineB12, 0x24DADC, 0x24DB04, 0x24DB40, 0x24DB4C, 0x24DB58,
+              0x24DB98, 0x24DBD8, 0x24DC60, 0x24DCA4, 0x24DCE4, 0x24DD30, 0x24DDAC, 0x24DDEC,
+              0x24DE2C, 0x24DE90),
+        // the rows in the order of the cases of kLineB11
+        TABLE(StatLineB11Rows, FormatStatLineB11, 0x24DEFC, 0x24DF24, 0x24DF60, 0x24DF6C, 0x24DF78,
+              0x24DFC0, 0x24DFF8, 0x24E038, 0x24E0C0, 0x24E114, 0x24E154, 0x24E1A0, 0x24E1E0,
+              0x24E25C, 0x24E29C, 0x24E304),
+        // the rows in the order of the cases of kLineB10
+        TABLE(StatLineB10Rows, FormatStatLineB10, 0x24E364, 0x24E398, 0x24E3A4, 0x24E3C0, 0x24E3F0,
+              0x24E420),
+        // the rows in the order of the cases of kLineB09
+        TABLE(StatLineB09Rows, FormatStatLineB09, 0x24E47C, 0x24E4B0, 0x24E4CC, 0x24E4FC, 0x24E52C,
+              0x24E55C, 0x24E58C),
+        // the rows in the order of the cases of kLineB08
+        TABLE(StatLineB08Rows, FormatStatLineB08, 0x24E5F4, 0x24E61C, 0x24E628, 0x24E644, 0x24E674,
+              0x24E6D0, 0x24E72C, 0x24E774, 0x24E7DC, 0x24E874, 0x24E8A4, 0x24E8D4),
+        // the rows in the order of the cases of kLineB07
+        TABLE(StatLineB07Rows, FormatStatLineB07, 0x24E934, 0x24E968, 0x24E974, 0x24E990, 0x24E9C0,
+              0x24E9F0, 0x24EA38),
+        // the rows in the order of the cases of kLineB06
+        TABLE(StatLineB06Rows, FormatStatLineB06, 0x24EAA0, 0x24EAC8, 0x24EAD4, 0x24EAE0, 0x24EAEC,
+              0x24EAF8, 0x24EB04, 0x24EB34, 0x24EB64, 0x24EB94, 0x24EBC4, 0x24EBF8, 0x24EC28,
+              0x24EC7C, 0x24ECAC, 0x24ECC8),
         // rows 0 to 19 kB01Name to kB01Placeholder in their order, row 20 kB01End
         TABLE(StatLineB01Rows, FormatStatLineB01, 0x24ED38, 0x24ED48, 0x24ED54, 0x24ED60, 0x24ED6C,
               0x24ED78, 0x24ED84, 0x24EDC4, 0x24EE08, 0x24EE38, 0x24EE68, 0x24EE98, 0x24EEF8,
               0x24EF3C, 0x24EF80, 0x24EFB0, 0x24EFF0, 0x24F038, 0x24F090, 0x24F0BC, 0x24F0F8),
+        // the rows in the order of the cases of kLineB02
+        TABLE(StatLineB02Rows, FormatStatLineB02, 0x24F160, 0x24F194, 0x24F1A0, 0x24F1AC, 0x24F1B8,
+              0x24F1C4, 0x24F1D0, 0x24F200, 0x24F230, 0x24F260, 0x24F290, 0x24F2C0, 0x24F2F0,
+              0x24F320, 0x24F350, 0x24F36C),
+        // the rows in the order of the cases of kLineB03
+        TABLE(StatLineB03Rows, FormatStatLineB03, 0x24F3D0, 0x24F3F8, 0x24F404, 0x24F410, 0x24F41C,
+              0x24F428, 0x24F434, 0x24F480, 0x24F4B0, 0x24F4E0, 0x24F510, 0x24F52C),
+        // the rows in the order of the cases of kLineB04
+        TABLE(StatLineB04Rows, FormatStatLineB04, 0x24F594, 0x24F5BC, 0x24F5C8, 0x24F5D4, 0x24F5E0,
+              0x24F610, 0x24F650, 0x24F690, 0x24F704, 0x24F748, 0x24F788, 0x24F7D4, 0x24F814,
+              0x24F854, 0x24F8EC, 0x24F93C, 0x24F958),
+        // the rows in the order of the cases of kLineB05 and the rows past them its end
+        TABLE(StatLineB05Rows, FormatStatLineB05, 0x24F9B8, 0x24F9E0, 0x24F9EC, 0x24F9F8, 0x24FA04,
+              0x24FA34, 0x24FA6C, 0x24FA9C, 0x24FACC, 0x24FB18, 0x24FB48, 0x24FB78, 0x24FB94,
+              0x24FB94),
         // kinds 0 to 13 kGroup1 to kGroup14, kind 14 kGroup14 again
         TABLE(StatListJumpTable, DrawStatList, 0x255734, 0x255774, 0x2557B4, 0x2558A4, 0x255914,
               0x255954, 0x255994, 0x2559D4, 0x255A14, 0x255A54, 0x255BAC, 0x255D00, 0x255D3C,
@@ -516,6 +635,10 @@ std::span<const JumpTable> GameJumpTables() {
         // kBottomEdge, kLeftEdge, kRightEdge
         TABLE(Menu2DBorderRuleTable, DrawMenu2DBorder, 0x274F90, 0x274FB0, 0x274FC4, 0x274FD8,
               0x275004, 0x275034, 0x275078, 0x2750A8),
+        // the commands' cases in their order, kPaletteCase to kGalleryCase
+        TABLE(Menu2DCommandTable, RunMenu2DCommand, 0x276238, 0x27628C, 0x2762B0, 0x2762D4,
+              0x2762F8, 0x276340, 0x276388, 0x2763CC, 0x27641C, 0x27646C, 0x2764B0, 0x2764F0,
+              0x276534, 0x276574, 0x2765B0, 0x2765D4),
         // kinds 9 to 13: kMarkerCase, kTiltCaseA, kTiltCaseB, kMarkedPartCase, kFixedMarkerCase
         TABLE(MachinePartCaseTable, MachinePartMatrix, 0x283ECC, 0x284054, 0x284678, 0x284C98,
               0x284DBC),

@@ -31,7 +31,6 @@ struct StatKind0Record : Record {
 
 GLOBAL(0x48F168, StatKind0Pair, StatKind0Record[2]);
 
-
 constexpr i32 kItemGroup = 7;
 constexpr i32 kFixedValue = 999;
 
