@@ -2,6 +2,8 @@
 // game's code knows which index reaches which case, the words follow it; where it leaves that to
 // the table, the word of each index is the case that the disc's data for that stage chose, and an
 // index that the made-up game never reaches leads to a case that does nothing out of the ordinary.
+// The tables of `IsModePlayerMachine`, `AimStanceWeaponIdle` and `DefaultHandlerKind` are not here:
+// those routines know none of their cases, so no word of their own code would run.
 #include "support/boot_disc/jump_tables.h"
 
 #include <algorithm>

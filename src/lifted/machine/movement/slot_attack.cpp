@@ -16,7 +16,6 @@
 
 namespace lifted {
 
-
 namespace {
 
 // Where the game's phase table sends each phase.

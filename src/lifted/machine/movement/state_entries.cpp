@@ -12,7 +12,6 @@
 
 namespace lifted {
 
-
 namespace {
 
 constexpr u16 kDirectedSlotState = 14;
