@@ -1,12 +1,14 @@
 // The made-up disc's jump tables lead where the game's code goes: every word of every table that
-// the code dispatches through is a case of the switch that reads it, or the entry of a translated
-// routine, which the switch's default calls.
+// the code dispatches through lies within the routine whose switch reads it, where its cases are,
+// or is the entry of a translated routine, which the switch's default calls.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "base/text.h"
 #include "lifted/game_table.h"
@@ -60,8 +62,9 @@ class LoadedWords {
 class Routines {
  public:
   Routines() {
-    for (const FunctionEntry& row : lifted::GameFunctionTable())
+    for (const FunctionEntry& row : lifted::GameFunctionTable()) {
       entries_.emplace(row.guest_pc, row);
+    }
   }
 
   bool Translated(u32 entry) const {
