@@ -922,6 +922,55 @@ class Product(unittest.TestCase):
         self.assert_colours(row, ((300, 130, (2, 99, 119)), (145, 130, (255, 180, 60)),
                                   (300, 170, (0, 0, 0))))
 
+    # ---- The options page, the submenu's third entry: two downs from LOAD GAME and cross. Its items
+    # are the two levels, the third and the fourth on/off option and the item that leaves for the
+    # button assignment. Two downs there and cross switch the third option, the pad's vibration;
+    # circle leaves for the main page, whose cursor stays on the entry, and cross opens the page
+    # again.
+    TO_THE_OPTIONS = (*TO_THE_BUILD_MENU, "--press", "up@1300-1302", "--press", "cross@1340-1345",
+                      "--press", "down@1500-1502", "--press", "down@1530-1532",
+                      "--press", "cross@1600-1603")
+    SWITCH_THE_VIBRATION = ("--press", "down@1700-1702", "--press", "down@1720-1722",
+                            "--press", "cross@1760-1762")
+    LEAVE_AND_OPEN_THE_OPTIONS_AGAIN = ("--press", "circle@1800-1802", "--press", "cross@1900-1902")
+    # The first player's option bytes, which the submenu's profile is: the effects and the music
+    # levels, the sound set, the messages and the vibration.
+    PLAYER_OPTIONS = 0x31A990
+    OPTIONS_PAGE = 5
+    # The page's frame counter, and the third toggle's left and right choice windows, whose glow
+    # phase is not 0 while the choice is the chosen one: the left one says the pad vibrates.
+    PAGE_FRAMES = 0x1C
+    VIBRATION_TOGGLE = (SUBMENU_BLOCK + 0x4A50, SUBMENU_BLOCK + 0x4AF0)
+    GLOW_PHASE = 0x22
+
+    def test_the_build_menus_submenu_options_keep_a_switched_option_for_the_next_visit(self):
+        left, right = self.VIBRATION_TOGGLE
+        process = self.start("--disc", self.root / "boot.iso", *self.TO_THE_OPTIONS,
+                             *self.SWITCH_THE_VIBRATION, *self.LEAVE_AND_OPEN_THE_OPTIONS_AGAIN,
+                             "--virtual-time", "--until-frame", "2050",
+                             "--peek", hex(self.PLAYER_OPTIONS), "--peek", hex(self.SUBMENU_BLOCK),
+                             "--peek", hex(left), "--peek", hex(right))
+        self.assertEqual(process.wait(), 0)
+        log = (self.root / "output").read_text()
+        # The page's set-up, update and drawing run through their tables to the end of the run.
+        for routine in ("0x002989B0 OptionsScreenSetUp", "0x00298F28 OptionsScreenUpdate",
+                        "0x00299AD0 OptionsScreenDraw", "0x0029A000 OptionsScreenDrawCorners"):
+            self.assertIn(f"[call] {routine}", log)
+        self.assertIn("stopped: frame 2050 reached (--until-frame)", log)
+        # The vibration is on in the profile (it starts off) and nothing else changed.
+        self.assertEqual(self.peeked(log, self.PLAYER_OPTIONS)[:2], [0x7F, 1])
+        # The page is up again in a fresh visit, which shows the option as it was left: on.
+        block = self.peeked(log, self.SUBMENU_BLOCK)
+        self.assertEqual(block[0] & 0xFF, self.OPTIONS_PAGE)
+        self.assertLess(block[self.PAGE_FRAMES // 4], 200)
+
+        def glow(window):
+            word = self.peeked(log, window)[self.GLOW_PHASE // 4]
+            return word >> 8 * (self.GLOW_PHASE % 4) & 0xFF
+
+        self.assertNotEqual(glow(left), 0)
+        self.assertEqual(glow(right), 0)
+
     # ---- The menus from the build menu on.
 
     # In the build menu, cross on its first item opens the garage twenty frames later, which takes

@@ -288,6 +288,7 @@ Contents AllContents() {
   AddVersus(disc);
   AddMovies(disc);
   AddFrontMenu(disc);
+  AddJumpTables(disc);
   AddDrawing(disc);
   return disc;
 }

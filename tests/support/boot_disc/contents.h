@@ -125,5 +125,8 @@ void AddVersus(Contents& disc);
 void AddMovies(Contents& disc);
 // The menus' front screen, which a match that hands back to the menus opens (front_menu.cpp).
 void AddFrontMenu(Contents& disc);
+// Every jump table of the game's data that the game's code dispatches through, with its case
+// addresses (jump_tables.cpp).
+void AddJumpTables(Contents& disc);
 
 }  // namespace test::boot_disc

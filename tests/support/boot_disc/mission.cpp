@@ -127,12 +127,7 @@ constexpr u32 kHudElementCount = 34;
 constexpr u32 kHudTextDrawers = 0x43E6E8;
 constexpr u32 kTextDrawers[] = {0x114438, 0x114548, 0x114680, 0x114860,
                                 0x1149B0, 0x114B18, 0x114C08};
-// The handler of each punctuation character of the 12 x 14 style, by character from the space:
-// the space, '%', '*', '-' and '.'. The characters between them are no punctuation, and the HUD's
-// texts hold none of them, so their words are left out.
-constexpr u32 kPunctuationTable = 0x4C98E0;
-constexpr u32 kPunctuationHandlers[15] = {0x1147A8, 0, 0,        0, 0, 0x1147B4, 0,       0,
-                                          0,        0, 0x11479C, 0, 0, 0x11474C, 0x114770};
+// The handlers of the 12 x 14 style's punctuation are the jump-table list's (jump_tables.cpp).
 
 // The HUD's colours that a profile chooses from: the first, which a profile starts with, green.
 constexpr u32 kHudColours = 0x43E7A0;
@@ -172,7 +167,6 @@ void AddHudElements(DataImage& data) {
   PutFloats(data, kRadarBlipColours, kRadarBlipColourWords);
   data.PutWords(kHudColours, kHudColourWords);
   data.PutWords(kHudTextDrawers, kTextDrawers);
-  data.PutWords(kPunctuationTable, kPunctuationHandlers);
   std::vector<u8> table(kHudElementCount * kHudElementBytes);
   for (const auto& row : kHudElementRows) {
     const u32 at = row.element * kHudElementBytes;
@@ -849,20 +843,8 @@ constexpr u32 kExtensionCases[] = {0x14D9DC, 0x14D9F0, 0x14DA08, 0x14DA3C, 0x14D
 constexpr u32 kShadowSlotTable = 0x4C9C20;
 constexpr u32 kShadowSlotCases[] = {0x135FD0, 0x135FEC, 0x136008, 0x136024, 0x136040, 0x13605C};
 
-// The weapon model of each weapon item kind. The made-up machines carry one weapon, on the arm,
-// whose items are of kind 6: it fires from the machine's own model. No machine has items of the
-// other kinds, so their words are left out.
-constexpr u32 kWeaponModelTable = 0x4C9ED0;
-constexpr u32 kMachinesOwnModel = 0x14E150;
-constexpr u32 kArmWeaponKind = 6;
-// Whether each weapon item kind drives weapon models: the arm's weapon is the machine's own
-// model, which its animations leave to the machine.
-constexpr u32 kWeaponModelKinds = 0x4C9EF0;
-constexpr u32 kKindHasNoModels = 0x14E968;
-// The computer pilot's set of weapon rules for each weapon item kind: the arm's weapon takes the
-// first set, as the kinds without a case do.
-constexpr u32 kPilotRuleSets = 0x4C9C50;
-constexpr u32 kFirstRuleSet = 0x1394C8;
+// The weapon model, whether it drives models and the computer pilot's set of weapon rules of each
+// weapon item kind are the jump-table list's (jump_tables.cpp).
 // The computer pilot's angles in radians, with a heading of 0 along -z: the quadrant turns of a
 // heading from its components, the headings straight along +x and -x, and the range of an angle's
 // difference with the whole turn that brings it back.
@@ -888,15 +870,6 @@ constexpr u32 kHandlerInstallers = 0x447A40;
 constexpr u32 kDirectFireHandlerKind = 1, kInstallChanceFire = 0x13DEC8;
 
 void AddJumpTables(DataImage& data) {
-  std::vector<u32> weapon_models(7);
-  weapon_models[kArmWeaponKind] = kMachinesOwnModel;
-  data.PutWords(kWeaponModelTable, weapon_models);
-  std::vector<u32> model_kinds(7);
-  model_kinds[kArmWeaponKind] = kKindHasNoModels;
-  data.PutWords(kWeaponModelKinds, model_kinds);
-  std::vector<u32> rule_sets(7);
-  rule_sets[kArmWeaponKind] = kFirstRuleSet;
-  data.PutWords(kPilotRuleSets, rule_sets);
   std::vector<u32> behaviour_kinds((kChargeBehaviour + 1) * kBehaviourKindWords);
   behaviour_kinds[kChargeBehaviour * kBehaviourKindWords + kBehaviourAction] = kChargeAction;
   data.PutWords(kBehaviourKinds, behaviour_kinds);

@@ -10,7 +10,6 @@ namespace {
 
 GLOBAL(0x4D76FC, FogStartFarDistance, F32);
 GLOBAL(0x4D7700, FogPresetFarDistances, F32[4]);
-GLOBAL(0x4CA270, FogPresetBlocks, u32[6]);  // Entered for each level below 6.
 
 constexpr u32 kFogPreset1 = 0x171848;
 constexpr u32 kFogPreset2 = 0x17186C;

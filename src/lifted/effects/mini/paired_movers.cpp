@@ -17,6 +17,7 @@ constexpr i32 kFirstMarker = 6;  // of pool 2, and of the mission's entities
 constexpr i32 kMoveFrames = 20;
 
 enum PairedMoverState : i8 { kResting, kMovingOut, kOut, kMovingBack, kFinalMove, kStates };
+static_assert(SizeOf(PairedMoverStateTable) == 4 * kStates);
 
 // The handlers that the state table on the disc names.
 constexpr u32 kRestHandler = 0x170D14;
@@ -36,7 +37,6 @@ constexpr u16 kEntityMovingBits = 0x000C;
 
 GLOBAL(0x4CA200, PairedMoverSteps, Vec4[2]);
 GLOBAL(0x4CA220, PairedMoverObjectPairs, u8[2 * kSlots]);  // objects A and B of pool 0
-GLOBAL(0x4CA250, PairedMoverStateTable, u32[kStates]);     // a handler for each state
 
 namespace {
 

@@ -21,4 +21,8 @@ inline F32 RootOfSquares(F32 squares) {
   return no_number ? FloatSquareRoot(squares) : root;
 }
 
+// Jump tables of the game's data that this module's routines dispatch through.
+GLOBAL(0x4CA270, FogPresetBlocks, u32[6]);        // Entered for each level below 6.
+GLOBAL(0x4CA250, PairedMoverStateTable, u32[5]);  // a handler for each state
+
 }  // namespace lifted

@@ -29,7 +29,6 @@ namespace {
 GLOBAL(0x4D6A90, FirstSplashTextureEnd, F32);
 GLOBAL(0x4C95F0, FirstBootMovieName, char[]);
 GLOBAL(0x4C9608, SecondBootMovieName, char[]);
-GLOBAL(0x4C9620, StartMenuExits, u32[5]);
 
 // The exits that the start menu's table leads to, and the start mode of each.
 enum StartMenuExit : u32 {

@@ -15,7 +15,6 @@
 
 namespace lifted {
 
-GLOBAL(0x4C9DE0, HomingAttackPhases, u32[5]);
 GLOBAL(0x447F60, HomingScratchVector, Vec4);  // The horizontal step, while it is limited.
 
 namespace {

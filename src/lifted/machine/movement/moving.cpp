@@ -14,7 +14,6 @@ namespace lifted {
 GLOBAL(0x447DD0, TimedMoveAnimations, i32[9]);   // By direction code.
 GLOBAL(0x447DF8, AnimationDirections, i32[78]);  // By animation.
 GLOBAL(0x447F30, AirMoveAnimations, i32[9]);     // By direction code.
-GLOBAL(0x4C9D80, BrakeAnimationJumps, u32[16]);
 
 namespace {
 

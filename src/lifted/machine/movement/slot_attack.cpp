@@ -16,8 +16,6 @@
 
 namespace lifted {
 
-GLOBAL(0x4C9DC0, SlotAttackPhases, u32[5]);
-
 namespace {
 
 // Where the game's phase table sends each phase.

@@ -12,8 +12,6 @@
 
 namespace lifted {
 
-GLOBAL(0x4C9E00, Part22AnimationJumps, u32[16]);
-
 namespace {
 
 constexpr u16 kDirectedSlotState = 14;

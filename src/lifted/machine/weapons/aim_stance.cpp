@@ -31,7 +31,6 @@ constexpr u16 kAirborne = 0x0001;
 // flag cleared, machine state 14, the arms to the stance, the draw motion, the ready state) or to
 // its return. Both places lie inside the routine and their addresses are not known here, so a word
 // of the table is followed as the game's data gives it, and one inside the routine stops the run.
-GLOBAL(0x4C9F10, StanceCases, u32[16]);
 constexpr u16 kStanceStates = 16;
 
 // The part that the specification names at +0x770 can forbid the stance to take arms.

@@ -7,7 +7,6 @@ namespace lifted {
 namespace {
 
 // By kind: whether the kind drives weapon models.
-GLOBAL(0x4C9EF0, KindModelCases, u32[7]);
 enum KindModelCase : u32 { kHasModels = 0x14E960, kHasNoModels = 0x14E968 };
 constexpr u8 kModelKinds = 7;
 

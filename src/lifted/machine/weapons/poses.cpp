@@ -16,7 +16,6 @@ namespace lifted {
 namespace {
 
 // By pose kind - 1: where the start of the pose goes on.
-GLOBAL(0x4C9F50, PoseStartCases, u32[5]);
 enum PoseStartCase : u32 {
   kStartChainPose = 0x151080,
   kStartModelPartsPose = 0x151090,

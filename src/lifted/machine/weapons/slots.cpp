@@ -16,7 +16,6 @@ namespace lifted {
 namespace {
 
 // By kind: where the choice of the slot's weapon models goes on.
-GLOBAL(0x4C9ED0, SlotModelCases, u32[7]);
 enum SlotModelCase : u32 {
   kFifthAttachedModel = 0x14E12C,
   kFirstAttachedModel = 0x14E134,

@@ -14,9 +14,6 @@
 namespace lifted {
 namespace {
 
-GLOBAL(0x4CE900, TextRecordBodiesC, u32[kMenuDataClasses]);
-GLOBAL(0x4CE940, NamedFileBodies, u32[kMenuDataClasses]);
-GLOBAL(0x4CE980, GarageStepBodies, u32[kMenuDataClasses]);
 GLOBAL(0x4DA0F5, TextRecordBuildBusy, u8);
 GLOBAL(0x4DA0F6, GarageStepLoadRequested, u8);
 

@@ -13,4 +13,7 @@ struct StatPanelRecord;
 
 #include "lifted/menu/item_screen/routines.def"
 
+// Jump tables of the game's data that this module's routines dispatch through.
+GLOBAL(0x4CF7D0, StatListJumpTable, u32[15]);
+
 }  // namespace lifted

@@ -14,7 +14,6 @@
 namespace lifted {
 
 GLOBAL(0x1D09430, StatPanelLineBuffer, char[]);
-GLOBAL(0x4CF7D0, StatListJumpTable, u32[15]);
 GLOBAL(0x4D8DD0, StatPanelCloseStep, F32);
 GLOBAL(0x4D8DD4, StatPanelFadeOutStep, F32);
 GLOBAL(0x4D8DD8, StatPanelFadeInStep, F32);

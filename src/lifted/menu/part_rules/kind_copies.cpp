@@ -9,7 +9,6 @@ namespace lifted {
 namespace {
 
 // Where each kind's copy runs, by the word that the kind's entry holds.
-GLOBAL(0x4CEFD0, KindRecordCopies, u32[kMenuDataClasses]);
 
 constexpr u32 kKindRecordCopies[kMenuDataClasses] = {
     0x248A1C, 0x248AD4, 0x248BA8, 0x248C60, 0x248D18, 0x248DEC, 0x248EC0,

@@ -9,4 +9,7 @@ namespace lifted {
 
 #include "lifted/menu/part_rules/routines.def"
 
+// Jump tables of the game's data that this module's routines dispatch through.
+GLOBAL(0x4CEFD0, KindRecordCopies, u32[kMenuDataClasses]);
+
 }  // namespace lifted

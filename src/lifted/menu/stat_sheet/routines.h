@@ -7,4 +7,7 @@ namespace lifted {
 
 #include "lifted/menu/stat_sheet/routines.def"
 
+// Jump tables of the game's data that this module's routines dispatch through.
+GLOBAL(0x4CF810, StatSheetBuildTable, u32[5]);
+
 }  // namespace lifted

@@ -19,7 +19,6 @@
 namespace lifted {
 
 // The block of each build group inside the task.
-GLOBAL(0x4CF810, StatSheetBuildTable, u32[5]);
 // Where the sheet's model view glides.
 GLOBAL(0x4D8DE4, StatSheetGlideStep, F32);
 GLOBAL(0x4D8DE8, StatSheetNextGlideTarget, F32);

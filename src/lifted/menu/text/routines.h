@@ -296,4 +296,50 @@ GLOBAL(0x4D88D0, ValueTextFadeInStep, F32);
 
 #include "lifted/menu/text/routines.def"
 
+// Jump tables of the game's data that this module's routines dispatch through.
+GLOBAL(0x4CF030, StatLine25Rows, u32[6]);
+GLOBAL(0x4CF050, StatLine24Rows, u32[7]);
+GLOBAL(0x4CF070, StatLine17Rows, u32[5]);
+GLOBAL(0x4CF090, StatLine16Rows, u32[7]);
+GLOBAL(0x4CF0B0, StatLine14Rows, u32[5]);
+GLOBAL(0x4CF0D0, StatLine13Rows, u32[7]);
+GLOBAL(0x4CF0F0, StatLine12Rows, u32[7]);
+GLOBAL(0x4CF110, StatLine11Rows, u32[7]);
+GLOBAL(0x4CF130, StatLine10Rows, u32[5]);
+GLOBAL(0x4CF150, StatLine09Rows, u32[6]);
+GLOBAL(0x4CF170, StatLine08Rows, u32[7]);
+GLOBAL(0x4CF190, StatLine07Rows, u32[5]);
+GLOBAL(0x4CF1B0, StatLine06Rows, u32[7]);
+GLOBAL(0x4CF1F0, StatLine02Rows, u32[7]);
+GLOBAL(0x4CF210, StatLine03Rows, u32[7]);
+GLOBAL(0x4CF230, StatLine04Rows, u32[7]);
+GLOBAL(0x4CF250, StatLine05Rows, u32[7]);
+GLOBAL(0x4CF270, StatLineB26Rows, u32[11]);
+GLOBAL(0x4CF2A0, StatLineB25Rows, u32[11]);
+GLOBAL(0x4CF2D0, StatLineB24Rows, u32[16]);
+GLOBAL(0x4CF310, StatLineB17Rows, u32[10]);
+GLOBAL(0x4CF340, StatLineB16Rows, u32[16]);
+GLOBAL(0x4CF3C0, StatLineB15Rows, u32[7]);
+GLOBAL(0x4CF3E0, StatLineB14Rows, u32[8]);
+GLOBAL(0x4CF400, StatLineB13Rows, u32[14]);
+GLOBAL(0x4CF440, StatLineB12Rows, u32[15]);
+GLOBAL(0x4CF480, StatLineB11Rows, u32[16]);
+GLOBAL(0x4CF4C0, StatLineB10Rows, u32[6]);
+GLOBAL(0x4CF4E0, StatLineB09Rows, u32[7]);
+GLOBAL(0x4CF500, StatLineB08Rows, u32[12]);
+GLOBAL(0x4CF530, StatLineB07Rows, u32[7]);
+GLOBAL(0x4CF550, StatLineB06Rows, u32[16]);
+GLOBAL(0x4CF5F0, StatLineB02Rows, u32[16]);
+GLOBAL(0x4CF630, StatLineB03Rows, u32[12]);
+GLOBAL(0x4CF660, StatLineB04Rows, u32[17]);
+GLOBAL(0x4CF6B0, StatLineB05Rows, u32[14]);
+GLOBAL(0x4CF1D0, StatLine01Rows, u32[7]);
+GLOBAL(0x4CF590, StatLineB01Rows, u32[21]);
+GLOBAL(0x4CF380, StatLineB18Rows, u32[6]);
+GLOBAL(0x4CF3A0, StatLineB19Rows, u32[7]);
+GLOBAL(0x4CF010, StatLine26Bodies, u32[6]);
+GLOBAL(0x4CE8C0, TextRecordBodies, u32[14]);
+GLOBAL(0x4CE840, StagingBlocks, u32[15]);
+GLOBAL(0x4CE880, CommitBlocks, u32[15]);
+
 }  // namespace lifted

@@ -12,8 +12,6 @@ namespace lifted {
 namespace {
 
 GLOBAL(0x4D8D88, StatLine01Factor, F32);
-GLOBAL(0x4CF1D0, StatLine01Rows, u32[7]);
-GLOBAL(0x4CF590, StatLineB01Rows, u32[21]);
 
 // A kind-0 part as its list reads it.
 struct StatKind0Record : Record {
@@ -32,9 +30,6 @@ struct StatKind0Record : Record {
 };
 
 GLOBAL(0x48F168, StatKind0Pair, StatKind0Record[2]);
-
-GLOBAL(0x4CF380, StatLineB18Rows, u32[6]);
-GLOBAL(0x4CF3A0, StatLineB19Rows, u32[7]);
 
 constexpr i32 kItemGroup = 7;
 constexpr i32 kFixedValue = 999;

@@ -41,17 +41,6 @@ struct StatKind9Record : Record {
 };
 constexpr u32 kKind9Pair = 0x48FD48;
 
-GLOBAL(0x4CF150, StatLine09Rows, u32[6]);
-GLOBAL(0x4CF4E0, StatLineB09Rows, u32[7]);
-GLOBAL(0x4CF130, StatLine10Rows, u32[5]);
-GLOBAL(0x4CF4C0, StatLineB10Rows, u32[6]);
-GLOBAL(0x4CF110, StatLine11Rows, u32[7]);
-GLOBAL(0x4CF480, StatLineB11Rows, u32[16]);
-GLOBAL(0x4CF0F0, StatLine12Rows, u32[7]);
-GLOBAL(0x4CF440, StatLineB12Rows, u32[15]);
-GLOBAL(0x4CF0D0, StatLine13Rows, u32[7]);
-GLOBAL(0x4CF400, StatLineB13Rows, u32[14]);
-
 Ptr<StatKind8Record> Kind8(i32 slot) { return SlotRecord<StatKind8Record>(kKind8Pair, slot); }
 Ptr<StatKind9Record> Kind9(i32 slot) { return SlotRecord<StatKind9Record>(kKind9Pair, slot); }
 Ptr<StatSpecRecord> Kind8Spec(i32 slot) { return SpecEntry(Kind8(slot)->spec); }

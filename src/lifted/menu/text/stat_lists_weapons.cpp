@@ -41,18 +41,6 @@ struct StatKind13Record : Record {
 constexpr u32 kKind13Pair = 0x490228;
 
 GLOBAL(0x4D8D84, StatLine17Factor, F32);
-GLOBAL(0x4CF0B0, StatLine14Rows, u32[5]);
-GLOBAL(0x4CF3E0, StatLineB14Rows, u32[8]);
-GLOBAL(0x4CF3C0, StatLineB15Rows, u32[7]);
-GLOBAL(0x4CF090, StatLine16Rows, u32[7]);
-GLOBAL(0x4CF340, StatLineB16Rows, u32[16]);
-GLOBAL(0x4CF070, StatLine17Rows, u32[5]);
-GLOBAL(0x4CF310, StatLineB17Rows, u32[10]);
-GLOBAL(0x4CF050, StatLine24Rows, u32[7]);
-GLOBAL(0x4CF2D0, StatLineB24Rows, u32[16]);
-GLOBAL(0x4CF030, StatLine25Rows, u32[6]);
-GLOBAL(0x4CF2A0, StatLineB25Rows, u32[11]);
-GLOBAL(0x4CF270, StatLineB26Rows, u32[11]);
 
 constexpr i32 kKind13Rate = 384120;
 constexpr i32 kKind13GroupText = 16;  // of group 7, in list 25

@@ -77,7 +77,6 @@ namespace lifted {
 namespace {
 
 GLOBAL(0x1D09410, RampAccumulator, F32[3]);  // red, green and blue while a ramp is built
-GLOBAL(0x4CF010, StatLine26Bodies, u32[6]);
 
 constexpr i32 kRamps = 5;
 constexpr i32 kRampEntries = 64;

@@ -13,7 +13,6 @@ namespace lifted {
 namespace {
 
 // Where each kind's text record is placed, by the word that the kind's entry holds.
-GLOBAL(0x4CE8C0, TextRecordBodies, u32[14]);
 
 constexpr u32 kTextRecordBodies[kMenuDataClasses] = {
     0x211FC4, 0x2120E0, 0x212218, 0x212334, 0x21246C, 0x2125A4, 0x2126C0,

@@ -10,8 +10,6 @@ namespace lifted {
 namespace {
 
 // Where each kind goes, by the word that the kind's table entry holds.
-GLOBAL(0x4CE840, StagingBlocks, u32[15]);
-GLOBAL(0x4CE880, CommitBlocks, u32[15]);
 
 constexpr i32 kTextRecordKinds = 15;
 constexpr i32 kSecondText = kClassTextSecondField;
@@ -46,7 +44,7 @@ constexpr TextRecordTable kTables[kTextRecordKinds] = {
 };
 
 // The table a block word names, or none for a word that is no block of this routine.
-const TextRecordTable* TableOf(u32 block, u32 TextRecordTable::* which) {
+const TextRecordTable* TableOf(u32 block, u32 TextRecordTable::*which) {
   for (const TextRecordTable& table : kTables) {
     if (table.*which == block) return &table;
   }

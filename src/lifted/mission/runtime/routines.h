@@ -78,4 +78,7 @@ GLOBAL(0x4D9558, HiddenObjectListB, i8[7]);
 GLOBAL(0x4D9560, HiddenObjectListC, i8[7]);
 GLOBAL(0x4D9568, HiddenObjectListD, i8[2]);
 
+// Jump tables of the game's data that this module's routines dispatch through.
+GLOBAL(0x4CA000, HudModeCaseTable, u32[5]);  // places in MissionSetupCommon, by game mode - 1
+
 }  // namespace lifted

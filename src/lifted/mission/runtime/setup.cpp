@@ -37,8 +37,7 @@ struct MissionSoundEntry : Record {
 };
 
 GLOBAL(0x2E9E80, MissionSoundTable, MissionSoundEntry[kMissionSlots]);
-GLOBAL(0x4CA000, HudModeCaseTable, u32[5]);  // places in MissionSetupCommon, by game mode - 1
-GLOBAL(0x302568, VersusTimeSetting, i32);    // frames; below a two minutes' battle, none
+GLOBAL(0x302568, VersusTimeSetting, i32);  // frames; below a two minutes' battle, none
 GLOBAL(0x4D7578, MachineGroundHeight, F32);
 GLOBAL(0x4D757C, EntityGroundHeight, F32);
 

@@ -12,4 +12,7 @@ struct ObjectRecord;
 
 #include "lifted/render/scene/routines.def"
 
+// Jump tables of the game's data that this module's routines dispatch through.
+GLOBAL(0x4C9C20, ShadowSlotCases, u32[6]);
+
 }  // namespace lifted

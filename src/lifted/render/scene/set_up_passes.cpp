@@ -29,7 +29,6 @@ namespace {
 
 GLOBAL(0x2FC080, ShadowProjectionMatrix, Matrix4);
 GLOBAL(0x4D6E68, ShadowTilt, F32);  // radians about x
-GLOBAL(0x4C9C20, ShadowSlotCases, u32[6]);
 
 // The slot cases of the game's table, each also entered one word early.
 constexpr u32 kSlotCases[6] = {0x135FD0, 0x135FEC, 0x136008, 0x136024, 0x136040, 0x13605C};
