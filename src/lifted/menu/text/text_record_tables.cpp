@@ -44,7 +44,7 @@ constexpr TextRecordTable kTables[kTextRecordKinds] = {
 };
 
 // The table a block word names, or none for a word that is no block of this routine.
-const TextRecordTable* TableOf(u32 block, u32 TextRecordTable::*which) {
+const TextRecordTable* TableOf(u32 block, u32 TextRecordTable::* which) {
   for (const TextRecordTable& table : kTables) {
     if (table.*which == block) return &table;
   }
