@@ -6,7 +6,7 @@
 #include "fuzz/target.h"
 #include "runtime/services/disc/boot_check.h"
 #include "runtime/services/disc/disc_image.h"
-#include "support/boot_disc/chd_writer.h"
+#include "support/disc/chd_writer.h"
 #include "support/disc/iso_builder.h"
 
 namespace gv2::fuzz {

@@ -64,9 +64,11 @@ DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& 
   }
 
   ps2host::DiscImage image;
-  if (!image.Open(path)) {
+  // The reader's reason, such as a CHD whose hunk map goes round in a loop, is the player's to see.
+  if (std::string reason; !image.Open(path, &reason)) {
     return Fail(std::move(result), Unreadable,
-                "This file isn't a disc image the launcher can read.");
+                "This file isn't a disc image the launcher can read" +
+                    (reason.empty() ? std::string(".") : " (" + reason + ")."));
   }
   ps2host::DiscFileFault fault = ps2host::DiscFileFault::kNone;
   std::string damage;

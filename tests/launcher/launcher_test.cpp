@@ -10,6 +10,7 @@
 #include "launcher/launcher.h"
 #include "launcher/stuck_disc.h"
 #include "platform/environment.h"
+#include "support/disc/chd_writer.h"
 #include "support/disc/iso_builder.h"
 #include "support/files/scratch.h"
 
@@ -54,6 +55,11 @@ TEST(VerifyDiscImageText, GivesEachStateItsText) {
                              33;
   lost_file_bytes[data_record + 4] = 0x10;  // its first sector moves a million sectors on
   const std::string lost_file = scratch.Write("lost_file.iso", lost_file_bytes);
+  // The hunk of 8 sectors that holds the volume descriptor (sector 16) is "the same as" itself.
+  const std::vector<u8> right_bytes = test::IsoBuilder().Boot("SLUS_299.06", kAbc).Build();
+  const std::string looping_chd =
+      scratch.Write("looping.chd", test::ToChd(right_bytes, {{2, {.of = 2}}}));
+  const std::string hunks = std::to_string((right_bytes.size() / 2048 + 7) / 8);
   struct Case {
     std::string path, digest;
     DiscState state;
@@ -66,9 +72,20 @@ TEST(VerifyDiscImageText, GivesEachStateItsText) {
        "This isn't a PlayStation 2 game disc (no SYSTEM.CNF BOOT2 line).", ""},
       {plain_chd, kAbcDigest, WrongDisc,
        "This isn't a PlayStation 2 game disc (no SYSTEM.CNF BOOT2 line).", ""},
-      {broken_chd, kAbcDigest, Unreadable, "This file isn't a disc image the launcher can read.",
+      {broken_chd, kAbcDigest, Unreadable,
+       "This file isn't a disc image the launcher can read (the CHD cannot be read: unsupported "
+       "CHD "
+       "version).",
        ""},
-      {lost_bin, kAbcDigest, Unreadable, "This file isn't a disc image the launcher can read.", ""},
+      {lost_bin, kAbcDigest, Unreadable,
+       "This file isn't a disc image the launcher can read (cannot read " + (scratch / "gone.bin") +
+           ": No such file or directory).",
+       ""},
+      {looping_chd, kAbcDigest, Unreadable,
+       "This file isn't a disc image the launcher can read (the CHD is damaged or incomplete: hunk "
+       "2 of " +
+           hunks + " cannot be read).",
+       ""},
       {no_cnf, kAbcDigest, WrongDisc,
        "This isn't a PlayStation 2 game disc (no SYSTEM.CNF BOOT2 line).", ""},
       {other, kAbcDigest, WrongDisc,

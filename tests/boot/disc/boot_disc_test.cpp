@@ -13,10 +13,10 @@
 #include "runtime/services/disc/iso9660.h"
 #include "runtime/services/disc/start_needs.h"
 #include "support/boot_disc/boot_disc.h"
-#include "support/boot_disc/chd_writer.h"
 #include "support/boot_disc/mission.h"
 #include "support/boot_disc/movies.h"
-#include "support/boot_disc/sha1.h"
+#include "support/disc/chd_writer.h"
+#include "support/disc/sha1.h"
 #include "support/files/scratch.h"
 #include "support/video/streams.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "support/boot_disc/boot_disc.h"
-#include "support/boot_disc/chd_writer.h"
+#include "support/disc/chd_writer.h"
 
 namespace {
 

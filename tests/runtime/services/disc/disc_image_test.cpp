@@ -7,7 +7,7 @@
 
 #include "base/text.h"
 #include "runtime/services/disc/cue_sheet.h"
-#include "support/boot_disc/chd_writer.h"
+#include "support/disc/chd_writer.h"
 #include "support/disc/iso_builder.h"
 #include "support/files/scratch.h"
 

@@ -1,11 +1,11 @@
-#include "support/boot_disc/chd_writer.h"
+#include "support/disc/chd_writer.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
 
-#include "support/boot_disc/sha1.h"
+#include "support/disc/sha1.h"
 
 namespace test {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/boot_disc/sha1.h"
+#include "support/disc/sha1.h"
 
 #include <bit>
 #include <vector>
