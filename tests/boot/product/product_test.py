@@ -1496,50 +1496,50 @@ class Product(unittest.TestCase):
     # Two downs turn the start menu's wheel to its third row, the link's: the boot sequence starts
     # the IOP again, and the main function loads the HUD's textures and runs the link's handshake,
     # whose opening starts the link's receive worker. That thread, above the game's in priority,
-    # asks the link module for data over and over, and the runtime, which runs no link module,
-    # answers each request at once: the game's thread never runs again. The picture, black since
-    # the start menu faded out, stays so: no notice, no wait for the peer, no way back to the
-    # menus. The blanks go on, slowly in virtual time, until the run's time limit, well past the
-    # time that the way there takes (some 16 s on an idle machine), or its last frame.
+    # asks the link module for data over and over; the runtime runs no link module, and answers
+    # each request with zeros at the next blank, so that the worker sleeps in between, as it would
+    # while the console's IOP kept the request, and the game's thread goes on. The handshake
+    # fails on the zeros, shows its notice for 251 frames on black and goes back to the head of
+    # the main function's loop, whose boot sequence begins again with the splashes.
     TO_THE_LINK_ROW = ("--press", "start@1850-1870", "--press", "down@1900-1902",
                        "--press", "down@1930-1932", "--press", "cross@1960-1963")
-    LINK_FRAMES_FROM, LINK_UNTIL, LINK_BLACK_FROM = 2000, 2400, 2050
-    LINK_TIME_LIMIT = ("--timeout", "120")
+    LINK_FRAMES_FROM, LINK_NOTICE_FROM, LINK_SPLASH_FROM, LINK_UNTIL = 2000, 2210, 2460, 2480
+    NOTICE_TAB = (200, 320)
+    NOTICE_GREEN = (16, 120, 32)
 
-    def test_both_movies_then_the_start_menus_link_row_leaves_the_game_stopped_on_black(self):
+    def test_both_movies_then_the_start_menus_link_row_shows_the_handshakes_notice_and_boots_again(
+            self):
         frames = self.root / "frames"
         frames.mkdir()
         process = self.start(
             "--disc", self.root / "boot.iso", *LEAVE_THE_FIRST_MENU, *self.TO_THE_LINK_ROW,
-            "--virtual-time", "--fast-disc", "--until-frame", str(self.LINK_UNTIL),
-            *self.LINK_TIME_LIMIT, "--frames", frames, "--frames-from",
-            str(self.LINK_FRAMES_FROM), "--frames-every", "10")
+            "--virtual-time", "--fast-disc", "--until-frame", str(self.LINK_UNTIL), "--frames",
+            frames, "--frames-from", str(self.LINK_FRAMES_FROM), "--frames-every", "10")
         code = process.wait()
         log = (self.root / "output").read_text()
-        self.assertIn(code, (0, 2), log[-3000:])
+        self.assertEqual(code, 0, log[-3000:])
         self.assertNotIn("[call] 0x00000000", log)
-        self.assertRegex(log, r"stopped: (the time limit, |frame \d+ reached)")
-        # The link's handshake opens the link, whose worker is the last routine that ever starts;
-        # the handshake never gets to wait for the peer, and no session set-up follows.
+        self.assertIn(f"stopped: frame {self.LINK_UNTIL} reached", log)
+        # The worker starts, the handshake waits for the peer, gives up, closes the link and
+        # opens its notice; the main function is in its boot sequence again at the end.
         order = [log.index(f"[call] {routine}") for routine in (
             "0x00114178 LoadHudTexturesA", "0x00101180 VersusLinkHandshake", "0x002B7198 CommOpen",
-            "0x002B4D60 LinkReceiveWorker")]
+            "0x002B4D60 LinkReceiveWorker", "0x002B8880 CommSynchronize", "0x002B7AE0 CommClose",
+            "0x001A1380 NoticeBoxOpen")]
         self.assertEqual(order, sorted(order))
-        for routine in ("0x002B8880 CommSynchronize", "0x0020BFC8 RunCommSessionSetup",
-                        "0x001FF808 MenuModeLoop"):
-            self.assertNotIn(f"[call] {routine}", log[order[-1]:])
-        # The game's thread is left where it started the worker.
-        self.assertRegex(log, r"thread 1: ready, [^\n]*\n\s+0x00100008 Crt0\s+"
-                         r"0x001000E8 GameMain\s+0x00101180 VersusLinkHandshake\s+"
-                         r"0x002B7198 CommOpen\s+0x002B5350 LinkOpen\s+")
-        # Every picture from soon after the press on is black.
-        shown = sorted(int(path.stem[len("frame_"):]) for path in frames.glob("frame_*.bmp"))
-        black = [n for n in shown if n >= self.LINK_BLACK_FROM]
-        self.assertTrue(black, shown)
-        for n in black:
+        self.assertRegex(log, r"innermost last\):\n\s+0x00100008 Crt0\n\s+0x001000E8 GameMain\n"
+                         r"\s+0x00105108 BootSequence\n")
+        # Black while it waits, the notice's tab from its frame on, and then the first splash.
+        for n in range(self.LINK_FRAMES_FROM, self.LINK_UNTIL + 1, 10):
             picture = frame_pixels(frames / f"frame_{n:06d}.bmp")
-            for x, y in ((100, 100), (320, 240), (320, 336), (540, 400)):
-                self.assertEqual(picture(x, y), self.BLACK, (n, x, y))
+            if n < self.LINK_NOTICE_FROM:
+                for x, y in ((100, 100), (320, 240), self.NOTICE_TAB, (540, 400)):
+                    self.assertEqual(picture(x, y), self.BLACK, (n, x, y))
+            elif n < self.LINK_SPLASH_FROM:
+                self.assertEqual(picture(*self.NOTICE_TAB), self.NOTICE_GREEN, n)
+                self.assertEqual(picture(100, 100), self.BLACK, n)
+            else:
+                self.assertNotEqual(picture(100, 100), self.BLACK, n)
 
     # ---- The same way into the mission at 16:9 and at twice the rate.
 
