@@ -28,6 +28,7 @@ void StartIop(const HostOptions& options) {
   kernel.sif0_transfer_due = IsSif0TransferDue;
   kernel.deliver_sif0_transfer = DeliverSif0Transfer;
   kernel.sif0_queued_count = Sif0QueuedCount;
+  kernel.release_held_sif0 = ReleaseHeldSif0Packets;
 }
 
 }  // namespace ps2host

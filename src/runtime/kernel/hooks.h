@@ -15,6 +15,8 @@ struct KernelHooks {
   std::function<bool()> sif0_transfer_due = [] { return false; };
   std::function<bool()> deliver_sif0_transfer = [] { return false; };
   std::function<size_t()> sif0_queued_count = [] { return size_t{0}; };
+  // At each vertical blank: the transfers that the IOP holds until one.
+  std::function<void()> release_held_sif0 = [] {};
 
   // The host's work at each vertical blank, before the game's handlers run.
   std::function<void(u64 frame)> frame_done = [](u64) {};

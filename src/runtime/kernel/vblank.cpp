@@ -78,6 +78,7 @@ void VblankInterrupt() {
       LeaveVirtualTime(kernel, frame);
   }
 
+  GetKernelHooks().release_held_sif0();
   RunIop(kIopBudgetPerBlank);
   GetKernelHooks().frame_done(frame);
 

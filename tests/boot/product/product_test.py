@@ -1540,6 +1540,56 @@ class Product(unittest.TestCase):
         self.assertEqual(result(100, 100), self.SKY)
         self.assert_battle_screen(frame(self.TIMED_UNTIL), self.TIMED_UNTIL)
 
+    # ---- Versus play over the link, from the start menu.
+
+    # Two downs turn the start menu's wheel to its third row, the link's: the boot sequence starts
+    # the IOP again, and the main function loads the HUD's textures and runs the link's handshake,
+    # whose opening starts the link's receive worker. That thread, above the game's in priority,
+    # asks the link module for data over and over; the runtime runs no link module, and answers
+    # each request with zeros at the next blank, so that the worker sleeps in between, as it would
+    # while the console's IOP kept the request, and the game's thread goes on. The handshake
+    # fails on the zeros, shows its notice for 251 frames on black and goes back to the head of
+    # the main function's loop, whose boot sequence begins again with the splashes.
+    TO_THE_LINK_ROW = ("--press", "start@1850-1870", "--press", "down@1900-1902",
+                       "--press", "down@1930-1932", "--press", "cross@1960-1963")
+    LINK_FRAMES_FROM, LINK_NOTICE_FROM, LINK_SPLASH_FROM, LINK_UNTIL = 2000, 2210, 2460, 2480
+    NOTICE_TAB = (200, 320)
+    NOTICE_GREEN = (16, 120, 32)
+
+    def test_both_movies_then_the_start_menus_link_row_shows_the_handshakes_notice_and_boots_again(
+            self):
+        frames = self.root / "frames"
+        frames.mkdir()
+        process = self.start(
+            "--disc", self.root / "boot.iso", *LEAVE_THE_FIRST_MENU, *self.TO_THE_LINK_ROW,
+            "--virtual-time", "--fast-disc", "--until-frame", str(self.LINK_UNTIL), "--frames",
+            frames, "--frames-from", str(self.LINK_FRAMES_FROM), "--frames-every", "10")
+        code = process.wait()
+        log = (self.root / "output").read_text()
+        self.assertEqual(code, 0, log[-3000:])
+        self.assertNotIn("[call] 0x00000000", log)
+        self.assertIn(f"stopped: frame {self.LINK_UNTIL} reached", log)
+        # The worker starts, the handshake waits for the peer, gives up, closes the link and
+        # opens its notice; the main function is in its boot sequence again at the end.
+        order = [log.index(f"[call] {routine}") for routine in (
+            "0x00114178 LoadHudTexturesA", "0x00101180 VersusLinkHandshake", "0x002B7198 CommOpen",
+            "0x002B4D60 LinkReceiveWorker", "0x002B8880 CommSynchronize", "0x002B7AE0 CommClose",
+            "0x001A1380 NoticeBoxOpen")]
+        self.assertEqual(order, sorted(order))
+        self.assertRegex(log, r"innermost last\):\n\s+0x00100008 Crt0\n\s+0x001000E8 GameMain\n"
+                         r"\s+0x00105108 BootSequence\n")
+        # Black while it waits, the notice's tab from its frame on, and then the first splash.
+        for n in range(self.LINK_FRAMES_FROM, self.LINK_UNTIL + 1, 10):
+            picture = frame_pixels(frames / f"frame_{n:06d}.bmp")
+            if n < self.LINK_NOTICE_FROM:
+                for x, y in ((100, 100), (320, 240), self.NOTICE_TAB, (540, 400)):
+                    self.assertEqual(picture(x, y), self.BLACK, (n, x, y))
+            elif n < self.LINK_SPLASH_FROM:
+                self.assertEqual(picture(*self.NOTICE_TAB), self.NOTICE_GREEN, n)
+                self.assertEqual(picture(100, 100), self.BLACK, n)
+            else:
+                self.assertNotEqual(picture(100, 100), self.BLACK, n)
+
     # ---- The same way into the mission at 16:9 and at twice the rate.
 
     # The mission's pass counter, which counts the game's steps and nothing else.

@@ -3,8 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+
 #include "base/text.h"
+#include "base/timing.h"
 #include "port/wiring/iop.h"
+#include "runtime/core/bus.h"
 #include "runtime/iop/modules/loader.h"
 #include "runtime/iop/sif/loadfile.h"
 #include "runtime/iop/sif/rpc_registry.h"
@@ -66,6 +71,75 @@ TEST(IopWiring, AGuestLoadsAModuleAndWaitsForItsAnswers) {
   EXPECT_THAT(loaded, ElementsAre(1, 2));
   EXPECT_THAT(sum, ElementsAre(60, 1));
   EXPECT_THAT(echo, ElementsAre(20, 0, 8, 0, 42));
+}
+
+// Nothing serves 0x5555, so its zeros come only at the next blank, and a thread above the main
+// one that calls it over and over sleeps meanwhile. A served call is answered in its own frame.
+TEST(IopWiring, AThreadThatCallsAnUnservedServerSleepsUntilTheNextBlank) {
+  constexpr u32 kUnserved = 0x5555, kServed = 0x4444, kCalls = 4;
+  RegisterRpcServer(kServed, [](u32, std::span<const u8>) { return test::BytesOf({7}); });
+  SifClient client;
+  StartIop({});
+
+  struct Answer {
+    u64 sent_in, answered_in;  // frames
+    u32 main_passes;           // those of the main thread, when the answer came
+    Words reply;
+  };
+  std::vector<Answer> unserved;
+  std::optional<Answer> served;
+  u32 main_passes = 0;
+  bool done = false;
+  test::RunGuest(test::Time::kVirtual, [&](lifted::Context& ctx) {
+    const u32 arrived = test::CreateSema(ctx);
+    test::OnDmac(ctx, kDmaSif0, [=](lifted::Context& handler) {
+      test::Call(handler, test::kInterruptSignalSema, arrived);
+    });
+    const auto call = [&](lifted::Context& caller, SifClient::Server server) {
+      client.start_dma = [&](u32 list, u32 count) { test::Call(caller, kSifSetDma, list, count); };
+      GetBus().WriteBlock(SifClient::kReplyAddress,
+                          std::array<u8, 8>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}.data(),
+                          8);
+      const u64 sent_in = VblankCount();
+      client.Call(server, 1, test::BytesOf({1, 2, 3, 4}), 8);
+      test::Call(caller, test::kWaitSema, arrived);
+      return Answer{sent_in, VblankCount(), main_passes,
+                    ReadGuestWords(SifClient::kReplyAddress, 2)};
+    };
+    const auto bind = [&](u32 id) {
+      client.start_dma = [&](u32 list, u32 count) { test::Call(ctx, kSifSetDma, list, count); };
+      client.Send({client.Command(0x80000009, {1, 2, 3, 4, id})});
+      test::Call(ctx, test::kWaitSema, arrived);
+      const Words end = ReadGuestWords(SifClient::kReceiveAddress, 16);
+      return SifClient::Server{end[9], end[10]};
+    };
+
+    client.Connect();
+    const SifClient::Server nobody = bind(kUnserved), host = bind(kServed);
+    test::Call(ctx, test::kChangeThreadPriority, 0, 100);
+    test::Spawn(ctx, 99, [&](lifted::Context& worker) {
+      for (u32 i = 0; i < kCalls; ++i) unserved.push_back(call(worker, nobody));
+      served = call(worker, host);
+      done = true;
+    });
+    test::SpinUntil(ctx, [&] {
+      ++main_passes;
+      return done;
+    });
+  });
+
+  ASSERT_EQ(unserved.size(), kCalls);
+  u32 passes_before = 0;
+  for (const Answer& answer : unserved) {
+    EXPECT_GT(answer.answered_in, answer.sent_in);
+    EXPECT_GT(answer.main_passes, passes_before);
+    EXPECT_THAT(answer.reply, ElementsAre(0, 0));
+    passes_before = answer.main_passes;
+  }
+  ASSERT_TRUE(served.has_value());
+  EXPECT_EQ(served->answered_in, served->sent_in);
+  EXPECT_EQ(served->main_passes, passes_before);
+  EXPECT_THAT(served->reply, ElementsAre(7, 0));
 }
 
 }  // namespace

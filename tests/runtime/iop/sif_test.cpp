@@ -11,6 +11,9 @@
 namespace ps2host::iop {
 namespace {
 
+using testing::_;
+using testing::Contains;
+
 constexpr u32 kReply = SifClient::kReplyAddress;
 
 class Sif : public IopTest {
@@ -74,16 +77,24 @@ TEST_F(Sif, ADelayedAnswerHoldsBackTheNext) {
   EXPECT_THAT(ee.Receive(), SizeIs(2));
 }
 
-TEST_F(Sif, WhatNobodyServesIsNotedAndCallsGetZeros) {
+// The zeros are written at once, but the ends wait for the blank, and hold back no served answer.
+TEST_F(Sif, WhatNobodyServesIsNotedAndCallsGetZerosAtTheNextBlank) {
   ee.Connect();
+  const auto served = ee.Bind(0x77);
   GetBus().Write(kReply, ~u64{0}, 8);
   for (const u32 pc : {1, 2, 3, 4, 5}) CurrentGuestCallStack().Push(pc);
   log.Take();
   for (int i = 0; i < 2; ++i) ee.Call({0x190000, 0x190100}, 3, BytesOf({1}), 8);
   ee.Send({ee.Command(0x80000002, {}), ee.Command(0x80000001, {31})});
-
   EXPECT_THAT(ReadGuestWords(kReply, 2), ElementsAre(0, 0));
-  EXPECT_THAT(ee.Receive(), SizeIs(2));
+
+  ee.Call(served, 0, {}, 0);
+  EXPECT_THAT(ee.Receive(), ElementsAre(ElementsAre(64, 0, 0x80000008, 0, 1, 2, 3, 4, 0x8000000A,
+                                                    served.address, _, _, 0, 0, 0, 0)));
+  ReleaseHeldSif0Packets();
+  EXPECT_THAT(ee.Receive(), ElementsAre(Contains(0x190000u), Contains(0x190000u)));
+  ReleaseHeldSif0Packets();
+  EXPECT_THAT(ee.Receive(), IsEmpty());
   EXPECT_EQ(GetSifState().software_registers.at(31), 0u);
   EXPECT_EQ(
       log.Take(),

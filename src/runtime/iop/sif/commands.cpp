@@ -36,9 +36,33 @@ u32 HostServerAt(u32 address) {
   return 0;
 }
 
+std::vector<u8> RpcEndPacketFor(std::span<const u8> request, u32 answered_command,
+                                u32 server_address, u32 receive_buffer, u32 second_buffer) {
+  const RpcEndPacket end{.header = {.sizes = sizeof(RpcEndPacket), .command = kSifRpcEnd},
+                         .client = ReadPacket<RpcBindPacket>(request).client,
+                         .answered_command = answered_command,
+                         .server_address = server_address,
+                         .receive_buffer = receive_buffer,
+                         .second_buffer = second_buffer};
+  std::vector<u8> packet(sizeof end);
+  StoreUnaligned(packet.data(), end);
+  return packet;
+}
+
+// A host server's buffers lie at fixed offsets from the address that it was given.
+std::vector<u8> HostEndPacket(std::span<const u8> request, u32 command, u32 address) {
+  return RpcEndPacketFor(request, command, address, address + kHostReceiveBufferOffset,
+                         address + kHostSecondBufferOffset);
+}
+
+void QueueRpcEnd(std::vector<u8> packet) {
+  const u64 delay = std::exchange(GetSifState().next_reply_delay_ns, 0);
+  PushSif0Transfer({std::move(packet), delay != 0 ? ClockNs() + delay : 0});
+  GetSifHooks().arm_preemption();
+}
+
 void AnswerAsHost(std::span<const u8> request, u32 command, u32 address) {
-  SendRpcEnd(request, command, address, address + kHostReceiveBufferOffset,
-             address + kHostSecondBufferOffset);
+  QueueRpcEnd(HostEndPacket(request, command, address));
 }
 
 void SetReceiveAddress(u32 address) {
@@ -102,6 +126,17 @@ void WriteReply(u32 address, u32 size, std::span<const u8> reply) {
   }
 }
 
+// On the console the IOP keeps a call until its module answers, and the caller sleeps meanwhile.
+// Nothing here will ever answer, so the zeros come at the next vertical blank: a thread that loops
+// on such a call then sleeps once a frame, as it would on the console, and lets lower-priority
+// threads run. A call that does not wait still returns at once.
+void AnswerUnservedCall(const RpcCallPacket& call, std::span<const u8> packet, u32 id,
+                        size_t request_size) {
+  NoteUnservedCall(id, call.procedure, request_size);
+  if (call.receive_address != 0) WriteReply(call.receive_address, call.receive_size, {});
+  HoldSif0PacketUntilBlank(HostEndPacket(packet, kSifRpcCall, call.server_address));
+}
+
 void Call(const std::vector<u8>& packet, const std::vector<u8>& request) {
   const auto call = ReadPacket<RpcCallPacket>(packet);
   if (iop::GetVm().rpc_servers.contains(call.server_address)) {
@@ -111,12 +146,12 @@ void Call(const std::vector<u8>& packet, const std::vector<u8>& request) {
   }
 
   const u32 id = HostServerAt(call.server_address);
-  std::vector<u8> reply;
-  if (const RpcHandler* handler = RegisteredRpcServer(id)) {
-    reply = (*handler)(call.procedure, request);
-  } else {
-    NoteUnservedCall(id, call.procedure, request.size());
+  const RpcHandler* handler = RegisteredRpcServer(id);
+  if (handler == nullptr) {
+    AnswerUnservedCall(call, packet, id, request.size());
+    return;
   }
+  const std::vector<u8> reply = (*handler)(call.procedure, request);
   if (call.receive_address != 0) WriteReply(call.receive_address, call.receive_size, reply);
   AnswerAsHost(packet, kSifRpcCall, call.server_address);
 }
@@ -145,18 +180,8 @@ void ProcessSifCommand(const std::vector<u8>& packet, const std::vector<u8>& las
 
 void SendRpcEnd(std::span<const u8> request, u32 answered_command, u32 server_address,
                 u32 receive_buffer, u32 second_buffer) {
-  const RpcEndPacket end{.header = {.sizes = sizeof(RpcEndPacket), .command = kSifRpcEnd},
-                         .client = ReadPacket<RpcBindPacket>(request).client,
-                         .answered_command = answered_command,
-                         .server_address = server_address,
-                         .receive_buffer = receive_buffer,
-                         .second_buffer = second_buffer};
-  std::vector<u8> packet(sizeof end);
-  StoreUnaligned(packet.data(), end);
-
-  const u64 delay = std::exchange(GetSifState().next_reply_delay_ns, 0);
-  PushSif0Transfer({std::move(packet), delay != 0 ? ClockNs() + delay : 0});
-  GetSifHooks().arm_preemption();
+  QueueRpcEnd(
+      RpcEndPacketFor(request, answered_command, server_address, receive_buffer, second_buffer));
 }
 
 }  // namespace ps2host

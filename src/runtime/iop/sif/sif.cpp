@@ -1,5 +1,7 @@
 #include "runtime/iop/sif/sif.h"
 
+#include <utility>
+
 #include "base/clock.h"
 #include "base/log.h"
 #include "base/switches.h"
@@ -92,6 +94,16 @@ void PushSif0Transfer(Sif0Transfer transfer) {
 void QueueSif0Packet(std::vector<u8> packet) {
   PushSif0Transfer({std::move(packet)});
   GetSifHooks().arm_preemption();
+}
+
+void HoldSif0PacketUntilBlank(std::vector<u8> packet) {
+  GetSifState().held_until_blank.push_back(std::move(packet));
+}
+
+void ReleaseHeldSif0Packets() {
+  for (std::vector<u8>& packet : std::exchange(GetSifState().held_until_blank, {})) {
+    QueueSif0Packet(std::move(packet));
+  }
 }
 
 size_t Sif0QueuedCount() { return GetSifState().pending.size(); }

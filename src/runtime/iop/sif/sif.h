@@ -35,6 +35,8 @@ struct SifState {
   std::map<u32, u32> host_server_addresses;  // by server id
   std::deque<Sif0Transfer> pending;
   u64 next_reply_delay_ns = 0;
+  // Ends of calls that nothing serves, which wait for the next vertical blank.
+  std::vector<std::vector<u8>> held_until_blank;
 };
 
 SifState& GetSifState();
@@ -49,6 +51,9 @@ void PushSif0Transfer(Sif0Transfer transfer);
 // Queues a packet that is due at once and asks the EE scheduler to run soon.
 void QueueSif0Packet(std::vector<u8> packet);
 size_t Sif0QueuedCount();
+// Holds a packet until `ReleaseHeldSif0Packets`, which the kernel calls at each vertical blank.
+void HoldSif0PacketUntilBlank(std::vector<u8> packet);
+void ReleaseHeldSif0Packets();
 bool IsSif0TransferDue();
 // Hands the oldest packet, if it is due, to the guest's SIF0 interrupt handler.
 bool DeliverSif0Transfer();
