@@ -8,6 +8,7 @@
 
 #include "base/clock.h"
 #include "base/game_identity.h"
+#include "audio/driver/protocol.h"
 #include "base/timing.h"
 #include "lifted/sdk/gs/routines.h"
 #include "port/wiring/gs.h"
@@ -20,6 +21,7 @@
 #include "runtime/gs/display.h"
 #include "runtime/gs/gs.h"
 #include "runtime/gs/ring/producers.h"
+#include "runtime/iop/sif/rpc_registry.h"
 #include "runtime/kernel/scheduler.h"
 #include "runtime/services/disc/disc_image.h"
 #include "runtime/services/pad/input_script.h"
@@ -30,6 +32,17 @@ namespace {
 
 constexpr u64 kMostFrames = 3600;
 
+// The runs have no sound. The product's sound driver answers its servers' calls at once, as any
+// served call is answered, where a call to a server that nothing serves is answered at the next
+// blank: so that a run's frames are the product's, these servers answer here at once, with
+// nothing.
+void ServeTheSoundDriversServersWithNothing() {
+  namespace rv = gv2::sound::rv;
+  for (const u32 id : {rv::kDriverServerId, rv::kRemoteServerId, rv::kClipServerId}) {
+    ps2host::RegisterRpcServer(id, [](u32, const std::vector<u8>&) { return std::vector<u8>(); });
+  }
+}
+
 void StartConsole(const ps2host::HostOptions& options) {
   ps2host::GetEmulationClock().Start(options.virtual_time);
   ps2host::SetMemcardFolder(options.memcard);
@@ -38,6 +51,7 @@ void StartConsole(const ps2host::HostOptions& options) {
   ps2host::ConfigureGs(options);
   ps2host::StartKernel(options);
   ps2host::StartIopServices(options);
+  ServeTheSoundDriversServersWithNothing();
   if (!options.gs_inline) ps2host::StartGsThreads();
   ps2host::AddIdlePc(kBlankPollPc);
 }
