@@ -6,9 +6,9 @@
 #include <fstream>
 #include <utility>
 
+#include "audio/driver/protocol.h"
 #include "base/clock.h"
 #include "base/game_identity.h"
-#include "audio/driver/protocol.h"
 #include "base/timing.h"
 #include "lifted/sdk/gs/routines.h"
 #include "port/wiring/gs.h"
