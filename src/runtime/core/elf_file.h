@@ -28,6 +28,9 @@ struct ElfFile {
 // guest memory. A damaged file gives nothing, and `problem` says what is wrong, with `name` in it.
 std::optional<ElfFile> ReadElfFile(const std::string& name, std::span<const u8> file,
                                    std::string& problem);
+// The segments are views of the file, so a file that ends with the call is refused.
+std::optional<ElfFile> ReadElfFile(const std::string& name, std::vector<u8>&& file,
+                                   std::string& problem) = delete;
 
 // The byte at `address` once the segments are loaded: that of the last segment that covers it
 // (the same memory by any of its addresses), and 0, as guest memory starts, where none does.

@@ -89,12 +89,12 @@ TEST(ElfFile, FindsGuestMemoryWhereTheBusDoes) {
 
 TEST(ElfFile, GivesTheByteThatTheLastSegmentLoadsAtAnAddress) {
   std::string problem;
-  const auto elf = ReadElfFile("BOOT",
-                               BuildElf(0, {{0x1000, {1, 2, 3, 4, 7, 7, 7, 7}, 9},
+  // The segments' bytes are views of the file, which must outlive them.
+  const std::vector<u8> file = BuildElf(0, {{0x1000, {1, 2, 3, 4, 7, 7, 7, 7}, 9},
                                             {0x80001002, {5}, 1},  // the same memory, kseg0
                                             {0x20001006, {}, 1},   // uncached: zero over bytes
-                                            {0x70000000, {6}, 1}}),
-                               problem);
+                                            {0x70000000, {6}, 1}});
+  const auto elf = ReadElfFile("BOOT", file, problem);
   ASSERT_TRUE(elf) << problem;
   const std::pair<u32, u8> bytes[] = {{0x0FFF, 0},     {0x1000, 1},    {0x1002, 5}, {0x1003, 4},
                                       {0x1006, 0},     {0x1007, 7},    {0x1008, 0}, {0x80001001, 2},
