@@ -908,7 +908,7 @@ class Product(unittest.TestCase):
         self.assertEqual(process.wait(), 0)
         log = (card.parent / "gv2bh.log").read_text()
         self.assertIn("stopped: frame 1910 reached (--until-frame)", log)
-        self.assertIn(f"MC: cannot read {data_file}: it is larger than 8192000 bytes", log)
+        self.assertIn(f"MC: cannot read {native(data_file)}: it is larger than 8192000 bytes", log)
         # Two rows: the whole save's entry, and save 1's, marked damaged and under the title that
         # the game gives a save that does not read back.
         self.assertEqual(self.peeked(log, 0x4DA2FC)[0], 2)
