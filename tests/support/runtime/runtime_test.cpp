@@ -35,10 +35,11 @@ constexpr u64 kMostFrames = 3600;
 // The runs have no sound. The product's sound driver answers its servers' calls at once, as any
 // served call is answered, where a call to a server that nothing serves is answered at the next
 // blank: so that a run's frames are the product's, these servers answer here at once, with
-// nothing.
+// nothing, unless the test serves them itself.
 void ServeTheSoundDriversServersWithNothing() {
   namespace rv = gv2::sound::rv;
   for (const u32 id : {rv::kDriverServerId, rv::kRemoteServerId, rv::kClipServerId}) {
+    if (ps2host::RegisteredRpcServer(id) != nullptr) continue;
     ps2host::RegisterRpcServer(id, [](u32, const std::vector<u8>&) { return std::vector<u8>(); });
   }
 }
