@@ -64,11 +64,15 @@ DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& 
   }
 
   ps2host::DiscImage image;
-  // The reader's reason, such as a CHD whose hunk map goes round in a loop, is the player's to see.
+  // The reader's reason, such as a CHD whose hunk map goes round in a loop, follows as a sentence
+  // of its own: the player sees what is wrong with the file.
   if (std::string reason; !image.Open(path, &reason)) {
-    return Fail(std::move(result), Unreadable,
-                "This file isn't a disc image the launcher can read" +
-                    (reason.empty() ? std::string(".") : " (" + reason + ")."));
+    std::string message = "This file isn't a disc image the launcher can read.";
+    if (!reason.empty()) {
+      reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+      message += " " + reason + ".";
+    }
+    return Fail(std::move(result), Unreadable, std::move(message));
   }
   ps2host::DiscFileFault fault = ps2host::DiscFileFault::kNone;
   std::string damage;

@@ -73,18 +73,17 @@ TEST(VerifyDiscImageText, GivesEachStateItsText) {
       {plain_chd, kAbcDigest, WrongDisc,
        "This isn't a PlayStation 2 game disc (no SYSTEM.CNF BOOT2 line).", ""},
       {broken_chd, kAbcDigest, Unreadable,
-       "This file isn't a disc image the launcher can read (the CHD cannot be read: unsupported "
-       "CHD "
-       "version).",
+       "This file isn't a disc image the launcher can read. The CHD cannot be read: "
+       "unsupported CHD version.",
        ""},
       {lost_bin, kAbcDigest, Unreadable,
-       "This file isn't a disc image the launcher can read (cannot read " + (scratch / "gone.bin") +
-           ": No such file or directory).",
+       "This file isn't a disc image the launcher can read. Cannot read " + (scratch / "gone.bin") +
+           ": No such file or directory.",
        ""},
       {looping_chd, kAbcDigest, Unreadable,
-       "This file isn't a disc image the launcher can read (the CHD is damaged or incomplete: hunk "
-       "2 of " +
-           hunks + " cannot be read).",
+       "This file isn't a disc image the launcher can read. The CHD is damaged or incomplete: "
+       "hunk 2 of " +
+           hunks + " cannot be read.",
        ""},
       {no_cnf, kAbcDigest, WrongDisc,
        "This isn't a PlayStation 2 game disc (no SYSTEM.CNF BOOT2 line).", ""},
