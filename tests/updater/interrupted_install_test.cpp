@@ -3,10 +3,12 @@
 // over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -161,7 +163,10 @@ std::string InstallChild() {
 }
 
 // Kills a real install process at random moments. The delays only spread the kill points, from
-// before the install begins to after it ends: no outcome depends on how fast the machine is.
+// before the install begins to after it ends: no outcome depends on how fast the machine is. They
+// follow the fastest whole install yet: on a machine busy with other writes one install's flushes
+// may take many times as long as the next one's, and an install that ends before its kill ends
+// the wait.
 TEST_F(InterruptedInstall, FiftyKillsAtRandomMomentsEachLeaveOneWholeRelease) {
   Stage(8 << 20);
   std::string error;
@@ -170,28 +175,34 @@ TEST_F(InterruptedInstall, FiftyKillsAtRandomMomentsEachLeaveOneWholeRelease) {
   auto whole = platform::Process::Start(InstallChild(), {staged, install}, {}, error);
   ASSERT_TRUE(whole) << error;
   ASSERT_EQ(whole->Wait(), 0);
-  const std::int64_t duration = platform::MonotonicNs() - started;
+  std::int64_t duration = platform::MonotonicNs() - started;
   ASSERT_EQ(StartAgain(), 'n');
 
   const u32 seed = static_cast<u32>(platform::MonotonicNs());
   std::printf("seed %u; an uninterrupted install took %lld ms\n", seed,
               static_cast<long long>(duration / 1'000'000));
   std::mt19937 random(seed);
-  std::uniform_int_distribution<std::int64_t> delay(0, duration + duration / 4);
   int finished = 0;
   std::string outcomes;
   for (int kill = 0; kill < 50; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill) + ", seed " + std::to_string(seed));
     MakeInstallation();
+    const std::int64_t start = platform::MonotonicNs();
     auto child = platform::Process::Start(InstallChild(), {staged, install}, {}, error);
     ASSERT_TRUE(child) << error;
-    platform::SleepNs(delay(random));
-    child->Kill();
-    if (child->Wait() == 0) ++finished;
+    std::uniform_int_distribution<std::int64_t> delay(0, duration + duration / 4);
+    std::optional<int> code = child->Wait(delay(random));
+    if (!code) {
+      child->Kill();
+      code = child->Wait();
+    } else if (code == 0) {
+      duration = std::min(duration, platform::MonotonicNs() - start);
+    }
+    if (code == 0) ++finished;
     outcomes += StartAgain();
   }
-  std::printf("outcomes %s; %d of 50 installs ended before their kill\n", outcomes.c_str(),
-              finished);
+  std::printf("outcomes %s; %d of 50 installs ended before their kill, the fastest in %lld ms\n",
+              outcomes.c_str(), finished, static_cast<long long>(duration / 1'000'000));
 }
 
 }  // namespace
