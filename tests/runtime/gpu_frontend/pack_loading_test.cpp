@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <filesystem>
+
+#include "base/path.h"
 #include "runtime/gpu_frontend/texture_pack/pack.h"
 #include "support/files/scratch.h"
 
@@ -50,6 +53,20 @@ TEST(PackLoading, ABadFileFailsAloneAndTheFirstFileOfAKeyWins) {
   pack_on = false;
   EXPECT_FALSE(FindReplacement(good, pending));
   pack_on = true;
+}
+
+TEST(PackLoading, FilesThatAreEmptyCutOrEnormousLoadNothing) {
+  const test::ScratchDirectory folder;
+  const std::vector<u8> png = Png(8);
+  EXPECT_TRUE(LoadImage(ToPath(folder.Write("whole.png", png))));
+  EXPECT_FALSE(LoadImage(ToPath(folder.Write("empty.png", std::string_view()))));
+  EXPECT_FALSE(LoadImage(ToPath(folder.Write("cut.png", std::span(png).first(png.size() / 2)))));
+  EXPECT_FALSE(LoadImage(ToPath(folder / "missing.png")));
+  // A whole picture followed by a gigabyte of nothing (a sparse file, so the test writes
+  // nothing): the file is refused by its size before any of it is read.
+  const std::string enormous = folder.Write("enormous.png", png);
+  std::filesystem::resize_file(ToPath(enormous), kMaxFileBytes + 1);
+  EXPECT_FALSE(LoadImage(ToPath(enormous)));
 }
 
 TEST(PackLoading, RegisteredImagesHaveTagsOfTheirOwnAndStandInWithoutAPack) {

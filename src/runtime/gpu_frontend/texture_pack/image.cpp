@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "runtime/gpu_frontend/texture_pack/block_codecs.h"
@@ -203,10 +202,16 @@ std::shared_ptr<Image> DecodeImage(std::span<const u8> bytes, bool dds) {
 }
 
 std::shared_ptr<Image> LoadImage(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) return nullptr;
-  const std::vector<u8> bytes((std::istreambuf_iterator<char>(file)),
-                              std::istreambuf_iterator<char>());
+  // The file is read in one piece of its own size, so one that claims more than any image of
+  // the largest size can take is refused before anything is read.
+  const std::streamoff size = file.tellg();
+  if (size <= 0 || static_cast<u64>(size) > kMaxFileBytes) return nullptr;
+  std::vector<u8> bytes(static_cast<size_t>(size));
+  file.seekg(0);
+  file.read(reinterpret_cast<char*>(bytes.data()), size);
+  bytes.resize(static_cast<size_t>(file.gcount()));  // a file cut meanwhile ends where it ends
   if (bytes.empty()) return nullptr;
   std::string extension = path.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
