@@ -20,7 +20,7 @@ inline constexpr u32 kMaxFileLevels = 14;
 inline constexpr u32 kMaxImageSide = 8192;
 // No file of a replacement image may be larger than this. The largest image, 8192 x 8192 texels
 // of 16-bit RGBA in a PNG stored without compression, takes a little over 512 MiB.
-inline constexpr u64 kMaxFileBytes = u64{1} << 30;
+inline constexpr u64 kMaxFileBytes = 1ull << 30;
 
 struct Image {
   u64 tag = 0;  // the renderer's name for it; 0 until uploaded
