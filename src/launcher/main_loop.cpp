@@ -2,16 +2,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "base/clock.h"
 #include "base/path.h"
 #include "base/settings.h"
+#include "base/switches.h"
 #include "gpu/display/window/display_settings.h"
 #include "gpu/display/window/input.h"
 #include "gpu/display/window/window.h"
 #include "gpu/gpu.h"
 #include "launcher/launcher.h"
+#include "platform/file.h"
 #include "ui/prompts/selection.h"
 #include "ui/settings/buttons.h"
 #include "ui/settings/overlay/input.h"
@@ -27,7 +30,7 @@ void PutU32(std::vector<u8>& out, size_t at, u32 value) {
 }
 
 void WriteFile(const std::string& path, const std::vector<u8>& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
+  FILE* file = platform::OpenStream(path, "wb");
   if (!file) return;
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
@@ -97,9 +100,9 @@ bool LauncherMain(LattorinLauncher& launcher) {
   }
   ui::OpenUiAudio();
   const u64 start = ps2host::MonotonicNanoseconds();
-  const char* dump_value = std::getenv("PS2HOST_LAUNCHER_DUMP");
-  const std::string dump_folder = dump_value ? dump_value : "";
-  bool dumped = dump_value == nullptr;
+  const std::optional<std::string> dump_value = ps2host::SwitchText("PS2HOST_LAUNCHER_DUMP");
+  const std::string dump_folder = dump_value.value_or("");
+  bool dumped = !dump_value;
 
   std::vector<u32> frame_buffer;
   ui::MenuButtonRepeat repeat;

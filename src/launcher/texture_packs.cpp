@@ -20,7 +20,7 @@ bool IsAbsoluteWindowsPath(const std::string& value) {
     return true;
   }
   if (value.size() >= 3 && separator(value[0]) && separator(value[1])) return true;
-  return std::filesystem::path(value).is_absolute();
+  return ps2host::ToPath(value).is_absolute();
 }
 
 i64 NowNs() { return static_cast<i64>(ps2host::MonotonicNanoseconds()); }

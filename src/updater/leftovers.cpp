@@ -3,6 +3,7 @@
 #include <fstream>
 #include <set>
 
+#include "base/path.h"
 #include "updater/journal.h"
 #include "updater/text.h"
 
@@ -10,14 +11,11 @@ namespace gv2::updater {
 
 namespace fs = std::filesystem;
 
-fs::path PathFromUtf8(const std::string& utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
+// What is malformed on either side becomes U+FFFD: a journal or record line that is not UTF-8, or a
+// Windows name with a lone surrogate, must not stop the start that reads or writes it.
+fs::path PathFromUtf8(const std::string& utf8) { return ps2host::ToPath(utf8); }
 
-std::string Utf8FromPath(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
+std::string Utf8FromPath(const fs::path& path) { return ps2host::FromPath(path); }
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "support/files/scratch.h"
+#include "updater/journal.h"
 #include "updater/leftovers.h"
 #include "updater/package.h"
 
@@ -121,6 +122,22 @@ TEST_F(StagedInstall, ReportsInEachVoice) {
   EXPECT_FALSE(error.ends_with("."));
   EXPECT_FALSE(InstallStagedFiles(scratch / "missing", install, error));
   EXPECT_TRUE(error.starts_with("Could not read unpacked update (")) << error;
+}
+
+// The journal and the record are the start's to read whatever is in them: a name that is not UTF-8
+// names no file, and the rest of each is done.
+TEST_F(StagedInstall, NamesThatAreNotUtf8InTheJournalOrTheRecordStopNothing) {
+  MakeInstallation();
+  scratch.Write(std::string("install/") + kInstallJournal,
+                "gv2bh install journal 1\nprepared\nadd a\xFF.dll\n");
+  scratch.Write(std::string("install/") + kLeftoversRecord, "b\xFF.old\ngv2bh.exe.old\n");
+  std::vector<std::string> removed;
+  RemoveRecordedLeftovers(install, [&](const std::string& name) { removed.push_back(name); });
+  EXPECT_EQ(removed, std::vector<std::string>{"gv2bh.exe.old"});
+  const std::map<std::string, std::string> files = Tree(install);
+  EXPECT_EQ(files.count(kInstallJournal), 0u);
+  EXPECT_EQ(files.count(kLeftoversRecord), 0u);
+  EXPECT_EQ(files.at("gv2bh.exe"), "old exe");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "game/save_import/discovery.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -10,6 +9,7 @@
 #include "base/game_identity.h"
 #include "base/path.h"
 #include "base/settings.h"
+#include "base/switches.h"
 #include "base/text.h"
 
 namespace gv2 {
@@ -22,10 +22,7 @@ constexpr std::string_view kSisterFolderNames[] = {"gv2",    "Velmora", "velmora
                                                    "GV2-PC", "GV2",     "Gorvath 2"};
 constexpr int kMostSiblings = 128;
 
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
+std::string Environment(const char* name) { return ps2host::SwitchText(name).value_or(""); }
 
 std::string TrimSpaces(std::string_view text) {
   constexpr std::string_view kBlanks = " \t\n\v\f\r";

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/switches.h"
 #include "base/text.h"
+#include "platform/file.h"
 #include "runtime/gpu_frontend/memory/coherence.h"
 #include "runtime/gpu_frontend/picture_file.h"
 #include "runtime/gs/display.h"
@@ -14,7 +16,7 @@ namespace {
 
 void WriteArgbBmp(const std::string& path, const std::vector<u32>& pixels, u32 width, u32 height) {
   const std::vector<u8> file = gs::EncodeBmp(pixels, width, height);
-  std::FILE* out = std::fopen(path.c_str(), "wb");
+  std::FILE* out = platform::OpenStream(path, "wb");
   if (!out) return;
   std::fwrite(file.data(), 1, file.size(), out);
   std::fclose(out);
@@ -41,8 +43,8 @@ void SetPassDumps(GpuFrontEndState& fe, const std::string& folder, i64 first, i6
 void SetPassDumpsFromEnvironment(GpuFrontEndState& fe) {
   if (const char* frame = std::getenv("PS2HOST_GPU_DUMP_FRAME"); frame && *frame)
     fe.passes.frame = std::strtoll(frame, nullptr, 10);
-  if (const char* folder = std::getenv("PS2HOST_GPU_DUMP_DIR"); folder && *folder)
-    fe.passes.folder = folder;
+  if (std::string folder = SwitchText("PS2HOST_GPU_DUMP_DIR").value_or(""); !folder.empty())
+    fe.passes.folder = std::move(folder);
 }
 
 bool InPassDumpWindow(const GpuFrontEndState& fe) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/file.h"
 #include "runtime/gs/display.h"
 
 namespace ps2host {
@@ -20,7 +21,7 @@ void WriteRgbaBmp(const std::string& path, std::span<const u32> rgba, u32 stride
     }
   }
   const std::vector<u8> file = gs::EncodeBmp(pixels, width, height);
-  std::FILE* out = std::fopen(path.c_str(), "wb");
+  std::FILE* out = platform::OpenStream(path, "wb");
   if (!out) return;
   std::fwrite(file.data(), 1, file.size(), out);
   std::fclose(out);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "base/clock.h"
+#include "base/path.h"
 #include "base/profile.h"
 #include "base/settings.h"
 #include "base/switches.h"
@@ -32,27 +33,40 @@
 #include "runtime/gs/ring/frame_timing.h"
 
 namespace ps2host {
-namespace {
 
 // The pipeline cache goes beside the settings file, or to the "cache" folder of the data folder
 // that an outside launcher names. Runs in virtual time keep none of their own.
 void ChoosePipelineCacheFolder() {
-  const char* data = std::getenv("PELORIN_DATA");
-  const char* root = std::getenv("PELORIN");
+  const std::string data = SwitchText("PELORIN_DATA").value_or("");
+  const std::string root = SwitchText("PELORIN").value_or("");
   std::filesystem::path folder;
   if (const std::string settings = Settings::FilePath(); !settings.empty() && !VirtualClockActive())
-    folder = std::filesystem::path(settings).parent_path();
-  if (data && *data) {
-    folder = std::filesystem::path(data) / "cache";
-  } else if (root && *root && std::string_view(root) != "0") {
-    folder = std::filesystem::path(root) / "cache";
+    folder = ToPath(settings).parent_path();
+  if (!data.empty()) {
+    folder = ToPath(data) / "cache";
+  } else if (!root.empty() && root != "0") {
+    folder = ToPath(root) / "cache";
   } else if (folder.empty()) {
     return;
   }
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
-  ps2gpu::SetGpuCacheDir(folder.string());
+  ps2gpu::SetGpuCacheDir(FromPath(folder));
 }
+
+// The pack's folder: PS2HOST_TEXTURE_PACK, else the setting, else "texture pack" beside the
+// settings file. Empty for none.
+std::string TexturePackFolder() {
+  if (std::string folder = SwitchText("PS2HOST_TEXTURE_PACK").value_or(""); !folder.empty())
+    return folder;
+  const std::string settings = Settings::FilePath();
+  if (settings.empty()) return {};
+  const std::string chosen = Settings::Get("texture_pack_dir", "");
+  if (!chosen.empty()) return chosen;
+  return FromPath(ToPath(settings).parent_path() / "texture pack");
+}
+
+namespace {
 
 // The renderer is made on a thread of its own, so that the window can show the pipelines' progress.
 std::unique_ptr<ps2gpu::GsRenderer> MakeRenderer(ps2gpu::Gpu& gpu, std::string& error) {
@@ -66,17 +80,6 @@ std::unique_ptr<ps2gpu::GsRenderer> MakeRenderer(ps2gpu::Gpu& gpu, std::string& 
   FirstStartWait(&creating);
   maker.join();
   return renderer;
-}
-
-// The pack's folder: PS2HOST_TEXTURE_PACK, else the setting, else "texture pack" beside the
-// settings file. Empty for none.
-std::string TexturePackFolder() {
-  if (const char* folder = std::getenv("PS2HOST_TEXTURE_PACK"); folder && *folder) return folder;
-  const std::string settings = Settings::FilePath();
-  if (settings.empty()) return {};
-  const std::string chosen = Settings::Get("texture_pack_dir", "");
-  if (!chosen.empty()) return chosen;
-  return (std::filesystem::path(settings).parent_path() / "texture pack").string();
 }
 
 void StartTexturePack(ps2gpu::GsRenderer& renderer) {

@@ -6,6 +6,7 @@
 
 #include "base/switches.h"
 #include "base/text.h"
+#include "platform/file.h"
 
 namespace gv2::ui {
 
@@ -14,7 +15,7 @@ void DumpPanelPicture(std::span<const u32> pixels, i32 width, i32 height) {
   static i32 counter = 0;
   if (!folder || folder->empty()) return;
   const std::string name = ps2host::Format("%s/panel_%03d.bmp", folder->c_str(), counter++);
-  std::FILE* file = std::fopen(name.c_str(), "wb");
+  std::FILE* file = platform::OpenStream(name, "wb");
   if (file == nullptr) return;
   // A top-down 32-bit picture: a negative height.
   const u32 image = static_cast<u32>(width) * static_cast<u32>(height) * 4;

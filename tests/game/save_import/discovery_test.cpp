@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/environment.h"
 #include "save_fixture.h"
 
 namespace gv2 {
@@ -110,6 +111,20 @@ TEST_F(Discovery, FallsBackToTheOwnCardAndNeverScansItAsALikelyPlace) {
   EXPECT_EQ(found.source, SaveSource::Local);
   EXPECT_EQ(found.folder, scratch_ / "port/memcard");
   EXPECT_THAT(Names(found), ElementsAre("BASLUS-27731S0"));
+}
+
+// The folder that the environment names, whose name lies outside the Windows code page.
+TEST_F(Discovery, TheEnvironmentsFolderIsFoundWhateverItsName) {
+  platform::UnsetEnv("QUORREL_GV2_SAVE_DIR");
+  for (const std::string name : {"José", "Сергей", "日本"}) {
+    PutSave(scratch_, name + "/memcard", "BASLUS-27731S0", SaveData(name, 1, 1));
+    platform::SetEnv("GV2_SAVE_DIR", scratch_ / name);
+    const Gv2SaveDiscovery found = BuildSaveSearchContext(scratch_ / "port", "", "");
+    EXPECT_EQ(found.source, SaveSource::Custom);
+    EXPECT_EQ(found.folder, scratch_ / (name + "/memcard"));
+    EXPECT_THAT(Names(found), ElementsAre("BASLUS-27731S0"));
+  }
+  platform::UnsetEnv("GV2_SAVE_DIR");
 }
 
 TEST(SaveSummary, NamesTheSavesAndEmblems) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "base/clock.h"
+#include "base/path.h"
 #include "base/switches.h"
 #include "base/text.h"
 
@@ -118,7 +119,8 @@ void SaveScreenshot(const std::string& name, const Picture& picture) {
       &png, picture.size.width, picture.size.height, 3, rgb.data(), 0);
   std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
   std::ranges::replace(test, '/', '-');
-  std::ofstream(*directory + "/" + test + "-" + name + ".png", std::ios::binary) << png;
+  std::ofstream(ps2host::ToPath(*directory + "/" + test + "-" + name + ".png"), std::ios::binary)
+      << png;
 }
 
 }  // namespace test

@@ -9,6 +9,7 @@
 #include "audio/driver/protocol.h"
 #include "base/clock.h"
 #include "base/game_identity.h"
+#include "base/path.h"
 #include "base/timing.h"
 #include "lifted/sdk/gs/routines.h"
 #include "port/wiring/gs.h"
@@ -93,7 +94,7 @@ void Picture::SavePng(const std::string& path) const {
   for (const u32 pixel : pixels) {
     for (const u32 shift : {16, 8, 0}) rgb.push_back(static_cast<u8>(pixel >> shift));
   }
-  std::ofstream file(path, std::ios::binary);
+  std::ofstream file(ps2host::ToPath(path), std::ios::binary);
   const auto write = [](void* stream, void* bytes, int size) {
     static_cast<std::ofstream*>(stream)->write(static_cast<const char*>(bytes), size);
   };

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 
+#include "base/path.h"
 #include "runtime/gpu_frontend/texture_pack/block_codecs.h"
 
 namespace ps2host::texture_pack {
@@ -213,7 +214,7 @@ std::shared_ptr<Image> LoadImage(const std::filesystem::path& path) {
   file.read(reinterpret_cast<char*>(bytes.data()), size);
   bytes.resize(static_cast<size_t>(file.gcount()));  // a file cut meanwhile ends where it ends
   if (bytes.empty()) return nullptr;
-  std::string extension = path.extension().string();
+  std::string extension = FromPath(path.extension());
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return DecodeImage(bytes, extension == ".dds");

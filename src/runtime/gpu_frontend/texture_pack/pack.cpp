@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/path.h"
 #include "base/threads.h"
 
 namespace ps2host::texture_pack {
@@ -51,7 +52,7 @@ class PackState {
     std::unique_lock lock(mutex_);
     files_.clear();
     companions_.clear();
-    const std::filesystem::path root(reinterpret_cast<const char8_t*>(folder.c_str()));
+    const std::filesystem::path root = ToPath(folder);
     std::error_code error;
     if (std::filesystem::is_directory(root, error)) Walk(root);
     if (!files_.empty() && threads_.empty()) {
@@ -94,11 +95,11 @@ class PackState {
     for (const auto end = std::filesystem::recursive_directory_iterator(); !error && it != end;
          it.increment(error)) {
       if (!it->is_regular_file(error)) continue;
-      std::string extension = it->path().extension().string();
+      std::string extension = FromPath(it->path().extension());
       std::transform(extension.begin(), extension.end(), extension.begin(),
                      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
       if (extension != ".dds" && extension != ".png") continue;
-      const std::string stem = it->path().stem().string();
+      const std::string stem = FromPath(it->path().stem());
       if (stem.size() > 2 && stem.ends_with("_n")) {
         if (const auto key = ParseStem(std::string_view(stem).substr(0, stem.size() - 2)))
           companions_.try_emplace(*key,
@@ -133,11 +134,11 @@ class PackState {
             image->companion = std::move(second);
           } else {
             std::fprintf(stderr, "[texture pack] could not read %s\n",
-                         companion_file->path.string().c_str());
+                         FromPath(companion_file->path).c_str());
           }
         }
       } else {
-        std::fprintf(stderr, "[texture pack] could not read %s\n", file.path.string().c_str());
+        std::fprintf(stderr, "[texture pack] could not read %s\n", FromPath(file.path).c_str());
       }
 
       lock.lock();

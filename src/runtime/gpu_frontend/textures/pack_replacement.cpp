@@ -1,12 +1,11 @@
 #include "runtime/gpu_frontend/textures/pack_replacement.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 
 #include "base/files.h"
 #include "base/profile.h"
+#include "base/switches.h"
 #include "runtime/gpu_frontend/texture_pack/pack.h"
 #include "runtime/gs/display.h"
 
@@ -41,10 +40,7 @@ bool ApplyPackReplacement(GpuFrontEndState& fe, TextureEntry& entry) {
 }
 
 const std::string& TextureDumpFolder() {
-  static const std::string folder = [] {
-    const char* value = std::getenv("PS2HOST_TEXTURE_DUMP");
-    return std::string(value ? value : "");
-  }();
+  static const std::string folder = SwitchText("PS2HOST_TEXTURE_DUMP").value_or("");
   return folder;
 }
 
@@ -63,7 +59,7 @@ void DumpTexture(GpuFrontEndState& fe, const TextureEntry& entry) {
     pixel = (pixel & 0xFF00FF00) | (pixel & 0xFF) << 16 | (pixel >> 16 & 0xFF);
   const std::vector<u8> bmp =
       gs::EncodeBmp(pixels, static_cast<u32>(width), static_cast<u32>(height));
-  const std::string path = (std::filesystem::path(TextureDumpFolder()) / (stem + ".bmp")).string();
+  const std::string path = JoinPath(TextureDumpFolder(), stem + ".bmp");
   std::string error;
   if (!ReplaceFileAtomically(path, bmp, error)) {
     std::fprintf(stderr, "[gpu] the texture dump %s was not written: %s\n", path.c_str(),
