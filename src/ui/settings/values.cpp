@@ -89,10 +89,14 @@ std::string SettingValueText(const SettingItem& row, bool launcher) {
   }
   if (key == "vsync") return OnOff(ps2host::VsyncOn());
   if (key == "fullscreen") return OnOff(ps2host::FullscreenOn());
-  if (key == "gpu_boost" || key == "hd_fonts" || key == "refresh_lock" || key == "update_check" ||
-      key == "mouse_look") {
+  if (key == "gpu_boost" || key == "frame_pacing" || key == "hd_fonts" || key == "refresh_lock" ||
+      key == "update_check" || key == "mouse_look") {
     return OnOff(Settings::GetBool(key, true));
   }
+  // The brightness that the display is given, which a stored text out of range or not a number
+  // does not change.
+  if (key == "hdr_peak_nits") return std::to_string(ps2host::HdrPeakNits());
+  if (key == "hdr_paper_white") return std::to_string(ps2host::HdrPaperWhiteNits());
   if (key == "hd_textures") {
     return OnOff(launcher ? Settings::GetBool(key, true) : textures.hdTexturesOn.load());
   }

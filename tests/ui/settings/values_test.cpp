@@ -80,6 +80,28 @@ TEST(SettingValues, LiveStateWinsInGameAndTheFileOnTheLauncher) {
   EXPECT_EQ(SettingValueText(Row("resolution"), false), "original");
 }
 
+// The brightness given to the display and the pacing in force, not the text that the file holds.
+TEST(SettingValues, HdrLevelsAndPacingShowWhatIsInForce) {
+  const std::pair<const char*, const char*> peaks[] = {
+      {"abc", "1000"}, {"12000", "10000"}, {"150", "200"}, {"1500", "1500"}};
+  for (const auto& [stored, shown] : peaks) {
+    Settings::SetUnsaved("hdr_peak_nits", stored);
+    EXPECT_EQ(SettingValueText(Row("hdr_peak_nits"), true), shown) << stored;
+    EXPECT_EQ(SettingValueText(Row("hdr_peak_nits"), false), shown) << stored;
+  }
+  Settings::SetUnsaved("hdr_paper_white", "-5");
+  EXPECT_EQ(SettingValueText(Row("hdr_paper_white"), true), "80");
+  Settings::Erase("hdr_paper_white");
+  EXPECT_EQ(SettingValueText(Row("hdr_paper_white"), true), "200");
+
+  Settings::SetUnsaved("frame_pacing", "0");
+  EXPECT_EQ(SettingValueText(Row("frame_pacing"), true), "off");
+  Settings::SetUnsaved("frame_pacing", "yes");
+  EXPECT_EQ(SettingValueText(Row("frame_pacing"), false), "on");
+  Settings::Erase("frame_pacing");
+  EXPECT_EQ(SettingValueText(Row("frame_pacing"), false), "on");
+}
+
 TEST(SettingValues, KeyBindingsShowTheirKeyOrTheBuiltInOne) {
   EXPECT_EQ(SettingValueText(Row("bind.keyboard.play.up"), false), "W");
   EXPECT_EQ(SettingValueText(Row("bind.keyboard.game.select"), false), "BACKSPACE");
