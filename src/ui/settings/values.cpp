@@ -11,6 +11,7 @@
 #include "gpu/display/window/display_settings.h"
 #include "gpu/texture_switches.h"
 #include "runtime/services/pad/key_names.h"
+#include "ui/settings/hooks.h"
 
 namespace gv2::ui {
 namespace {
@@ -97,6 +98,10 @@ std::string SettingValueText(const SettingItem& row, bool launcher) {
   // does not change.
   if (key == "hdr_peak_nits") return std::to_string(ps2host::HdrPeakNits());
   if (key == "hdr_paper_white") return std::to_string(ps2host::HdrPaperWhiteNits());
+  if (key == "mouse_sensitivity") {
+    if (const auto& in_force = GetSettingsHooks().mouse_sensitivity)
+      return std::to_string(in_force());
+  }
   if (key == "hd_textures") {
     return OnOff(launcher ? Settings::GetBool(key, true) : textures.hdTexturesOn.load());
   }

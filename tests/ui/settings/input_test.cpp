@@ -9,6 +9,7 @@
 #include "runtime/services/pad/input_script.h"
 #include "support/files/scratch.h"
 #include "support/log/log_capture.h"
+#include "ui/settings/hooks.h"
 #include "ui/settings/overlay/layout.h"
 #include "ui/settings/overlay/tick.h"
 #include "ui/settings/values.h"
@@ -130,6 +131,14 @@ TEST_F(OverlayInput, AStepFromAValueOutOfRangeGoesItsWay) {
     Press({c.button});
     EXPECT_EQ(Settings::Get(c.key, ""), c.after) << c.key << " = " << c.stored;
   }
+
+  // The game says what speed the mouse camera takes from a text that is no number.
+  GetSettingsHooks().mouse_sensitivity = [] { return 100; };
+  Settings::Set("mouse_sensitivity", "fast");
+  Select(kControlsTab, 3);
+  Press({Right});
+  EXPECT_EQ(Settings::Get("mouse_sensitivity", ""), "110");
+  GetSettingsHooks().mouse_sensitivity = nullptr;
 }
 
 TEST_F(OverlayInput, ResetsPostWhatTheyDid) {
