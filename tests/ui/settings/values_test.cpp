@@ -201,6 +201,13 @@ TEST(ResetSetting, BindingsLeaveTheFileQuietlyAndOtherRowsApplyTheirDefault) {
   EXPECT_EQ(play_reloads, 1);
   EXPECT_EQ(menu_reloads, 1);
 
+  // A row whose built-in key is none gives its key to no other button.
+  Settings::Set("bind.keyboard.game.l3", "F");
+  ResetSetting(Row("bind.keyboard.game.l3"), false);
+  EXPECT_EQ(SettingValueText(Row("bind.keyboard.game.l3"), false), "NONE");
+  EXPECT_EQ(SettingValueText(Row("bind.keyboard.game.r3"), false), "NONE");
+  EXPECT_EQ(test::ReadText(directory / "pc_settings.ini").find("bind."), std::string::npos);
+
   ResetSetting(Row("resolution"), false);
   EXPECT_EQ(log.Take(), "[settings] resolution = original\n");
   EXPECT_FALSE(Settings::Has("resolution"));
