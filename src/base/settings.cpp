@@ -1,5 +1,6 @@
 #include "base/settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -15,6 +16,8 @@ namespace {
 
 constexpr u64 kLargestFileBytes = 16 << 20;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// As an editor marks a file that it saved in UTF-16, little-endian or big-endian.
+constexpr std::string_view kWideByteOrderMarks[] = {"\xFF\xFE", "\xFE\xFF"};
 constexpr std::string_view kHeading = "# The PC port's settings (PC SETTINGS in the main menu).";
 constexpr std::string_view kLineEnd = "\r\n";
 // A killed write's temporary file is this old at least; a younger one may be another run's.
@@ -71,7 +74,16 @@ void SettingsStore::Load(std::string_view path) {
   saved_.clear();
   load_problem_.clear();
   std::string reason;
-  if (const auto bytes = ReadWholeFile(path_, kLargestFileBytes, reason)) {
+  auto bytes = ReadWholeFile(path_, kLargestFileBytes, reason);
+  // Read as bytes, such a file would give no key that a reader asks for, and its next save would
+  // leave nothing of the player's settings that one could read again.
+  if (bytes && std::ranges::any_of(kWideByteOrderMarks, [&](std::string_view mark) {
+        return AsText(*bytes).starts_with(mark);
+      })) {
+    reason = "cannot read " + path_ + ": it is UTF-16 text, not UTF-8";
+    bytes.reset();
+  }
+  if (bytes) {
     ParseLines(AsText(*bytes), saved_);
   } else if (!IsAbsent(path_)) {  // There is no file before the first change of a setting.
     load_problem_ =

@@ -141,6 +141,28 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsToldOfAndNeverWrittenOver) {
   EXPECT_EQ(File(), kHeading + "fullscreen=on\r\nhud_layout=2\r\nmaster_volume=40\r\n");
 }
 
+// A file that an editor saved as UTF-16 has all its lines in another form: it is kept for the
+// player to save again as UTF-8.
+TEST_F(SettingsTest, AFileInUtf16IsToldOfAndNeverWrittenOver) {
+  const auto utf16 = [](std::string_view mark, std::string_view text, bool little_endian) {
+    std::string wide(mark);
+    for (const char c : text)
+      wide.append(little_endian ? std::string{c, '\0'} : std::string{'\0', c});
+    return wide;
+  };
+  for (const std::string& text :
+       {utf16("\xFF\xFE", "master_volume=40\r\n", true), utf16("\xFE\xFF", "a=1", false)}) {
+    Load(text);
+    EXPECT_EQ(store.LoadProblem(), "Cannot read " + path +
+                                       ": it is UTF-16 text, not UTF-8. The game runs on the "
+                                       "default settings and leaves that file as it is.");
+    test::LogCapture log;
+    store.Set("hud_layout", "centered");
+    EXPECT_EQ(File(), text);
+    log.Take();
+  }
+}
+
 #ifndef _WIN32
 TEST_F(SettingsTest, APipeInThePlaceOfTheFileIsToldOfAtOnce) {
   path = directory / "s.ini";
