@@ -73,6 +73,7 @@ void SettingsStore::Load(std::string_view path) {
   path_ = path;
   saved_.clear();
   load_problem_.clear();
+  save_failed_ = false;
   std::string reason;
   auto bytes = ReadWholeFile(path_, kLargestFileBytes, reason);
   // Read as bytes, such a file would give no key that a reader asks for, and its next save would
@@ -117,6 +118,11 @@ std::string SettingsStore::FilePath() const {
 std::string SettingsStore::LoadProblem() const {
   const std::lock_guard lock(lock_);
   return load_problem_;
+}
+
+bool SettingsStore::SaveFailed() const {
+  const std::lock_guard lock(lock_);
+  return save_failed_;
 }
 
 std::string SettingsStore::Get(std::string_view key, std::string_view fallback) const {
@@ -189,6 +195,7 @@ void SettingsStore::Save() const {
   if (path_.empty()) return;
   if (!load_problem_.empty()) {
     Log("[settings] not saved: %s could not be read, and is kept as it is", path_.c_str());
+    save_failed_ = true;
     return;
   }
   std::string text = std::string(kHeading).append(kLineEnd);
@@ -199,7 +206,8 @@ void SettingsStore::Save() const {
   }
   std::string error;
   const std::string target = WriteTarget(path_);
-  if (!ReplaceFileAtomically(target, AsBytes(text), error)) {
+  save_failed_ = !ReplaceFileAtomically(target, AsBytes(text), error);
+  if (save_failed_) {
     // The error names the target, which is the file's own name unless it is a link.
     const std::string named = "cannot write " + target + ": ";
     const std::string reason = error.starts_with(named) ? error.substr(named.size()) : error;

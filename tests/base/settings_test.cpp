@@ -117,6 +117,14 @@ TEST_F(SettingsTest, ReportsAFailedWriteAndKeepsTheValue) {
   EXPECT_TRUE(line.starts_with(named) && line.ends_with(")\n") && line.size() > named.size() + 2)
       << line;
   EXPECT_EQ(store.Get("a", ""), "1");
+  EXPECT_TRUE(store.SaveFailed());
+
+  std::filesystem::create_directory(ToPath(directory / "missing"));
+  store.Set("a", "1");  // Nothing new to write: the earlier change is still not in the file.
+  EXPECT_TRUE(store.SaveFailed());
+  store.Set("b", "2");
+  EXPECT_FALSE(store.SaveFailed());
+  EXPECT_EQ(File(), kHeading + "a=1\r\nb=2\r\n");
 }
 
 // A file too large to read stands for any that cannot be read: its first lines are never lost.
@@ -133,10 +141,12 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsToldOfAndNeverWrittenOver) {
   EXPECT_EQ(std::filesystem::file_size(ToPath(path)), 17u << 20);
   EXPECT_EQ(log.Take(),
             "[settings] not saved: " + path + " could not be read, and is kept as it is\n");
+  EXPECT_TRUE(store.SaveFailed());
 
   std::filesystem::resize_file(ToPath(path), 32);  // Readable again: the next change is saved.
   store.Load(path);
   EXPECT_EQ(store.LoadProblem(), "");
+  EXPECT_FALSE(store.SaveFailed());
   store.Set("hud_layout", "2");
   EXPECT_EQ(File(), kHeading + "fullscreen=on\r\nhud_layout=2\r\nmaster_volume=40\r\n");
 }
