@@ -29,6 +29,18 @@ constexpr ps2host::BindingTable kMenuKeys = {0x08, 0,    0,    0x0D, 0x26, 0x27,
 
 std::string OnOff(bool on) { return on ? "on" : "off"; }
 
+// Rows whose readers take any value but one of the row's own for its default. A value of the file
+// such as "Modern" would be drawn in capitals as the choice that it does not select.
+constexpr std::string_view kChoicesOrDefault[] = {
+    "resolution", "hud_layout", "menu_layout", "fullscreen_mode", "msaa", "controller_layout"};
+
+bool IsChoiceOf(const SettingItem& row, std::string_view value) {
+  for (i32 i = 0; i < row.choice_count(); ++i) {
+    if (value == row.choice_values[static_cast<size_t>(i)]) return true;
+  }
+  return false;
+}
+
 std::string BoundKeyName(std::string_view key) {
   std::string profile;
   int button = 0;
@@ -125,7 +137,11 @@ std::string SettingValueText(const SettingItem& row, bool launcher) {
     int button = 0;
     if (ParseKeyBindingKey(key, profile, button)) return BoundKeyName(key);
   }
-  return Settings::Get(key, row.default_value);
+  std::string stored = Settings::Get(key, row.default_value);
+  if (std::ranges::count(kChoicesOrDefault, key) != 0 && !IsChoiceOf(row, stored)) {
+    return row.default_value;
+  }
+  return stored;
 }
 
 std::string FormatSettingValue(const SettingItem& row, std::string_view value) {

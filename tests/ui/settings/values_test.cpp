@@ -102,6 +102,32 @@ TEST(SettingValues, HdrLevelsAndPacingShowWhatIsInForce) {
   EXPECT_EQ(SettingValueText(Row("frame_pacing"), false), "on");
 }
 
+// A value that the row's reader does not take shows as the default that it takes instead; one that
+// it takes stays as stored.
+TEST(SettingValues, AChoiceThatIsNotInForceShowsTheDefaultThatIs) {
+  struct Case {
+    const char* key;
+    const char* stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"controller_layout", "Modern", "classic"},
+      {"hud_layout", "CENTERED", "corners"},
+      {"menu_layout", "centered", "centered"},
+      {"fullscreen_mode", "Exclusive", "borderless"},
+      {"resolution", "9x", "original"},
+      {"msaa", "16x", "off"},
+      {"aspect", "7:5", "7:5"},
+      {"button_prompts", "XBOX", "XBOX"},
+  };
+  for (const Case& c : cases) {
+    Settings::SetUnsaved(c.key, c.stored);
+    EXPECT_EQ(SettingValueText(Row(c.key), true), c.shown) << c.key << " = " << c.stored;
+    EXPECT_EQ(SettingValueText(Row(c.key), false), c.shown) << c.key << " = " << c.stored;
+    Settings::Erase(c.key);
+  }
+}
+
 TEST(SettingValues, KeyBindingsShowTheirKeyOrTheBuiltInOne) {
   EXPECT_EQ(SettingValueText(Row("bind.keyboard.play.up"), false), "W");
   EXPECT_EQ(SettingValueText(Row("bind.keyboard.game.select"), false), "BACKSPACE");
