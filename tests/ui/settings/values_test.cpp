@@ -117,6 +117,8 @@ TEST(SettingValues, AChoiceThatIsNotInForceShowsTheDefaultThatIs) {
       {"fullscreen_mode", "Exclusive", "borderless"},
       {"resolution", "9x", "original"},
       {"msaa", "16x", "off"},
+      {"antialiasing", "FXAA", "off"},
+      {"antialiasing", "ssaa4", "ssaa4"},
       {"aspect", "7:5", "7:5"},
       {"button_prompts", "XBOX", "XBOX"},
   };
