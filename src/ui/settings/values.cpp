@@ -141,6 +141,10 @@ std::string SettingValueText(const SettingItem& row, bool launcher) {
   if (std::ranges::count(kChoicesOrDefault, key) != 0 && !IsChoiceOf(row, stored)) {
     return row.default_value;
   }
+  // The same for a ratio of one's own that cannot be read.
+  if (key == "aspect" && stored != "auto" && !ps2host::ReadAspectRatio(stored)) {
+    return row.default_value;
+  }
   // The same, but for the supersampling that only the file can ask for, which stays as stored.
   if (key == "antialiasing" && !IsChoiceOf(row, stored) && ps2host::SupersamplingFactor() == 1) {
     return row.default_value;

@@ -120,6 +120,8 @@ TEST(SettingValues, AChoiceThatIsNotInForceShowsTheDefaultThatIs) {
       {"antialiasing", "FXAA", "off"},
       {"antialiasing", "ssaa4", "ssaa4"},
       {"aspect", "7:5", "7:5"},
+      {"aspect", "16x9", "4:3"},
+      {"aspect", "9:1", "4:3"},  // Wider than the widest picture.
       {"button_prompts", "XBOX", "XBOX"},
   };
   for (const Case& c : cases) {
