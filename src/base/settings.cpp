@@ -1,5 +1,6 @@
 #include "base/settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -15,6 +16,8 @@ namespace {
 
 constexpr u64 kLargestFileBytes = 16 << 20;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// As an editor marks a file that it saved in UTF-16, little-endian or big-endian.
+constexpr std::string_view kWideByteOrderMarks[] = {"\xFF\xFE", "\xFE\xFF"};
 constexpr std::string_view kHeading = "# The PC port's settings (PC SETTINGS in the main menu).";
 constexpr std::string_view kLineEnd = "\r\n";
 // A killed write's temporary file is this old at least; a younger one may be another run's.
@@ -70,8 +73,18 @@ void SettingsStore::Load(std::string_view path) {
   path_ = path;
   saved_.clear();
   load_problem_.clear();
+  save_failed_ = false;
   std::string reason;
-  if (const auto bytes = ReadWholeFile(path_, kLargestFileBytes, reason)) {
+  auto bytes = ReadWholeFile(path_, kLargestFileBytes, reason);
+  // Read as bytes, such a file would give no key that a reader asks for, and its next save would
+  // leave nothing of the player's settings that one could read again.
+  if (bytes && std::ranges::any_of(kWideByteOrderMarks, [&](std::string_view mark) {
+        return AsText(*bytes).starts_with(mark);
+      })) {
+    reason = "cannot read " + path_ + ": it is UTF-16 text, not UTF-8";
+    bytes.reset();
+  }
+  if (bytes) {
     ParseLines(AsText(*bytes), saved_);
   } else if (!IsAbsent(path_)) {  // There is no file before the first change of a setting.
     load_problem_ =
@@ -105,6 +118,11 @@ std::string SettingsStore::FilePath() const {
 std::string SettingsStore::LoadProblem() const {
   const std::lock_guard lock(lock_);
   return load_problem_;
+}
+
+bool SettingsStore::SaveFailed() const {
+  const std::lock_guard lock(lock_);
+  return save_failed_;
 }
 
 std::string SettingsStore::Get(std::string_view key, std::string_view fallback) const {
@@ -177,6 +195,7 @@ void SettingsStore::Save() const {
   if (path_.empty()) return;
   if (!load_problem_.empty()) {
     Log("[settings] not saved: %s could not be read, and is kept as it is", path_.c_str());
+    save_failed_ = true;
     return;
   }
   std::string text = std::string(kHeading).append(kLineEnd);
@@ -187,7 +206,8 @@ void SettingsStore::Save() const {
   }
   std::string error;
   const std::string target = WriteTarget(path_);
-  if (!ReplaceFileAtomically(target, AsBytes(text), error)) {
+  save_failed_ = !ReplaceFileAtomically(target, AsBytes(text), error);
+  if (save_failed_) {
     // The error names the target, which is the file's own name unless it is a link.
     const std::string named = "cannot write " + target + ": ";
     const std::string reason = error.starts_with(named) ? error.substr(named.size()) : error;

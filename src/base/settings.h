@@ -32,6 +32,9 @@ class SettingsStore {
   // Why the file that the last Load found could not be read, as a sentence for the player; empty
   // when it could (or when there was none). The one who loads tells the player.
   std::string LoadProblem() const;
+  // The last change that the file should have taken is not in it: the file could not be written,
+  // or is kept as it is for its load problem. A write that succeeds, and a Load, clear it.
+  bool SaveFailed() const;
 
   std::string Get(std::string_view key, std::string_view fallback) const;
   // True for exactly "1", "on", "yes" and "true".
@@ -68,6 +71,7 @@ class SettingsStore {
   mutable std::mutex lock_;
   std::string path_;
   std::string load_problem_;  // While not empty, nothing is written.
+  mutable bool save_failed_ = false;
   Map values_;
   Map saved_;  // What the file holds.
   Map overrides_;

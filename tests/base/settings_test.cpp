@@ -117,6 +117,14 @@ TEST_F(SettingsTest, ReportsAFailedWriteAndKeepsTheValue) {
   EXPECT_TRUE(line.starts_with(named) && line.ends_with(")\n") && line.size() > named.size() + 2)
       << line;
   EXPECT_EQ(store.Get("a", ""), "1");
+  EXPECT_TRUE(store.SaveFailed());
+
+  std::filesystem::create_directory(ToPath(directory / "missing"));
+  store.Set("a", "1");  // Nothing new to write: the earlier change is still not in the file.
+  EXPECT_TRUE(store.SaveFailed());
+  store.Set("b", "2");
+  EXPECT_FALSE(store.SaveFailed());
+  EXPECT_EQ(File(), kHeading + "a=1\r\nb=2\r\n");
 }
 
 // A file too large to read stands for any that cannot be read: its first lines are never lost.
@@ -133,12 +141,36 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsToldOfAndNeverWrittenOver) {
   EXPECT_EQ(std::filesystem::file_size(ToPath(path)), 17u << 20);
   EXPECT_EQ(log.Take(),
             "[settings] not saved: " + path + " could not be read, and is kept as it is\n");
+  EXPECT_TRUE(store.SaveFailed());
 
   std::filesystem::resize_file(ToPath(path), 32);  // Readable again: the next change is saved.
   store.Load(path);
   EXPECT_EQ(store.LoadProblem(), "");
+  EXPECT_FALSE(store.SaveFailed());
   store.Set("hud_layout", "2");
   EXPECT_EQ(File(), kHeading + "fullscreen=on\r\nhud_layout=2\r\nmaster_volume=40\r\n");
+}
+
+// A file that an editor saved as UTF-16 has all its lines in another form: it is kept for the
+// player to save again as UTF-8.
+TEST_F(SettingsTest, AFileInUtf16IsToldOfAndNeverWrittenOver) {
+  const auto utf16 = [](std::string_view mark, std::string_view text, bool little_endian) {
+    std::string wide(mark);
+    for (const char c : text)
+      wide.append(little_endian ? std::string{c, '\0'} : std::string{'\0', c});
+    return wide;
+  };
+  for (const std::string& text :
+       {utf16("\xFF\xFE", "master_volume=40\r\n", true), utf16("\xFE\xFF", "a=1", false)}) {
+    Load(text);
+    EXPECT_EQ(store.LoadProblem(), "Cannot read " + path +
+                                       ": it is UTF-16 text, not UTF-8. The game runs on the "
+                                       "default settings and leaves that file as it is.");
+    test::LogCapture log;
+    store.Set("hud_layout", "centered");
+    EXPECT_EQ(File(), text);
+    log.Take();
+  }
 }
 
 #ifndef _WIN32

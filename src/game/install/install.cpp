@@ -173,6 +173,7 @@ void InstallGamePort() {
   hooks.release_mouse_camera = ReleaseMouseCapture;
   hooks.reload_play_key_bindings = ReloadPlayKeys;
   hooks.reload_menu_key_bindings = ReloadGameKeys;
+  hooks.mouse_sensitivity = MouseSensitivity;
   hooks.high_fps_base_rate = HighFpsBaseRate;
 
   launcher::InstallLauncher();

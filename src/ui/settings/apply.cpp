@@ -134,7 +134,11 @@ void BindKeyboardKey(const std::string& profile, int button, i32 key) {
   const ps2host::BindingTable& defaults = BuiltInKeyBindings(profile);
   ps2host::BindingTable table =
       ps2host::LoadBindingTable(BindingKind::kKeyboard, profile, defaults, false);
-  ps2host::SwapBinding(table, button, key);
+  if (key == 0) {
+    table[static_cast<size_t>(button)] = 0;  // Any number of buttons may have no key.
+  } else {
+    ps2host::SwapBinding(table, button, key);
+  }
   for (int b = 0; b < ps2host::kPadButtonCount; ++b) {
     const std::string name = ps2host::BindingSettingKey(BindingKind::kKeyboard, profile, b);
     const auto i = static_cast<size_t>(b);

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <functional>
 
+#include "base/types.h"
+
 namespace gv2::ui {
 
 struct SettingsHooks {
@@ -13,6 +15,8 @@ struct SettingsHooks {
   std::function<void()> release_mouse_camera;  // Gives the pointer back.
   std::function<void()> reload_play_key_bindings;
   std::function<void()> reload_menu_key_bindings;
+  // The mouse camera's speed in force, in percent, which a stored text need not say.
+  std::function<i32()> mouse_sensitivity;
   // The game's own step rate that the high frame rate driver serves, or 0 when it is not set up.
   std::function<double()> high_fps_base_rate;
 };

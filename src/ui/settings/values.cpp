@@ -11,6 +11,7 @@
 #include "gpu/display/window/display_settings.h"
 #include "gpu/texture_switches.h"
 #include "runtime/services/pad/key_names.h"
+#include "ui/settings/hooks.h"
 
 namespace gv2::ui {
 namespace {
@@ -27,6 +28,18 @@ constexpr ps2host::BindingTable kMenuKeys = {0x08, 0,    0,    0x0D, 0x26, 0x27,
                                              0x31, 0x33, 0x51, 0x45, 0x56, 0x43, 0x58, 0x5A};
 
 std::string OnOff(bool on) { return on ? "on" : "off"; }
+
+// Rows whose readers take any value but one of the row's own for its default. A value of the file
+// such as "Modern" would be drawn in capitals as the choice that it does not select.
+constexpr std::string_view kChoicesOrDefault[] = {
+    "resolution", "hud_layout", "menu_layout", "fullscreen_mode", "msaa", "controller_layout"};
+
+bool IsChoiceOf(const SettingItem& row, std::string_view value) {
+  for (i32 i = 0; i < row.choice_count(); ++i) {
+    if (value == row.choice_values[static_cast<size_t>(i)]) return true;
+  }
+  return false;
+}
 
 std::string BoundKeyName(std::string_view key) {
   std::string profile;
@@ -89,9 +102,17 @@ std::string SettingValueText(const SettingItem& row, bool launcher) {
   }
   if (key == "vsync") return OnOff(ps2host::VsyncOn());
   if (key == "fullscreen") return OnOff(ps2host::FullscreenOn());
-  if (key == "gpu_boost" || key == "hd_fonts" || key == "refresh_lock" || key == "update_check" ||
-      key == "mouse_look") {
+  if (key == "gpu_boost" || key == "frame_pacing" || key == "hd_fonts" || key == "refresh_lock" ||
+      key == "update_check" || key == "mouse_look") {
     return OnOff(Settings::GetBool(key, true));
+  }
+  // The brightness that the display is given, which a stored text out of range or not a number
+  // does not change.
+  if (key == "hdr_peak_nits") return std::to_string(ps2host::HdrPeakNits());
+  if (key == "hdr_paper_white") return std::to_string(ps2host::HdrPaperWhiteNits());
+  if (key == "mouse_sensitivity") {
+    if (const auto& in_force = GetSettingsHooks().mouse_sensitivity)
+      return std::to_string(in_force());
   }
   if (key == "hd_textures") {
     return OnOff(launcher ? Settings::GetBool(key, true) : textures.hdTexturesOn.load());
@@ -116,7 +137,19 @@ std::string SettingValueText(const SettingItem& row, bool launcher) {
     int button = 0;
     if (ParseKeyBindingKey(key, profile, button)) return BoundKeyName(key);
   }
-  return Settings::Get(key, row.default_value);
+  std::string stored = Settings::Get(key, row.default_value);
+  if (std::ranges::count(kChoicesOrDefault, key) != 0 && !IsChoiceOf(row, stored)) {
+    return row.default_value;
+  }
+  // The same for a ratio of one's own that cannot be read.
+  if (key == "aspect" && stored != "auto" && !ps2host::ReadAspectRatio(stored)) {
+    return row.default_value;
+  }
+  // The same, but for the supersampling that only the file can ask for, which stays as stored.
+  if (key == "antialiasing" && !IsChoiceOf(row, stored) && ps2host::SupersamplingFactor() == 1) {
+    return row.default_value;
+  }
+  return stored;
 }
 
 std::string FormatSettingValue(const SettingItem& row, std::string_view value) {

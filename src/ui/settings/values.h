@@ -39,6 +39,7 @@ void ApplySetting(const SettingItem& row, std::string_view value, bool launcher)
 void ResetSetting(const SettingItem& row, bool launcher);
 
 // Gives the button of the keyboard profile the key; a button that had it gets the button's old key.
+// No key (0) leaves the other buttons as they are.
 // Stores the profile (a binding that is its built-in one leaves the file) and loads it again.
 void BindKeyboardKey(const std::string& profile, int button, i32 key);
 

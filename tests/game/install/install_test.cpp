@@ -17,6 +17,7 @@
 #include "ui/prompts/game_prompts.h"
 #include "ui/settings/hooks.h"
 #include "ui/settings/pc_menu/registry.h"
+#include "ui/settings/values.h"
 
 namespace gv2 {
 namespace {
@@ -82,6 +83,18 @@ TEST_F(Install, OffersTheUpscalerAndStoresTheHdFontsChoice) {
   ui::GetSettingsHooks().set_hd_fonts(false);
   EXPECT_FALSE(HdFontsEnabled());
   EXPECT_THAT(test::ReadText(directory_ / "pc_settings.ini"), testing::HasSubstr("hd_fonts"));
+}
+
+// The settings menus show, and step from, the speed that the mouse camera uses.
+TEST_F(Install, TheMenusShowTheMouseSensitivityInForce) {
+  const ui::SettingItem& row = *ui::SettingLabel("mouse_sensitivity");
+  const std::pair<const char*, const char*> cases[] = {
+      {"fast", "100"}, {"155", "160"}, {"9000", "200"}, {"99999999999999999999", "100"}};
+  for (const auto& [stored, shown] : cases) {
+    Settings::Set("mouse_sensitivity", stored);
+    EXPECT_EQ(ui::SettingValueText(row, false), shown) << stored;
+    EXPECT_EQ(ui::SettingValueText(row, true), shown) << stored;
+  }
 }
 
 TEST_F(Install, GivesTheGpuTheButtonIconsOfAnotherFamily) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/settings.h"
+#include "support/files/scratch.h"
+#include "support/log/log_capture.h"
 #include "ui/settings/overlay/layout.h"
 
 namespace gv2::ui {
@@ -79,6 +82,19 @@ TEST(SettingsOverlayDrawing, TheGamePanelDrawsAtAnySizeWithinItsCanvas) {
     EXPECT_EQ(state.tab, 4);
     for (const Pixel p : picture.pixels) ASSERT_EQ(p >> 24, 0xFFu);  // Still opaque.
   }
+}
+
+// The footer never says that a change was saved when the file did not take it.
+TEST(SettingsOverlayDrawing, TheFooterSaysWhenAChangeWasNotSaved) {
+  const test::ScratchDirectory directory;
+  ps2host::Settings::Load(directory / "s.ini");
+  ps2host::Settings::Set("resolution", "2x");
+  EXPECT_TRUE(SettingsFileFooterText().starts_with("Saved to ")) << SettingsFileFooterText();
+  ps2host::Settings::Load(directory / "missing/s.ini");
+  const test::LogCapture log;
+  ps2host::Settings::Set("resolution", "2x");
+  EXPECT_TRUE(SettingsFileFooterText().starts_with("Not saved to ")) << SettingsFileFooterText();
+  EXPECT_TRUE(SettingsFileFooterText().ends_with("missing/s.ini")) << SettingsFileFooterText();
 }
 
 }  // namespace

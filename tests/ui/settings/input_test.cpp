@@ -9,6 +9,7 @@
 #include "runtime/services/pad/input_script.h"
 #include "support/files/scratch.h"
 #include "support/log/log_capture.h"
+#include "ui/settings/hooks.h"
 #include "ui/settings/overlay/layout.h"
 #include "ui/settings/overlay/tick.h"
 #include "ui/settings/values.h"
@@ -19,7 +20,7 @@ namespace {
 using enum MenuButton;
 using ps2host::Settings;
 
-constexpr i32 kDisplayTab = 0, kAudioTab = 2, kKeyboardTab = 4;
+constexpr i32 kDisplayTab = 0, kAudioTab = 2, kControlsTab = 3, kKeyboardTab = 4;
 
 // Keys held by the test. A script of keys, here one that never presses, stands in for a focused
 // window.
@@ -106,6 +107,38 @@ TEST_F(OverlayInput, RangesStepOnTheirGridAndChoicesCycle) {
   EXPECT_EQ(Settings::Get("aspect", ""), "auto");
   Press({Confirm});  // Confirm steps forward too.
   EXPECT_EQ(Settings::Get("aspect", ""), "4:3");
+}
+
+// A step starts from the value in force and goes its way, whatever the file holds.
+TEST_F(OverlayInput, AStepFromAValueOutOfRangeGoesItsWay) {
+  struct Case {
+    i32 tab, row;
+    const char* key;
+    const char* stored;
+    MenuButton button;
+    const char* after;
+  };
+  const Case cases[] = {
+      {kControlsTab, 3, "mouse_sensitivity", "99999999999999999999", Right, "200"},
+      {kControlsTab, 3, "mouse_sensitivity", "-99999999999999999999", Left, "10"},
+      {kDisplayTab, 11, "hdr_peak_nits", "abc", Right, "1100"},  // 1000 is in force.
+      {kDisplayTab, 11, "hdr_peak_nits", "12000", Left, "2000"},
+      {kDisplayTab, 12, "hdr_paper_white", "nan", Right, "225"},
+  };
+  for (const Case& c : cases) {
+    Settings::Set(c.key, c.stored);
+    Select(c.tab, c.row);
+    Press({c.button});
+    EXPECT_EQ(Settings::Get(c.key, ""), c.after) << c.key << " = " << c.stored;
+  }
+
+  // The game says what speed the mouse camera takes from a text that is no number.
+  GetSettingsHooks().mouse_sensitivity = [] { return 100; };
+  Settings::Set("mouse_sensitivity", "fast");
+  Select(kControlsTab, 3);
+  Press({Right});
+  EXPECT_EQ(Settings::Get("mouse_sensitivity", ""), "110");
+  GetSettingsHooks().mouse_sensitivity = nullptr;
 }
 
 TEST_F(OverlayInput, ResetsPostWhatTheyDid) {

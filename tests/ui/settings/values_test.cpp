@@ -80,6 +80,58 @@ TEST(SettingValues, LiveStateWinsInGameAndTheFileOnTheLauncher) {
   EXPECT_EQ(SettingValueText(Row("resolution"), false), "original");
 }
 
+// The brightness given to the display and the pacing in force, not the text that the file holds.
+TEST(SettingValues, HdrLevelsAndPacingShowWhatIsInForce) {
+  const std::pair<const char*, const char*> peaks[] = {
+      {"abc", "1000"}, {"12000", "10000"}, {"150", "200"}, {"1500", "1500"}};
+  for (const auto& [stored, shown] : peaks) {
+    Settings::SetUnsaved("hdr_peak_nits", stored);
+    EXPECT_EQ(SettingValueText(Row("hdr_peak_nits"), true), shown) << stored;
+    EXPECT_EQ(SettingValueText(Row("hdr_peak_nits"), false), shown) << stored;
+  }
+  Settings::SetUnsaved("hdr_paper_white", "-5");
+  EXPECT_EQ(SettingValueText(Row("hdr_paper_white"), true), "80");
+  Settings::Erase("hdr_paper_white");
+  EXPECT_EQ(SettingValueText(Row("hdr_paper_white"), true), "200");
+
+  Settings::SetUnsaved("frame_pacing", "0");
+  EXPECT_EQ(SettingValueText(Row("frame_pacing"), true), "off");
+  Settings::SetUnsaved("frame_pacing", "yes");
+  EXPECT_EQ(SettingValueText(Row("frame_pacing"), false), "on");
+  Settings::Erase("frame_pacing");
+  EXPECT_EQ(SettingValueText(Row("frame_pacing"), false), "on");
+}
+
+// A value that the row's reader does not take shows as the default that it takes instead; one that
+// it takes stays as stored.
+TEST(SettingValues, AChoiceThatIsNotInForceShowsTheDefaultThatIs) {
+  struct Case {
+    const char* key;
+    const char* stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"controller_layout", "Modern", "classic"},
+      {"hud_layout", "CENTERED", "corners"},
+      {"menu_layout", "centered", "centered"},
+      {"fullscreen_mode", "Exclusive", "borderless"},
+      {"resolution", "9x", "original"},
+      {"msaa", "16x", "off"},
+      {"antialiasing", "FXAA", "off"},
+      {"antialiasing", "ssaa4", "ssaa4"},
+      {"aspect", "7:5", "7:5"},
+      {"aspect", "16x9", "4:3"},
+      {"aspect", "9:1", "4:3"},  // Wider than the widest picture.
+      {"button_prompts", "XBOX", "XBOX"},
+  };
+  for (const Case& c : cases) {
+    Settings::SetUnsaved(c.key, c.stored);
+    EXPECT_EQ(SettingValueText(Row(c.key), true), c.shown) << c.key << " = " << c.stored;
+    EXPECT_EQ(SettingValueText(Row(c.key), false), c.shown) << c.key << " = " << c.stored;
+    Settings::Erase(c.key);
+  }
+}
+
 TEST(SettingValues, KeyBindingsShowTheirKeyOrTheBuiltInOne) {
   EXPECT_EQ(SettingValueText(Row("bind.keyboard.play.up"), false), "W");
   EXPECT_EQ(SettingValueText(Row("bind.keyboard.game.select"), false), "BACKSPACE");
@@ -178,6 +230,13 @@ TEST(ResetSetting, BindingsLeaveTheFileQuietlyAndOtherRowsApplyTheirDefault) {
   EXPECT_FALSE(Settings::Has("bind.keyboard.play.up"));
   EXPECT_EQ(play_reloads, 1);
   EXPECT_EQ(menu_reloads, 1);
+
+  // A row whose built-in key is none gives its key to no other button.
+  Settings::Set("bind.keyboard.game.l3", "F");
+  ResetSetting(Row("bind.keyboard.game.l3"), false);
+  EXPECT_EQ(SettingValueText(Row("bind.keyboard.game.l3"), false), "NONE");
+  EXPECT_EQ(SettingValueText(Row("bind.keyboard.game.r3"), false), "NONE");
+  EXPECT_EQ(test::ReadText(directory / "pc_settings.ini").find("bind."), std::string::npos);
 
   ResetSetting(Row("resolution"), false);
   EXPECT_EQ(log.Take(), "[settings] resolution = original\n");

@@ -57,11 +57,16 @@ bool BorderlessFullscreenWanted(bool keep_desktop_mode) {
 float AspectRatio() {
   const std::string text = Settings::Get("aspect", "4:3");
   if (text == "auto") return 0;
+  return ReadAspectRatio(text).value_or(kTelevisionAspect);
+}
+
+std::optional<float> ReadAspectRatio(const std::string& text) {
   float width = 0;
   float height = 0;
-  if (std::sscanf(text.c_str(), "%f:%f", &width, &height) != 2) return kTelevisionAspect;
+  if (std::sscanf(text.c_str(), "%f:%f", &width, &height) != 2) return std::nullopt;
   const float ratio = width > 0 && height > 0 ? width / height : 0;
-  return ratio >= kNarrowestAspect && ratio <= kWidestAspect ? ratio : kTelevisionAspect;
+  if (ratio >= kNarrowestAspect && ratio <= kWidestAspect) return ratio;
+  return std::nullopt;
 }
 
 Antialiasing AntialiasingSetting() {

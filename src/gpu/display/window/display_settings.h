@@ -2,6 +2,8 @@
 // For the window's thread; the plain readers for any.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/types.h"
@@ -14,6 +16,8 @@ bool FrameRateKeepsDesktopMode();
 bool BorderlessFullscreenWanted(bool keep_desktop_mode);
 // The picture's width over its height; 0 follows the window.
 float AspectRatio();
+// The ratio of a text W:H that the setting "aspect" takes, or none when it falls back to 4:3.
+std::optional<float> ReadAspectRatio(const std::string& text);
 ps2gpu::Antialiasing AntialiasingSetting();
 // How much larger the GPU front end draws for supersampling: 1, 2 or 4.
 u32 SupersamplingFactor();

@@ -31,6 +31,7 @@ constexpr Colour kSecondary = 0xFFB5A37F;
 constexpr Colour kValue = 0xFFF5ECD6;
 constexpr Colour kDescription = 0xFFD4C7A9;
 constexpr Colour kWhite = 0xFFFFFFFF;
+constexpr Colour kWarningText = 0xFFC0D3FF;
 
 // Everything that one frame of drawing shares.
 struct Frame {
@@ -292,7 +293,7 @@ void DrawInGameInfo(const Frame& f) {
   Colour colour = kDescription;
   if (notice) {
     body = state.notice;
-    colour = warning ? 0xFFC0D3FF : kAmber;
+    colour = warning ? kWarningText : kAmber;
   } else if (item == nullptr) {
     body = ResetTabHelp(f);
   } else if (!f.Capturing()) {
@@ -464,18 +465,25 @@ void DrawLauncherInfo(const Frame& f) {
   DrawFramedLabel(f.canvas, l.status, StatusText(f),
                   f.state.NoticeShown() && f.state.notice_is_warning, s);
 
-  std::string path = ps2host::Settings::FilePath();
-  if (path.empty()) path = "pc_settings.ini";
-  if (path.size() > 58) path = "..." + path.substr(path.size() - 55);
   const std::vector<UiRect> hints =
       DrawButtonHints(f.canvas, l.footer, f.family, kSettingsHints, s);
   const float room = hints.empty() ? 660 * s : std::max(hints[0].x - l.footer.x - 20 * s, 120 * s);
   const i32 footer_size = Size(10, 15 * s);
-  DrawText(f.canvas, kLabelFont, footer_size, 0.6f * s, "Saved to " + path, l.footer.x,
-           CentredBaseline(kLabelFont, footer_size, l.footer.y, l.footer.h), kSecondary, room);
+  const bool failed = ps2host::Settings::Store().SaveFailed();
+  DrawText(f.canvas, kLabelFont, footer_size, 0.6f * s, SettingsFileFooterText(), l.footer.x,
+           CentredBaseline(kLabelFont, footer_size, l.footer.y, l.footer.h),
+           failed ? kWarningText : kSecondary, room);
 }
 
 }  // namespace
+
+std::string SettingsFileFooterText() {
+  std::string path = ps2host::Settings::FilePath();
+  if (path.empty()) path = "pc_settings.ini";
+  if (path.size() > 58) path = "..." + path.substr(path.size() - 55);
+  // A change that the file did not take lasts only until the game loads the file again.
+  return (ps2host::Settings::Store().SaveFailed() ? "Not saved to " : "Saved to ") + path;
+}
 
 void DrawSettingsOverlay(UiCanvas& canvas, SettingsOverlayState& state, bool launcher,
                          SettingsOverlayLayout* layout_out) {

@@ -2,6 +2,8 @@
 // For the thread that draws text.
 #pragma once
 
+#include <string>
+
 #include "ui/canvas/canvas.h"
 #include "ui/settings/overlay/state.h"
 
@@ -13,5 +15,9 @@ struct SettingsOverlayLayout;
 // scroll into range, with the selected row in view.
 void DrawSettingsOverlay(UiCanvas& canvas, SettingsOverlayState& state, bool launcher,
                          SettingsOverlayLayout* layout_out = nullptr);
+
+// The footer's line on the settings file: where the changes are saved, or that the last one was
+// not.
+std::string SettingsFileFooterText();
 
 }  // namespace gv2::ui

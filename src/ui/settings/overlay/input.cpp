@@ -60,12 +60,12 @@ void StepSetting(const Pass& p, i32 delta) {
   switch (row.kind) {
     case SettingKind::KeyBinding: return StartCapture(p, state.row);
     case SettingKind::Range: {
-      const i32 current = LeadingWholeNumber(SettingValueText(row, p.launcher));
-      const i32 step = std::max(row.step, 1);
+      // In 64 bits: a stored value may lie anywhere in 32, and its step must still go its way.
+      const i64 current = LeadingWholeNumber(SettingValueText(row, p.launcher));
+      const i64 step = std::max(row.step, 1);
       const float steps =
           static_cast<float>(current - row.min + delta * step) / static_cast<float>(step);
-      const i32 value =
-          std::clamp(row.min + static_cast<i32>(std::lround(steps)) * step, row.min, row.max);
+      const i64 value = std::clamp<i64>(row.min + std::llround(steps) * step, row.min, row.max);
       if (value == current) return;
       ApplySetting(row, std::to_string(value), p.launcher);
       return p.Play(UiSound::Adjust);
