@@ -71,6 +71,9 @@ void PipelineCache::CreateCache() {
     if (HasCacheHeader(*blob) && create(*blob)) return;
     ReportDamaged(CachePath(kBlobName), "the driver cannot use it");
   }
+  // A run that makes no pipeline new to the list would otherwise leave a damaged, oversized or
+  // missing file as it is, and every later start would make its pipelines without it.
+  pipelines_dirty_ = has_files();
   if (!create({})) ps2host::Log("[ps2gpu] going on without a pipeline cache");
 }
 

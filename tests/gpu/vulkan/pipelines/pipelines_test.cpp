@@ -1,6 +1,9 @@
 // Pipelines from run to run: the cache files, the start list and the workers.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "base/clock.h"
 #include "base/files.h"
 #include "gpu/work_counters.h"
@@ -84,6 +87,36 @@ TEST_F(Pipelines, DamagedFilesAreReportedAndReplaced) {
               testing::StartsWith("00000000\n00000089\n"));
   TestRenderer again(Path(false));
   EXPECT_EQ(log.Take(), "");
+}
+
+// The list already holds every pipeline that the run makes, so only the unused blob makes a save.
+TEST_F(Pipelines, ABlobThatIsNotTakenIsWrittenAgainWhenNoPipelineIsNew) {
+  constexpr char kList[] = "00000000\n00000089\n0FFF0000\n0FFF0089\n";
+  constexpr char kBlob[] = "gpu_pipeline_cache.bin";
+  const std::function<void()> blobs[] = {
+      [&] { directory.Write(kBlob, "not what a driver would have written here at all"); },
+      [&] { directory.Write(kBlob, ""); },
+      [&] { std::filesystem::resize_file(directory.Write(kBlob, "x"), (u64{1} << 30) + 1); },
+      [&] { ps2host::RemoveEntry(directory / kBlob); },
+  };
+  for (size_t i = 0; i < std::size(blobs); ++i) {
+    SCOPED_TRACE(i);
+    directory.Write("gpu_pipelines.txt", kList);
+    blobs[i]();
+    BuiltInFrames();  // what came before
+    {
+      TestRenderer renderer(Path(false));
+      WaitForTheStartList();
+      DrawFrame(renderer);
+    }
+    EXPECT_EQ(BuiltInFrames(), 0u);
+    EXPECT_EQ(ReadText(directory / "gpu_pipelines.txt"), kList);
+    const u64 size = ps2host::FileSize(directory / kBlob).value_or(0);
+    EXPECT_TRUE(size >= 32 && size < u64{1} << 20) << size;
+    LogCapture log;
+    TestRenderer again(Path(false));
+    EXPECT_THAT(log.Take(), testing::Not(HasSubstr(kBlob)));
+  }
 }
 
 TEST_F(Pipelines, AnyListedKeyIsSafeAndTheGamesOwnJoinThem) {
