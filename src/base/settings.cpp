@@ -1,14 +1,12 @@
 #include "base/settings.h"
 
 #include <cctype>
-#include <chrono>
 #include <filesystem>
 
 #include "base/files.h"
 #include "base/log.h"
 #include "base/path.h"
 #include "base/text.h"
-#include "platform/process.h"
 
 namespace ps2host {
 namespace {
@@ -17,8 +15,6 @@ constexpr u64 kLargestFileBytes = 16 << 20;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kHeading = "# The PC port's settings (PC SETTINGS in the main menu).";
 constexpr std::string_view kLineEnd = "\r\n";
-// A killed write's temporary file is this old at least; a younger one may be another run's.
-constexpr std::chrono::seconds kStaleAfter{60};
 
 namespace fs = std::filesystem;
 
@@ -82,20 +78,7 @@ void SettingsStore::Load(std::string_view path) {
   RemoveStaleTemporaries();
 }
 
-// Temporary files are named after the file they replace (see TemporaryPathFor).
-void SettingsStore::RemoveStaleTemporaries() const {
-  const std::string target = WriteTarget(path_);
-  const std::string own = FileName(target) + ".";
-  const std::string mine = Format("%s%u-", own.c_str(), platform::ProcessId());
-  const auto now = fs::file_time_type::clock::now();
-  for (const std::string& name : DirectoryNames(ParentDirectory(target))) {
-    if (!name.starts_with(own) || !IsTemporaryName(name) || name.starts_with(mine)) continue;
-    const std::string temporary = JoinPath(ParentDirectory(target), name);
-    std::error_code error;
-    const auto written = fs::last_write_time(ToPath(temporary), error);
-    if (!error && now - written >= kStaleAfter) RemoveEntry(temporary);
-  }
-}
+void SettingsStore::RemoveStaleTemporaries() const { RemoveStaleTemporariesOf(WriteTarget(path_)); }
 
 std::string SettingsStore::FilePath() const {
   const std::lock_guard lock(lock_);

@@ -45,6 +45,13 @@ PipelineCache::PipelineCache(const VulkanGpu& gpu, std::string directory, u64 sa
       baked_(StatesInPipelines),
       save_interval_ns_(save_interval_ns),
       last_cache_save_(ps2host::MonotonicNanoseconds()) {
+  // The process may end while a save is written, as the writer is let go, and leave its temporary
+  // file: as large as the driver's blob, one for each such end.
+  if (has_files()) {
+    for (const char* name : {kBlobName, ListName(false), ListName(true)}) {
+      ps2host::RemoveStaleTemporariesOf(CachePath(name));
+    }
+  }
   CreateCache();
 }
 

@@ -119,6 +119,22 @@ TEST_F(Pipelines, ABlobThatIsNotTakenIsWrittenAgainWhenNoPipelineIsNew) {
   }
 }
 
+// A run that ended while its writer wrote leaves a temporary file; one still young may be another
+// run's that is being written.
+TEST_F(Pipelines, TheTemporaryFilesOfEndedSavesAreRemoved) {
+  const std::string ended[] = {directory.Write("gpu_pipeline_cache.bin.1-0.gv2-tmp", "torn"),
+                               directory.Write("gpu_pipelines.txt.1-1.gv2-tmp", "0000"),
+                               directory.Write("gpu_pipelines_baked.txt.1-2.gv2-tmp", "0000")};
+  for (const std::string& file : ended) {
+    std::filesystem::last_write_time(
+        file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  directory.Write("gpu_pipeline_cache.bin.2-0.gv2-tmp", "being written");
+  TestRenderer renderer(RendererOptions{.cache_save_interval_ns = 3600 * ps2host::kNsPerSecond});
+  EXPECT_THAT(ListDirectory(directory.path()),
+              testing::ElementsAre("gpu_pipeline_cache.bin.2-0.gv2-tmp"));
+}
+
 TEST_F(Pipelines, AnyListedKeyIsSafeAndTheGamesOwnJoinThem) {
   // Reserved codes, a vertex kind without a shader, and one for when multisampling is on.
   directory.Write("gpu_pipelines.txt", "0FFF61FF\r\n\r\n0x0FFF01FF\n40000000\n8FFF0000\n");
