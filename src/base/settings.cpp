@@ -75,6 +75,7 @@ void SettingsStore::Load(std::string_view path) {
     load_problem_[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
   }
   values_ = saved_;
+  unsaved_.clear();
   RemoveStaleTemporaries();
 }
 
@@ -119,6 +120,7 @@ void SettingsStore::Set(std::string_view key, std::string_view value) {
   }
   if (const auto found = saved_.find(key); found != saved_.end() && found->second == value) return;
   saved_[name] = value;
+  unsaved_[name] = std::string(value);
   Save();
 }
 
@@ -126,7 +128,9 @@ void SettingsStore::Erase(std::string_view key) {
   const std::lock_guard lock(lock_);
   const std::string name(key);
   values_.erase(name);
-  if (saved_.erase(name) != 0) Save();
+  if (saved_.erase(name) == 0) return;
+  unsaved_[name] = std::nullopt;
+  Save();
 }
 
 void SettingsStore::SetUnsaved(std::string_view key, std::string_view value) {
@@ -156,11 +160,26 @@ void SettingsStore::ApplyScheduled(u64 frame) {
   }
 }
 
-void SettingsStore::Save() const {
+void SettingsStore::Save() {
   if (path_.empty()) return;
   if (!load_problem_.empty()) {
     Log("[settings] not saved: %s could not be read, and is kept as it is", path_.c_str());
     return;
+  }
+  // Another copy of the game, or the player's editor, may have written the file since this run
+  // read it. A file that cannot be read now is written from what this run knows.
+  std::string ignored;
+  if (const auto bytes = ReadWholeFile(path_, kLargestFileBytes, ignored)) {
+    Map on_disk;
+    ParseLines(AsText(*bytes), on_disk);
+    for (const auto& [key, value] : unsaved_) {
+      if (value) {
+        on_disk[key] = *value;
+      } else {
+        on_disk.erase(key);
+      }
+    }
+    saved_ = std::move(on_disk);
   }
   std::string text = std::string(kHeading).append(kLineEnd);
   for (const auto& [key, value] : saved_) {
@@ -175,7 +194,9 @@ void SettingsStore::Save() const {
     const std::string named = "cannot write " + target + ": ";
     const std::string reason = error.starts_with(named) ? error.substr(named.size()) : error;
     Log("[settings] cannot write %s (%s)", path_.c_str(), reason.c_str());
+    return;
   }
+  unsaved_.clear();
 }
 
 SettingsStore& Settings::Store() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +63,7 @@ class SettingsStore {
     u64 frame;
   };
 
-  void Save() const;  // With the lock held.
+  void Save();  // With the lock held.
   void RemoveStaleTemporaries() const;
 
   mutable std::mutex lock_;
@@ -70,6 +71,9 @@ class SettingsStore {
   std::string load_problem_;  // While not empty, nothing is written.
   Map values_;
   Map saved_;  // What the file holds.
+  // This run's changes that no save has written yet: a value, or none for an erased key. A save
+  // puts them over what the file then holds, so that what another run saved meanwhile stays.
+  std::map<std::string, std::optional<std::string>, std::less<>> unsaved_;
   Map overrides_;
   std::vector<ScheduledValue> scheduled_;
 };
