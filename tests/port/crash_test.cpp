@@ -24,11 +24,13 @@ TEST_F(CrashReport, NeverReplacesAnEarlierOne) {
   EXPECT_EQ(test::ListDirectory(data / "crash reports").size(), 5u);
 }
 
-TEST_F(CrashReport, SaysWhenItCannotBeWritten) {
+TEST_F(CrashReport, SaysWhenItCannotBeWrittenAndWhy) {
   data.Write("crash reports", "a file in the folder's place");
   test::LogCapture log;
   EXPECT_EQ(Write(), "");
-  EXPECT_THAT(log.Take(), testing::StartsWith("[report] could not write "));
+  EXPECT_THAT(log.Take(),
+              testing::AllOf(testing::StartsWith("[report] could not write "),
+                             testing::EndsWith(" (a file is in the folder's place)\n")));
 }
 
 TEST_F(CrashReport, LeavesOutTheMiddleOfAVeryLongFile) {
