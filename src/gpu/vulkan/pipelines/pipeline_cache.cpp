@@ -1,5 +1,6 @@
 #include "gpu/vulkan/pipelines/pipeline_cache.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "base/bits.h"
@@ -20,7 +21,7 @@ void ReportDamaged(const std::string& path, const char* reason) {
   ps2host::Log("[gpu] %s is damaged and ignored: %s", path.c_str(), reason);
 }
 
-// The driver checks whose data it is; not every driver checks that it is a cache at all.
+// Not every driver checks that it is a cache at all.
 bool HasCacheHeader(std::span<const u8> blob) {
   using Header = VkPipelineCacheHeaderVersionOne;
   if (blob.size() < sizeof(Header)) return false;
@@ -28,6 +29,16 @@ bool HasCacheHeader(std::span<const u8> blob) {
   const auto version = ps2host::LoadUnaligned<u32>(&blob[offsetof(Header, headerVersion)]);
   return version == VK_PIPELINE_CACHE_HEADER_VERSION_ONE && size >= sizeof(Header) &&
          size <= blob.size();
+}
+
+// A driver takes the data of another device or of another version of itself without a word, and
+// makes every pipeline afresh: after an update of the driver, on every start.
+bool IsFromThisDriver(std::span<const u8> blob, const VkPhysicalDeviceProperties& device) {
+  using Header = VkPipelineCacheHeaderVersionOne;
+  return ps2host::LoadUnaligned<u32>(&blob[offsetof(Header, vendorID)]) == device.vendorID &&
+         ps2host::LoadUnaligned<u32>(&blob[offsetof(Header, deviceID)]) == device.deviceID &&
+         std::equal(std::begin(device.pipelineCacheUUID), std::end(device.pipelineCacheUUID),
+                    &blob[offsetof(Header, pipelineCacheUUID)]);
 }
 
 void WriteFileReplacing(const std::string& path, std::span<const u8> contents) {
@@ -52,7 +63,7 @@ PipelineCache::PipelineCache(const VulkanGpu& gpu, std::string directory, u64 sa
       ps2host::RemoveStaleTemporariesOf(CachePath(name));
     }
   }
-  CreateCache();
+  CreateCache(gpu.properties());
 }
 
 PipelineCache::~PipelineCache() {
@@ -67,7 +78,7 @@ std::optional<std::vector<u8>> PipelineCache::ReadFile(const char* name) const {
   return contents;
 }
 
-void PipelineCache::CreateCache() {
+void PipelineCache::CreateCache(const VkPhysicalDeviceProperties& device) {
   const auto create = [&](std::span<const u8> data) {
     const VkPipelineCacheCreateInfo info{.sType = VK_STRUCTURE_TYPE_PIPELINE_CACHE_CREATE_INFO,
                                          .initialDataSize = data.size(),
@@ -75,8 +86,16 @@ void PipelineCache::CreateCache() {
     return cache_.Create(device_, vkCreatePipelineCache, info) == VK_SUCCESS;
   };
   if (const auto blob = ReadFile(kBlobName)) {
-    if (HasCacheHeader(*blob) && create(*blob)) return;
-    ReportDamaged(CachePath(kBlobName), "the driver cannot use it");
+    if (!HasCacheHeader(*blob)) {
+      ReportDamaged(CachePath(kBlobName), "the driver cannot use it");
+    } else if (!IsFromThisDriver(*blob, device)) {
+      ps2host::Log("[gpu] %s is of another graphics device or driver, and made afresh",
+                   CachePath(kBlobName).c_str());
+    } else if (create(*blob)) {
+      return;
+    } else {
+      ReportDamaged(CachePath(kBlobName), "the driver cannot use it");
+    }
   }
   // A run that makes no pipeline new to the list would otherwise leave a damaged, oversized or
   // missing file as it is, and every later start would make its pipelines without it.

@@ -93,11 +93,27 @@ TEST_F(Pipelines, DamagedFilesAreReportedAndReplaced) {
 TEST_F(Pipelines, ABlobThatIsNotTakenIsWrittenAgainWhenNoPipelineIsNew) {
   constexpr char kList[] = "00000000\n00000089\n0FFF0000\n0FFF0089\n";
   constexpr char kBlob[] = "gpu_pipeline_cache.bin";
+  constexpr size_t kHeaderSize = sizeof(VkPipelineCacheHeaderVersionOne);
+  const auto header = [&] {
+    const std::vector<u8> blob = ReadBytes(directory / kBlob);
+    return std::vector<u8>(blob.begin(), blob.begin() + std::min(blob.size(), kHeaderSize));
+  };
+  {
+    TestRenderer cold(Path(false));
+    while (!ps2host::IsFile(directory / kBlob)) DrawFrame(cold);
+  }
+  const std::vector<u8> own = header();
+  ASSERT_EQ(own.size(), kHeaderSize);
   const std::function<void()> blobs[] = {
       [&] { directory.Write(kBlob, "not what a driver would have written here at all"); },
       [&] { directory.Write(kBlob, ""); },
       [&] { std::filesystem::resize_file(directory.Write(kBlob, "x"), (u64{1} << 30) + 1); },
       [&] { ps2host::RemoveEntry(directory / kBlob); },
+      [&] {  // after an update of the driver
+        std::vector<u8> foreign = ReadBytes(directory / kBlob);
+        foreign[offsetof(VkPipelineCacheHeaderVersionOne, pipelineCacheUUID)] ^= 1;
+        directory.Write(kBlob, foreign);
+      },
   };
   for (size_t i = 0; i < std::size(blobs); ++i) {
     SCOPED_TRACE(i);
@@ -112,7 +128,8 @@ TEST_F(Pipelines, ABlobThatIsNotTakenIsWrittenAgainWhenNoPipelineIsNew) {
     EXPECT_EQ(BuiltInFrames(), 0u);
     EXPECT_EQ(ReadText(directory / "gpu_pipelines.txt"), kList);
     const u64 size = ps2host::FileSize(directory / kBlob).value_or(0);
-    EXPECT_TRUE(size >= 32 && size < u64{1} << 20) << size;
+    ASSERT_TRUE(size >= kHeaderSize && size < u64{1} << 20) << size;
+    EXPECT_EQ(header(), own);
     LogCapture log;
     TestRenderer again(Path(false));
     EXPECT_THAT(log.Take(), testing::Not(HasSubstr(kBlob)));
