@@ -6,6 +6,7 @@
 
 #include "base/clock.h"
 #include "base/files.h"
+#include "base/path.h"
 #include "gpu/work_counters.h"
 #include "support/files/scratch.h"
 #include "support/log/log_capture.h"
@@ -107,7 +108,10 @@ TEST_F(Pipelines, ABlobThatIsNotTakenIsWrittenAgainWhenNoPipelineIsNew) {
   const std::function<void()> blobs[] = {
       [&] { directory.Write(kBlob, "not what a driver would have written here at all"); },
       [&] { directory.Write(kBlob, ""); },
-      [&] { std::filesystem::resize_file(directory.Write(kBlob, "x"), (u64{1} << 30) + 1); },
+      [&] {
+        std::filesystem::resize_file(ps2host::ToPath(directory.Write(kBlob, "x")),
+                                     (u64{1} << 30) + 1);
+      },
       [&] { ps2host::RemoveEntry(directory / kBlob); },
       [&] {  // after an update of the driver
         std::vector<u8> foreign = ReadBytes(directory / kBlob);
@@ -144,7 +148,8 @@ TEST_F(Pipelines, TheTemporaryFilesOfEndedSavesAreRemoved) {
                                directory.Write("gpu_pipelines_baked.txt.1-2.gv2-tmp", "0000")};
   for (const std::string& file : ended) {
     std::filesystem::last_write_time(
-        file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        ps2host::ToPath(file),
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   }
   directory.Write("gpu_pipeline_cache.bin.2-0.gv2-tmp", "being written");
   TestRenderer renderer(RendererOptions{.cache_save_interval_ns = 3600 * ps2host::kNsPerSecond});
