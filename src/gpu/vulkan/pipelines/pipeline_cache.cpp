@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 #include "base/bits.h"
 #include "base/clock.h"
@@ -136,9 +137,12 @@ void PipelineCache::SaveIfDue() {
                                                         .list = ListText(),
                                                         .running = &cache_writer_running_})
         .detach();
-  } catch (...) {
+  } catch (const std::system_error& error) {
+    // A machine short of memory or threads ends no game over a file that only saves time: a later
+    // frame tries again.
     cache_writer_running_ = false;  // else the destructor would wait for no writer
-    throw;
+    pipelines_dirty_ = true;
+    ps2host::Log("[gpu] the pipelines were not saved: no thread for the writer (%s)", error.what());
   }
 }
 

@@ -1,6 +1,10 @@
 // Pipelines from run to run: the cache files, the start list and the workers.
 #include <gmock/gmock.h>
 
+#ifndef _WIN32
+#include <pthread.h>
+#endif
+
 #include <filesystem>
 #include <functional>
 
@@ -156,6 +160,34 @@ TEST_F(Pipelines, TheTemporaryFilesOfEndedSavesAreRemoved) {
   EXPECT_THAT(ListDirectory(directory.path()),
               testing::ElementsAre("gpu_pipeline_cache.bin.2-0.gv2-tmp"));
 }
+
+#ifndef _WIN32
+// In a death test's child, where from the second frame on no thread can be made with a stack of
+// the default size: the first frame has made the threads of the device and the workers, and its
+// save has ended; the second draws a state new to the list.
+TEST_F(Pipelines, AWriterThatCannotStartIsToldOfAndTheFramesGoOn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto out_of_threads = [this] {
+    TestRenderer renderer(Path(false));
+    DrawFrame(renderer);
+    while (!ps2host::IsFile(directory / "gpu_pipelines.txt")) ps2host::PreciseSleepMs(1);
+    pthread_attr_t unmakeable;
+    pthread_attr_init(&unmakeable);
+    pthread_attr_setstacksize(&unmakeable, size_t{1} << 62);  // more than any address space
+    pthread_setattr_default_np(&unmakeable);
+    DrawState state = StateFor(0, 64, 8);
+    state.zte = true;
+    LogCapture log;
+    for (std::string text; text.find("no thread for the writer") == std::string::npos;) {
+      renderer.Draw(state, {0, 0, 8, 8, 0x200});
+      renderer->EndFrame();
+      text += log.Take();
+    }
+    std::_Exit(42);
+  };
+  EXPECT_EXIT(out_of_threads(), testing::ExitedWithCode(42), "");
+}
+#endif
 
 TEST_F(Pipelines, AnyListedKeyIsSafeAndTheGamesOwnJoinThem) {
   // Reserved codes, a vertex kind without a shader, and one for when multisampling is on.
