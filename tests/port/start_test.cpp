@@ -12,6 +12,7 @@
 #include "base/path.h"
 #include "base/text.h"
 #include "platform/environment.h"
+#include "platform/file.h"
 #include "port/startup/directories.h"
 #include "port/startup/disc_choice.h"
 #include "port/startup/port_options.h"
@@ -82,6 +83,20 @@ TEST(LogFile, NotesWrittenBeforeItOpenAreHeldForItInOrder) {
   EXPECT_EQ(text_of(console), "[test] for the player\n");
   EXPECT_EQ(text_of(log),
             "[host] first note\n[host] second note\n[host] third note\n[test] in the log\n");
+}
+
+// As a second copy of the game, started while this one runs, moves the log aside: this copy goes on
+// writing into it under its new name.
+TEST(LogFile, ASecondStartMovesTheLogAsideWhileItIsWritten) {
+  const test::ScratchDirectory directory;
+  const std::string log = directory / "game.log";
+  ASSERT_TRUE(OpenLogFile(log));
+  Log("[test] before");
+  ASSERT_TRUE(platform::RenameOver(log, PreviousLogPath(log)));
+  Log("[test] after");
+  std::string text = test::ReadText(PreviousLogPath(log));
+  std::erase(text, '\r');
+  EXPECT_THAT(text, EndsWith("[test] before\n[test] after\n"));
 }
 
 #ifndef _WIN32  // A Windows program under Wine makes no links; the executable's test covers it.
