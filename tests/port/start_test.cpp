@@ -11,6 +11,7 @@
 #include "base/notes.h"
 #include "base/path.h"
 #include "base/text.h"
+#include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/file.h"
 #include "port/startup/directories.h"
@@ -97,6 +98,7 @@ TEST(LogFile, ASecondStartMovesTheLogAsideWhileItIsWritten) {
   std::string text = test::ReadText(PreviousLogPath(log));
   std::erase(text, '\r');
   EXPECT_THAT(text, EndsWith("[test] before\n[test] after\n"));
+  platform::ReturnOutputToConsole();  // as in DiscChoice
 }
 
 #ifndef _WIN32  // A Windows program under Wine makes no links; the executable's test covers it.
@@ -127,6 +129,9 @@ class DiscChoice : public testing::Test {
         "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
     SetGameIdentity("Game", "1", "SLUS_299.06", kDigestOfAbc, "", "");
   }
+  // The log that a start opens lies in the scratch folder: under Wine a file deleted while it is
+  // open stays listed, and the folder's removal would wait for it.
+  ~DiscChoice() override { platform::ReturnOutputToConsole(); }
 
   std::string Disc(const char* name, const char* boots, std::string_view code = "abc") {
     return directory.Write(name, test::IsoBuilder().Boot(boots, AsBytes(code)).Build());
