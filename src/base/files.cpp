@@ -1,6 +1,7 @@
 #include "base/files.h"
 
 #include <atomic>
+#include <chrono>
 
 #include "base/path.h"
 #include "base/text.h"
@@ -123,5 +124,22 @@ std::string TemporaryPathFor(const std::string& path) {
 }
 
 bool IsTemporaryName(std::string_view name) { return name.ends_with(kTemporarySuffix); }
+
+// Temporary files are named after the file they replace (see TemporaryPathFor).
+void RemoveStaleTemporariesOf(const std::string& path) {
+  // A killed write's temporary file is this old at least; a younger one may be another run's.
+  constexpr std::chrono::seconds kStaleAfter{60};
+  const std::string folder = ParentDirectory(path);
+  const std::string own = FileName(path) + ".";
+  const std::string mine = Format("%s%u-", own.c_str(), platform::ProcessId());
+  const auto now = fs::file_time_type::clock::now();
+  for (const std::string& name : DirectoryNames(folder)) {
+    if (!name.starts_with(own) || !IsTemporaryName(name) || name.starts_with(mine)) continue;
+    const std::string temporary = JoinPath(folder, name);
+    std::error_code error;
+    const auto written = fs::last_write_time(ToPath(temporary), error);
+    if (!error && now - written >= kStaleAfter) RemoveEntry(temporary);
+  }
+}
 
 }  // namespace ps2host

@@ -48,5 +48,8 @@ std::optional<std::vector<u8>> ReadWholeFile(const std::string& path, u64 size_l
 // A fresh name beside `path`, unique among running processes and their threads.
 std::string TemporaryPathFor(const std::string& path);
 bool IsTemporaryName(std::string_view name);
+// Removes the temporary files of replacements of `path` that an ended run left (killed, or ended
+// while it wrote): those of other processes that are old enough that none is still being written.
+void RemoveStaleTemporariesOf(const std::string& path);
 
 }  // namespace ps2host

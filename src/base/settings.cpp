@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <filesystem>
 
 #include "base/files.h"
 #include "base/log.h"
 #include "base/path.h"
 #include "base/text.h"
-#include "platform/process.h"
 
 namespace ps2host {
 namespace {
@@ -20,10 +18,19 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kWideByteOrderMarks[] = {"\xFF\xFE", "\xFE\xFF"};
 constexpr std::string_view kHeading = "# The PC port's settings (PC SETTINGS in the main menu).";
 constexpr std::string_view kLineEnd = "\r\n";
-// A killed write's temporary file is this old at least; a younger one may be another run's.
-constexpr std::chrono::seconds kStaleAfter{60};
 
 namespace fs = std::filesystem;
+
+// Read as bytes, a file that an editor saved as UTF-16 would give no key that a reader asks for,
+// and a save over it would leave nothing of the player's settings that one could read again.
+bool IsUtf16Text(std::span<const u8> bytes) {
+  return std::ranges::any_of(
+      kWideByteOrderMarks, [&](std::string_view mark) { return AsText(bytes).starts_with(mark); });
+}
+
+std::string Utf16Problem(const std::string& path) {
+  return "cannot read " + path + ": it is UTF-16 text, not UTF-8";
+}
 
 // Absent, following links: a link that leads nowhere is written through like any other.
 bool IsAbsent(const std::string& path) {
@@ -76,12 +83,8 @@ void SettingsStore::Load(std::string_view path) {
   save_failed_ = false;
   std::string reason;
   auto bytes = ReadWholeFile(path_, kLargestFileBytes, reason);
-  // Read as bytes, such a file would give no key that a reader asks for, and its next save would
-  // leave nothing of the player's settings that one could read again.
-  if (bytes && std::ranges::any_of(kWideByteOrderMarks, [&](std::string_view mark) {
-        return AsText(*bytes).starts_with(mark);
-      })) {
-    reason = "cannot read " + path_ + ": it is UTF-16 text, not UTF-8";
+  if (bytes && IsUtf16Text(*bytes)) {
+    reason = Utf16Problem(path_);
     bytes.reset();
   }
   if (bytes) {
@@ -92,23 +95,11 @@ void SettingsStore::Load(std::string_view path) {
     load_problem_[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
   }
   values_ = saved_;
+  unsaved_.clear();
   RemoveStaleTemporaries();
 }
 
-// Temporary files are named after the file they replace (see TemporaryPathFor).
-void SettingsStore::RemoveStaleTemporaries() const {
-  const std::string target = WriteTarget(path_);
-  const std::string own = FileName(target) + ".";
-  const std::string mine = Format("%s%u-", own.c_str(), platform::ProcessId());
-  const auto now = fs::file_time_type::clock::now();
-  for (const std::string& name : DirectoryNames(ParentDirectory(target))) {
-    if (!name.starts_with(own) || !IsTemporaryName(name) || name.starts_with(mine)) continue;
-    const std::string temporary = JoinPath(ParentDirectory(target), name);
-    std::error_code error;
-    const auto written = fs::last_write_time(ToPath(temporary), error);
-    if (!error && now - written >= kStaleAfter) RemoveEntry(temporary);
-  }
-}
+void SettingsStore::RemoveStaleTemporaries() const { RemoveStaleTemporariesOf(WriteTarget(path_)); }
 
 std::string SettingsStore::FilePath() const {
   const std::lock_guard lock(lock_);
@@ -154,6 +145,7 @@ void SettingsStore::Set(std::string_view key, std::string_view value) {
   }
   if (const auto found = saved_.find(key); found != saved_.end() && found->second == value) return;
   saved_[name] = value;
+  unsaved_[name] = std::string(value);
   Save();
 }
 
@@ -161,7 +153,9 @@ void SettingsStore::Erase(std::string_view key) {
   const std::lock_guard lock(lock_);
   const std::string name(key);
   values_.erase(name);
-  if (saved_.erase(name) != 0) Save();
+  if (saved_.erase(name) == 0) return;
+  unsaved_[name] = std::nullopt;
+  Save();
 }
 
 void SettingsStore::SetUnsaved(std::string_view key, std::string_view value) {
@@ -191,12 +185,34 @@ void SettingsStore::ApplyScheduled(u64 frame) {
   }
 }
 
-void SettingsStore::Save() const {
+void SettingsStore::Save() {
   if (path_.empty()) return;
   if (!load_problem_.empty()) {
     Log("[settings] not saved: %s could not be read, and is kept as it is", path_.c_str());
     save_failed_ = true;
     return;
+  }
+  // Another copy of the game, or the player's editor, may have written the file since this run
+  // read it. One saved as UTF-16 meanwhile is kept as it is, as it would be at a load; a file that
+  // cannot be read now for another reason is written from what this run knows.
+  std::string ignored;
+  const auto bytes = ReadWholeFile(path_, kLargestFileBytes, ignored);
+  if (bytes && IsUtf16Text(*bytes)) {
+    Log("[settings] not saved: %s", Utf16Problem(path_).c_str());
+    save_failed_ = true;
+    return;
+  }
+  if (bytes) {
+    Map on_disk;
+    ParseLines(AsText(*bytes), on_disk);
+    for (const auto& [key, value] : unsaved_) {
+      if (value) {
+        on_disk[key] = *value;
+      } else {
+        on_disk.erase(key);
+      }
+    }
+    saved_ = std::move(on_disk);
   }
   std::string text = std::string(kHeading).append(kLineEnd);
   for (const auto& [key, value] : saved_) {
@@ -212,7 +228,9 @@ void SettingsStore::Save() const {
     const std::string named = "cannot write " + target + ": ";
     const std::string reason = error.starts_with(named) ? error.substr(named.size()) : error;
     Log("[settings] cannot write %s (%s)", path_.c_str(), reason.c_str());
+    return;
   }
+  unsaved_.clear();
 }
 
 SettingsStore& Settings::Store() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,7 +66,7 @@ class SettingsStore {
     u64 frame;
   };
 
-  void Save() const;  // With the lock held.
+  void Save();  // With the lock held.
   void RemoveStaleTemporaries() const;
 
   mutable std::mutex lock_;
@@ -74,6 +75,9 @@ class SettingsStore {
   mutable bool save_failed_ = false;
   Map values_;
   Map saved_;  // What the file holds.
+  // This run's changes that no save has written yet: a value, or none for an erased key. A save
+  // puts them over what the file then holds, so that what another run saved meanwhile stays.
+  std::map<std::string, std::optional<std::string>, std::less<>> unsaved_;
   Map overrides_;
   std::vector<ScheduledValue> scheduled_;
 };

@@ -24,6 +24,12 @@ std::uint32_t ProcessId();
 // first, before any thread starts. Does nothing where such a write raises no signal.
 void IgnoreBrokenPipes();
 
+// From this call on, a write that would take a file past the size limit that the system sets for
+// this process fails with an error for its writer to handle, as on a full disk, instead of ending
+// the process by a signal. Children started with Process begin with the system's default again.
+// Call it first, before any thread starts. Does nothing where there is no such signal.
+void FailWritesPastTheFileSizeLimit();
+
 // From this call on, a child forked from this process that ends through exit() ends at once with
 // code 1 instead of running this process's exit handlers, which stop threads that only the parent
 // has and would hang the child. Call it just before a library may fork such a child (a dialog

@@ -107,6 +107,33 @@ TEST_F(SettingsTest, SavingLeavesTheOldFileIntact) {
   EXPECT_EQ(File(), kHeading + "a=2\r\n");
 }
 
+// Two copies of the game on one data directory: each save keeps what the other saved since.
+TEST_F(SettingsTest, TwoRunsOnOneFileKeepEachOthersChanges) {
+  Load("a=1\nb=1\nc=1\n");
+  SettingsStore other;
+  other.Load(path);
+  store.Set("a", "2");
+  other.Set("b", "2");
+  other.Erase("c");
+  store.Set("d", "2");
+  EXPECT_EQ(File(), kHeading + "a=2\r\nb=2\r\nd=2\r\n");
+  // Each run still reads its own values until it loads again.
+  EXPECT_EQ(store.Get("b", ""), "1");
+  EXPECT_EQ(other.Get("a", ""), "1");
+}
+
+// A change that could not be written is written with the next one, over what the file holds then.
+TEST_F(SettingsTest, AChangeThatFailedToSaveGoesWithTheNextSave) {
+  store.Load(path = directory / "later/s.ini");
+  {
+    const test::LogCapture quiet;
+    store.Set("a", "1");
+  }
+  directory.Write("later/s.ini", "b=1\n");
+  store.Set("c", "1");
+  EXPECT_EQ(File(), kHeading + "a=1\r\nb=1\r\nc=1\r\n");
+}
+
 TEST_F(SettingsTest, ReportsAFailedWriteAndKeepsTheValue) {
   store.Load(path = directory / "missing/s.ini");
   test::LogCapture log;
@@ -171,6 +198,16 @@ TEST_F(SettingsTest, AFileInUtf16IsToldOfAndNeverWrittenOver) {
     EXPECT_EQ(File(), text);
     log.Take();
   }
+  // The same file saved as UTF-16 by an editor while the game runs: the next change leaves it too.
+  Load("a=1\n");
+  const std::string wide = utf16("\xFF\xFE", "a=1\r\nb=2\r\n", true);
+  directory.Write("設定 dir/s.ini", wide);
+  test::LogCapture log;
+  store.Set("a", "3");
+  EXPECT_EQ(File(), wide);
+  EXPECT_TRUE(store.SaveFailed());
+  EXPECT_EQ(log.Take(),
+            "[settings] not saved: cannot read " + path + ": it is UTF-16 text, not UTF-8\n");
 }
 
 #ifndef _WIN32

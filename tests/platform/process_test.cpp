@@ -6,6 +6,8 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -161,6 +163,27 @@ TEST(Process, AWriteToAClosedPipeFailsAndAChildBeginsWithTheDefaultAgain) {
   const auto child = Process::Start("/bin/sh", {"-c", "kill -PIPE $$; exit 7"}, {}, error);
   ASSERT_TRUE(child) << error;
   EXPECT_EQ(child->Wait(), 128 + SIGPIPE);
+}
+
+// A file size limit is a full disk to the writer, in a death test's child so that the limit and
+// the ignored signal stay there; the programs that it starts get the default back.
+TEST(ProcessDeathTest, AWritePastTheFileSizeLimitFailsAndAChildBeginsWithTheDefaultAgain) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const test::ScratchDirectory scratch;
+  const auto limited_writes = [path = scratch / "limited"] {
+    FailWritesPastTheFileSizeLimit();
+    const rlimit limit{4096, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string block(8192, 'x');
+    errno = 0;
+    const bool refused = write(file, block.data(), block.size()) == 4096 &&
+                         write(file, block.data(), block.size()) == -1 && errno == EFBIG;
+    std::string error;
+    const auto child = Process::Start("/bin/sh", {"-c", "kill -XFSZ $$; exit 7"}, {}, error);
+    std::_Exit(refused && child && child->Wait() == 128 + SIGXFSZ ? 42 : 1);
+  };
+  EXPECT_EXIT(limited_writes(), testing::ExitedWithCode(42), "");
 }
 #endif
 

@@ -1,7 +1,14 @@
 #include <gmock/gmock.h>
 
+#ifndef _WIN32
+#include <pthread.h>
+#endif
+
+#include <cstdlib>
+
 #include "base/files.h"
 #include "port/crash/crash_dialog.h"
+#include "port/crash/crash_handler.h"
 #include "port/crash/freeze_watchdog.h"
 #include "port/crash/report_archive.h"
 #include "support/files/scratch.h"
@@ -24,12 +31,32 @@ TEST_F(CrashReport, NeverReplacesAnEarlierOne) {
   EXPECT_EQ(test::ListDirectory(data / "crash reports").size(), 5u);
 }
 
-TEST_F(CrashReport, SaysWhenItCannotBeWritten) {
+TEST_F(CrashReport, SaysWhenItCannotBeWrittenAndWhy) {
   data.Write("crash reports", "a file in the folder's place");
   test::LogCapture log;
   EXPECT_EQ(Write(), "");
-  EXPECT_THAT(log.Take(), testing::StartsWith("[report] could not write "));
+  EXPECT_THAT(log.Take(),
+              testing::AllOf(testing::StartsWith("[report] could not write "),
+                             testing::EndsWith(" (a file is in the folder's place)\n")));
 }
+
+#ifndef _WIN32
+// In a death test's child, where no thread can be made with a stack of the default size.
+TEST(CrashHandlerDeathTest, AWatchdogThatCannotStartIsToldOfAndTheStartGoesOn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const test::ScratchDirectory data;
+  const auto out_of_threads = [&data] {
+    pthread_attr_t unmakeable;
+    pthread_attr_init(&unmakeable);
+    pthread_attr_setstacksize(&unmakeable, size_t{1} << 62);  // more than any address space
+    pthread_setattr_default_np(&unmakeable);
+    InstallCrashHandler(data.path(), "a.log", ThisApp(), true);
+    std::_Exit(42);
+  };
+  EXPECT_EXIT(out_of_threads(), testing::ExitedWithCode(42),
+              "\\[freeze\\] no watchdog: its thread cannot start \\(");
+}
+#endif
 
 TEST_F(CrashReport, LeavesOutTheMiddleOfAVeryLongFile) {
   constexpr size_t kMiB = 1 << 20;

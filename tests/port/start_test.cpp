@@ -11,7 +11,9 @@
 #include "base/notes.h"
 #include "base/path.h"
 #include "base/text.h"
+#include "platform/console.h"
 #include "platform/environment.h"
+#include "platform/file.h"
 #include "port/startup/directories.h"
 #include "port/startup/disc_choice.h"
 #include "port/startup/port_options.h"
@@ -84,6 +86,21 @@ TEST(LogFile, NotesWrittenBeforeItOpenAreHeldForItInOrder) {
             "[host] first note\n[host] second note\n[host] third note\n[test] in the log\n");
 }
 
+// As a second copy of the game, started while this one runs, moves the log aside: this copy goes on
+// writing into it under its new name.
+TEST(LogFile, ASecondStartMovesTheLogAsideWhileItIsWritten) {
+  const test::ScratchDirectory directory;
+  const std::string log = directory / "game.log";
+  ASSERT_TRUE(OpenLogFile(log));
+  Log("[test] before");
+  ASSERT_TRUE(platform::RenameOver(log, PreviousLogPath(log)));
+  Log("[test] after");
+  std::string text = test::ReadText(PreviousLogPath(log));
+  std::erase(text, '\r');
+  EXPECT_THAT(text, EndsWith("[test] before\n[test] after\n"));
+  platform::ReturnOutputToConsole();  // as in DiscChoice
+}
+
 #ifndef _WIN32  // A Windows program under Wine makes no links; the executable's test covers it.
 // The console is a file here. The log is a link to a device that is always full; a folder in the
 // place of the previous log keeps the link where it is.
@@ -112,6 +129,9 @@ class DiscChoice : public testing::Test {
         "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
     SetGameIdentity("Game", "1", "SLUS_299.06", kDigestOfAbc, "", "");
   }
+  // The log that a start opens lies in the scratch folder: under Wine a file deleted while it is
+  // open stays listed, and the folder's removal would wait for it.
+  ~DiscChoice() override { platform::ReturnOutputToConsole(); }
 
   std::string Disc(const char* name, const char* boots, std::string_view code = "abc") {
     return directory.Write(name, test::IsoBuilder().Boot(boots, AsBytes(code)).Build());

@@ -44,7 +44,8 @@ class SpawnActions {
   posix_spawn_file_actions_t actions_;
 };
 
-// A child begins with SIGPIPE's default action, as programs expect, whatever this process does.
+// A child begins with the default actions of SIGPIPE and SIGXFSZ, as programs expect, whatever
+// this process does.
 class SpawnAttributes {
  public:
   SpawnAttributes() {
@@ -52,6 +53,7 @@ class SpawnAttributes {
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes_, &defaults);
     posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
   }
@@ -83,6 +85,13 @@ void IgnoreBrokenPipes() {
   action.sa_handler = SIG_IGN;
   sigemptyset(&action.sa_mask);
   sigaction(SIGPIPE, &action, nullptr);
+}
+
+void FailWritesPastTheFileSizeLimit() {
+  struct sigaction action = {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGXFSZ, &action, nullptr);
 }
 
 namespace {

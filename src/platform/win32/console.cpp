@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <share.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -85,10 +83,19 @@ bool ReturnOutputToConsole() {
 }
 
 bool RedirectOutput(const std::string& path, std::string& error) {
-  const int file = _wsopen(Widen(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_TEXT,
-                           _SH_DENYNO, _S_IREAD | _S_IWRITE);
+  // Shared for deleting too, so that a second copy of the game started meanwhile can move this log
+  // aside as the previous one, as on other systems, instead of cutting it short under this copy.
+  const HANDLE handle = CreateFileW(Widen(path).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = ErrorText();
+    return false;
+  }
+  const int file = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_TEXT);
   if (file < 0) {
     error = std::generic_category().message(errno);
+    CloseHandle(handle);
     return false;
   }
   KeepConsole();

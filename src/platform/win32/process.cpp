@@ -65,6 +65,8 @@ void ExitNow(int code) {
 
 void IgnoreBrokenPipes() {}  // A write to a closed pipe fails with ERROR_NO_DATA: no signal.
 
+void FailWritesPastTheFileSizeLimit() {}  // A write past a quota fails with an error: no signal.
+
 void EndForkedChildrenAtOnce() {}
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
 #include "base/clock.h"
@@ -43,7 +44,12 @@ void InstallCrashHandler(const std::string& data_dir, const std::string& log_nam
   platform::SetCrashHandler(CrashExceptionFilter);
 
   if (Settings::GetBool("freeze_report", true)) {
-    std::thread(FreezeWatchdog, std::cref(*installed)).detach();
+    try {
+      std::thread(FreezeWatchdog, std::cref(*installed)).detach();
+    } catch (const std::system_error& error) {
+      // A machine short of memory or threads at the start: the game runs without the watchdog.
+      Log("[freeze] no watchdog: its thread cannot start (%s)", error.what());
+    }
   }
   if (const auto delay = SwitchText("PS2HOST_TEST_CRASH")) {
     const int seconds = std::atoi(delay->c_str());

@@ -83,20 +83,28 @@ void AddCapture(const fs::path& folder, std::vector<ReportFile>& files) {
   }
 }
 
-// A second report within the same second gets a number. Returns whether `path` was written.
-bool WriteUnderFreeName(const std::string& stem, const std::string& contents, std::string& path) {
-  std::string error;
+// A second report within the same second gets a number. Returns whether `path` was written, else
+// sets `reason`.
+bool WriteUnderFreeName(const std::string& stem, const std::string& contents, std::string& path,
+                        std::string& reason) {
   std::unique_ptr<File> file;
-  for (int number = 2; !(file = File::Open(path, platform::OpenMode::kCreateNew, error));
+  for (int number = 2; !(file = File::Open(path, platform::OpenMode::kCreateNew, reason));
        ++number) {
     if (!IsFile(path)) return false;
     path = Format("%s-%d.zip", stem.c_str(), number);
   }
   if (file->WriteAt(0, AsBytes(contents)) && file->Sync()) return true;
+  reason = platform::LastFileError();
   file.reset();
   std::error_code ignored;
   fs::remove(ToPath(path), ignored);
   return false;
+}
+
+// Why the folder cannot hold the archive; empty when it can.
+std::string FolderProblem(const std::string& folder) {
+  if (MakeDirectories(folder)) return "";
+  return IsFile(folder) ? "a file is in the folder's place" : "the folder cannot be made";
 }
 
 std::string ReadRange(const File& file, u64 offset, u64 size) {
@@ -137,8 +145,9 @@ std::string WriteCrashReport(const std::string& data_dir, const std::string& log
       folder, app.executable + "-" + app.version + "-" + FormatLocalTime("%Y%m%d-%H%M%S", now));
   std::string path = stem + ".zip";
   const std::optional<std::string> archive = BuildZip(files, now);
-  if (!archive || !MakeDirectories(folder) || !WriteUnderFreeName(stem, *archive, path)) {
-    Log("[report] could not write %s", path.c_str());
+  std::string reason = archive ? FolderProblem(folder) : "too much for one archive";
+  if (!reason.empty() || !WriteUnderFreeName(stem, *archive, path, reason)) {
+    Log("[report] could not write %s (%s)", path.c_str(), reason.c_str());
     return "";
   }
   Log("[report] %s: %zu files", path.c_str(), files.size());

@@ -113,6 +113,9 @@ int RunForPlayer(const std::string& program, const PortOptions& options) {
 int Run(std::span<const std::string> arguments, const GameCode& game) {
   // A terminal, pipe or display that goes away fails the writes to it; the run ends as it would.
   platform::IgnoreBrokenPipes();
+  // Nor does a file size limit: the log, the settings and the card report a failed write as on a
+  // full disk.
+  platform::FailWritesPastTheFileSizeLimit();
   platform::AttachParentConsole();
   if (IsCrashReportChild(arguments)) return RunCrashReportChild(arguments, ThisApp());
   // The notes of the start-up are for the log; a player's terminal shows only what concerns them.

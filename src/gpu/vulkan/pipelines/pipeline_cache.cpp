@@ -1,6 +1,8 @@
 #include "gpu/vulkan/pipelines/pipeline_cache.h"
 
+#include <algorithm>
 #include <chrono>
+#include <system_error>
 
 #include "base/bits.h"
 #include "base/clock.h"
@@ -20,7 +22,7 @@ void ReportDamaged(const std::string& path, const char* reason) {
   ps2host::Log("[gpu] %s is damaged and ignored: %s", path.c_str(), reason);
 }
 
-// The driver checks whose data it is; not every driver checks that it is a cache at all.
+// Not every driver checks that it is a cache at all.
 bool HasCacheHeader(std::span<const u8> blob) {
   using Header = VkPipelineCacheHeaderVersionOne;
   if (blob.size() < sizeof(Header)) return false;
@@ -28,6 +30,16 @@ bool HasCacheHeader(std::span<const u8> blob) {
   const auto version = ps2host::LoadUnaligned<u32>(&blob[offsetof(Header, headerVersion)]);
   return version == VK_PIPELINE_CACHE_HEADER_VERSION_ONE && size >= sizeof(Header) &&
          size <= blob.size();
+}
+
+// A driver takes the data of another device or of another version of itself without a word, and
+// makes every pipeline afresh: after an update of the driver, on every start.
+bool IsFromThisDriver(std::span<const u8> blob, const VkPhysicalDeviceProperties& device) {
+  using Header = VkPipelineCacheHeaderVersionOne;
+  return ps2host::LoadUnaligned<u32>(&blob[offsetof(Header, vendorID)]) == device.vendorID &&
+         ps2host::LoadUnaligned<u32>(&blob[offsetof(Header, deviceID)]) == device.deviceID &&
+         std::equal(std::begin(device.pipelineCacheUUID), std::end(device.pipelineCacheUUID),
+                    &blob[offsetof(Header, pipelineCacheUUID)]);
 }
 
 void WriteFileReplacing(const std::string& path, std::span<const u8> contents) {
@@ -45,7 +57,14 @@ PipelineCache::PipelineCache(const VulkanGpu& gpu, std::string directory, u64 sa
       baked_(StatesInPipelines),
       save_interval_ns_(save_interval_ns),
       last_cache_save_(ps2host::MonotonicNanoseconds()) {
-  CreateCache();
+  // The process may end while a save is written, as the writer is let go, and leave its temporary
+  // file: as large as the driver's blob, one for each such end.
+  if (has_files()) {
+    for (const char* name : {kBlobName, ListName(false), ListName(true)}) {
+      ps2host::RemoveStaleTemporariesOf(CachePath(name));
+    }
+  }
+  CreateCache(gpu.properties());
 }
 
 PipelineCache::~PipelineCache() {
@@ -60,7 +79,7 @@ std::optional<std::vector<u8>> PipelineCache::ReadFile(const char* name) const {
   return contents;
 }
 
-void PipelineCache::CreateCache() {
+void PipelineCache::CreateCache(const VkPhysicalDeviceProperties& device) {
   const auto create = [&](std::span<const u8> data) {
     const VkPipelineCacheCreateInfo info{.sType = VK_STRUCTURE_TYPE_PIPELINE_CACHE_CREATE_INFO,
                                          .initialDataSize = data.size(),
@@ -68,9 +87,20 @@ void PipelineCache::CreateCache() {
     return cache_.Create(device_, vkCreatePipelineCache, info) == VK_SUCCESS;
   };
   if (const auto blob = ReadFile(kBlobName)) {
-    if (HasCacheHeader(*blob) && create(*blob)) return;
-    ReportDamaged(CachePath(kBlobName), "the driver cannot use it");
+    if (!HasCacheHeader(*blob)) {
+      ReportDamaged(CachePath(kBlobName), "the driver cannot use it");
+    } else if (!IsFromThisDriver(*blob, device)) {
+      ps2host::Log("[gpu] %s is of another graphics device or driver, and made afresh",
+                   CachePath(kBlobName).c_str());
+    } else if (create(*blob)) {
+      return;
+    } else {
+      ReportDamaged(CachePath(kBlobName), "the driver cannot use it");
+    }
   }
+  // A run that makes no pipeline new to the list would otherwise leave a damaged, oversized or
+  // missing file as it is, and every later start would make its pipelines without it.
+  pipelines_dirty_ = has_files();
   if (!create({})) ps2host::Log("[ps2gpu] going on without a pipeline cache");
 }
 
@@ -107,9 +137,12 @@ void PipelineCache::SaveIfDue() {
                                                         .list = ListText(),
                                                         .running = &cache_writer_running_})
         .detach();
-  } catch (...) {
+  } catch (const std::system_error& error) {
+    // A machine short of memory or threads ends no game over a file that only saves time: a later
+    // frame tries again.
     cache_writer_running_ = false;  // else the destructor would wait for no writer
-    throw;
+    pipelines_dirty_ = true;
+    ps2host::Log("[gpu] the pipelines were not saved: no thread for the writer (%s)", error.what());
   }
 }
 

@@ -54,7 +54,7 @@ class PipelineCache {
  private:
   std::string CachePath(const char* name) const { return directory_ + '/' + name; }
   std::optional<std::vector<u8>> ReadFile(const char* name) const;
-  void CreateCache();
+  void CreateCache(const VkPhysicalDeviceProperties& device);
   std::string ListText() const;
   static void SavePipelineCache(const PipelineCacheSaveJob& job);
 

@@ -1,8 +1,16 @@
 // Pipelines from run to run: the cache files, the start list and the workers.
 #include <gmock/gmock.h>
 
+#ifndef _WIN32
+#include <pthread.h>
+#endif
+
+#include <filesystem>
+#include <functional>
+
 #include "base/clock.h"
 #include "base/files.h"
+#include "base/path.h"
 #include "gpu/work_counters.h"
 #include "support/files/scratch.h"
 #include "support/log/log_capture.h"
@@ -85,6 +93,101 @@ TEST_F(Pipelines, DamagedFilesAreReportedAndReplaced) {
   TestRenderer again(Path(false));
   EXPECT_EQ(log.Take(), "");
 }
+
+// The list already holds every pipeline that the run makes, so only the unused blob makes a save.
+TEST_F(Pipelines, ABlobThatIsNotTakenIsWrittenAgainWhenNoPipelineIsNew) {
+  constexpr char kList[] = "00000000\n00000089\n0FFF0000\n0FFF0089\n";
+  constexpr char kBlob[] = "gpu_pipeline_cache.bin";
+  constexpr size_t kHeaderSize = sizeof(VkPipelineCacheHeaderVersionOne);
+  const auto header = [&] {
+    const std::vector<u8> blob = ReadBytes(directory / kBlob);
+    return std::vector<u8>(blob.begin(), blob.begin() + std::min(blob.size(), kHeaderSize));
+  };
+  {
+    TestRenderer cold(Path(false));
+    while (!ps2host::IsFile(directory / kBlob)) DrawFrame(cold);
+  }
+  const std::vector<u8> own = header();
+  ASSERT_EQ(own.size(), kHeaderSize);
+  const std::function<void()> blobs[] = {
+      [&] { directory.Write(kBlob, "not what a driver would have written here at all"); },
+      [&] { directory.Write(kBlob, ""); },
+      [&] {
+        std::filesystem::resize_file(ps2host::ToPath(directory.Write(kBlob, "x")),
+                                     (u64{1} << 30) + 1);
+      },
+      [&] { ps2host::RemoveEntry(directory / kBlob); },
+      [&] {  // after an update of the driver
+        std::vector<u8> foreign = ReadBytes(directory / kBlob);
+        foreign[offsetof(VkPipelineCacheHeaderVersionOne, pipelineCacheUUID)] ^= 1;
+        directory.Write(kBlob, foreign);
+      },
+  };
+  for (size_t i = 0; i < std::size(blobs); ++i) {
+    SCOPED_TRACE(i);
+    directory.Write("gpu_pipelines.txt", kList);
+    blobs[i]();
+    BuiltInFrames();  // what came before
+    {
+      TestRenderer renderer(Path(false));
+      WaitForTheStartList();
+      DrawFrame(renderer);
+    }
+    EXPECT_EQ(BuiltInFrames(), 0u);
+    EXPECT_EQ(ReadText(directory / "gpu_pipelines.txt"), kList);
+    const u64 size = ps2host::FileSize(directory / kBlob).value_or(0);
+    ASSERT_TRUE(size >= kHeaderSize && size < u64{1} << 20) << size;
+    EXPECT_EQ(header(), own);
+    LogCapture log;
+    TestRenderer again(Path(false));
+    EXPECT_THAT(log.Take(), testing::Not(HasSubstr(kBlob)));
+  }
+}
+
+// A run that ended while its writer wrote leaves a temporary file; one still young may be another
+// run's that is being written.
+TEST_F(Pipelines, TheTemporaryFilesOfEndedSavesAreRemoved) {
+  const std::string ended[] = {directory.Write("gpu_pipeline_cache.bin.1-0.gv2-tmp", "torn"),
+                               directory.Write("gpu_pipelines.txt.1-1.gv2-tmp", "0000"),
+                               directory.Write("gpu_pipelines_baked.txt.1-2.gv2-tmp", "0000")};
+  for (const std::string& file : ended) {
+    std::filesystem::last_write_time(
+        ps2host::ToPath(file),
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  directory.Write("gpu_pipeline_cache.bin.2-0.gv2-tmp", "being written");
+  TestRenderer renderer(RendererOptions{.cache_save_interval_ns = 3600 * ps2host::kNsPerSecond});
+  EXPECT_THAT(ListDirectory(directory.path()),
+              testing::ElementsAre("gpu_pipeline_cache.bin.2-0.gv2-tmp"));
+}
+
+#ifndef _WIN32
+// In a death test's child, where from the second frame on no thread can be made with a stack of
+// the default size: the first frame has made the threads of the device and the workers, and its
+// save has ended; the second draws a state new to the list.
+TEST_F(Pipelines, AWriterThatCannotStartIsToldOfAndTheFramesGoOn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto out_of_threads = [this] {
+    TestRenderer renderer(Path(false));
+    DrawFrame(renderer);
+    while (!ps2host::IsFile(directory / "gpu_pipelines.txt")) ps2host::PreciseSleepMs(1);
+    pthread_attr_t unmakeable;
+    pthread_attr_init(&unmakeable);
+    pthread_attr_setstacksize(&unmakeable, size_t{1} << 62);  // more than any address space
+    pthread_setattr_default_np(&unmakeable);
+    DrawState state = StateFor(0, 64, 8);
+    state.zte = true;
+    LogCapture log;
+    for (std::string text; text.find("no thread for the writer") == std::string::npos;) {
+      renderer.Draw(state, {0, 0, 8, 8, 0x200});
+      renderer->EndFrame();
+      text += log.Take();
+    }
+    std::_Exit(42);
+  };
+  EXPECT_EXIT(out_of_threads(), testing::ExitedWithCode(42), "");
+}
+#endif
 
 TEST_F(Pipelines, AnyListedKeyIsSafeAndTheGamesOwnJoinThem) {
   // Reserved codes, a vertex kind without a shader, and one for when multisampling is on.
