@@ -39,8 +39,15 @@ void EndForkedChildrenAtOnce();
 
 // From this call on, a library that ends the process through exit() (the display's library does
 // when its display goes away) ends it at once with `code`, the code that the process was going to
-// end with, and not the library's own. A later call changes the code.
+// end with, and not the library's own. A later call changes the code. Exit handlers run last
+// registered first, and the static objects made after a call would be destroyed before it ends
+// the process: call it, or RenewLibraryExitGuard, again once such an object is made whose
+// destructor must not run then (the GPU renderer's, which waits for a device that may wait for the
+// display). Calls are few.
 void ExitWithIfALibraryExits(int code);
+// Where ExitWithIfALibraryExits was called, puts its guard before the destructors of what was made
+// since, with the same code; else (a test that runs a part of the program) does nothing.
+void RenewLibraryExitGuard();
 
 enum class ChildOutput {
   kInherit,

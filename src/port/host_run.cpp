@@ -8,6 +8,7 @@
 #include "base/profile.h"
 #include "base/threads.h"
 #include "gpu/display/window/window.h"
+#include "platform/process.h"
 #include "port/boot.h"
 #include "port/frame/hooks.h"
 #include "port/host_files.h"
@@ -52,6 +53,9 @@ void StartGpuFrontEnd(const HostOptions& options) {
     std::printf("%s: %s\n", options.gpu ? "--gpu" : "--gpu-shadow", error.c_str());
     return;
   }
+  // The renderer's destructor waits for the device, which may wait for the display: a display that
+  // goes away ends the run at once, before it.
+  platform::RenewLibraryExitGuard();
   FrameHooks& hooks = GetFrameHooks();
   if (mode != GpuMode::kInstead) {
     // Beside the software GS, the host's own frame end compares the GPU's frames with its pixels.

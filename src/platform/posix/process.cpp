@@ -117,9 +117,15 @@ void ExitWithChosenCode() {
 
 }  // namespace
 
+// Registered at each call, so that it comes before the destructors of what was made since.
 void ExitWithIfALibraryExits(int code) {
   g_exit_code = code;
-  if (g_exiting_process.exchange(getpid()) == 0) std::atexit(ExitWithChosenCode);
+  g_exiting_process = getpid();
+  std::atexit(ExitWithChosenCode);
+}
+
+void RenewLibraryExitGuard() {
+  if (g_exiting_process == getpid()) std::atexit(ExitWithChosenCode);
 }
 
 // Exit handlers run last registered first, so the guard must be registered after every handler it

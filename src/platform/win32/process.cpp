@@ -72,6 +72,7 @@ void EndForkedChildrenAtOnce() {}
 namespace {
 
 std::atomic<int> g_exit_code = 0;
+std::atomic<bool> g_guarded = false;
 
 void ExitWithChosenCode() {
   std::fflush(nullptr);
@@ -80,10 +81,15 @@ void ExitWithChosenCode() {
 
 }  // namespace
 
+// Registered at each call, so that it comes before the destructors of what was made since.
 void ExitWithIfALibraryExits(int code) {
-  static std::atomic<bool> registered = false;
   g_exit_code = code;
-  if (!registered.exchange(true)) std::atexit(ExitWithChosenCode);
+  g_guarded = true;
+  std::atexit(ExitWithChosenCode);
+}
+
+void RenewLibraryExitGuard() {
+  if (g_guarded) std::atexit(ExitWithChosenCode);
 }
 
 struct Process::State {
