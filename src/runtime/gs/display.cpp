@@ -97,7 +97,8 @@ std::vector<u8> EncodeBmp(std::span<const u32> pixels, u32 width, u32 height) {
                                                  .width = static_cast<i32>(width),
                                                  .height = -static_cast<i32>(height),
                                                  .pixel_bytes = pixel_bytes});
-  std::memcpy(file.data() + pixel_offset, pixels.data(), pixel_bytes);
+  // An empty picture may have no data to copy from.
+  if (pixel_bytes != 0) std::memcpy(file.data() + pixel_offset, pixels.data(), pixel_bytes);
   return file;
 }
 
