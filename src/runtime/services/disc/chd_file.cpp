@@ -16,6 +16,8 @@ namespace {
 // Far beyond any disc: a dual-layer DVD has about four million sectors.
 constexpr u64 kLargestHunk = 1 << 24;
 constexpr u64 kMostHunks = 1 << 24;
+// libchdr takes the hunks of versions 3 and 4 only below that size.
+constexpr u64 kLargestOldHunk = kLargestHunk - 1;
 
 // libchdr's view of one of our files. It ends its own life when libchdr closes it.
 class ChdStream {
@@ -70,9 +72,27 @@ bool MetadataChainEnds(const platform::File& file, u64 offset) {
   return true;
 }
 
+// More hunks than a disc could need: the map that libchdr would make room for is what costs.
+std::string TooManyHunks(u64 hunks) {
+  if (hunks <= kMostHunks) return "";
+  return Format("the CHD has %llu hunks, more than this reader takes (%llu at most)",
+                static_cast<unsigned long long>(hunks),
+                static_cast<unsigned long long>(kMostHunks));
+}
+
+// A hunk larger than the buffer that this reader gives one. Only the hunk size is wrong, not the
+// image, which a reader with more room would take.
+std::string TooLargeHunks(u64 hunk_size, u64 largest) {
+  if (hunk_size <= largest) return "";
+  return Format("the CHD's hunk size, %llu bytes, is larger than this reader takes (%llu at most)",
+                static_cast<unsigned long long>(hunk_size),
+                static_cast<unsigned long long>(largest));
+}
+
 // libchdr makes room for the map of a version 1 to 4 file by the header's hunk count, before it
 // reads the map from after the header, so a count that would not fit in the file is refused first.
-bool OldMapFits(ByteReader header, u32 version, u64 file_size) {
+// A sparse file holds any map for nothing, so the count is also held to what a disc could need.
+std::string OldMapProblem(ByteReader header, u32 version, u64 file_size) {
   constexpr u64 kHeaderLengthOffset = 8, kHunkCountOffset = 24, kVersion2HunkCountOffset = 28;
   constexpr u64 kEntrySize = 16, kVersion2EntrySize = 8;
   const bool version2 = version < 3;
@@ -81,43 +101,64 @@ bool OldMapFits(ByteReader header, u32 version, u64 file_size) {
       header.Seek(version2 ? kVersion2HunkCountOffset : kHunkCountOffset).ReadBigEndian<u32>();
   // The map ends in a mark as long as an entry.
   const u64 map_size = (hunks + 1) * (version2 ? kVersion2EntrySize : kEntrySize);
-  return map_offset <= file_size && map_size <= file_size - map_offset;
+  if (map_offset > file_size || map_size > file_size - map_offset) {
+    return "the CHD is damaged or incomplete";
+  }
+  return TooManyHunks(hunks);
 }
 
 // libchdr validates the headers of older versions, but sizes its hunk map by a version 5 header
-// as it stands, and does not notice when the map has been cut off.
-bool HasSoundHeader(const platform::File& file) {
+// as it stands, and does not notice when the map has been cut off. Empty when the header is sound,
+// else what is wrong with it.
+std::string HeaderProblem(const platform::File& file) {
   constexpr u64 kVersionOffset = 12, kLogicalSizeOffset = 32, kHunkSizeOffset = 56;
+  constexpr u64 kVersion3HunkSizeOffset = 76, kVersion4HunkSizeOffset = 44;
   constexpr u64 kOldMetadataOffset = 36, kMetadataOffset = 48;
   constexpr u64 kPlainMapEntrySize = 4, kCompressedMapHeaderSize = 16;
+  const std::string damaged = "the CHD is damaged or incomplete";
 
   std::array<u8, CHD_V5_HEADER_SIZE> bytes{};
   file.ReadAt(0, bytes);
   ByteReader header(bytes);
   const u32 version = header.Seek(kVersionOffset).ReadBigEndian<u32>();
   const u64 file_size = file.Size().value_or(0);
-  if (version >= 1 && version <= 4 && !OldMapFits(header, version, file_size)) return false;
-  if (version == 3 || version == 4) {
-    return MetadataChainEnds(file, header.Seek(kOldMetadataOffset).ReadBigEndian<u64>());
+  if (version >= 1 && version <= 4) {
+    if (version >= 3) {
+      const u64 hunk_size =
+          header.Seek(version == 3 ? kVersion3HunkSizeOffset : kVersion4HunkSizeOffset)
+              .ReadBigEndian<u32>();
+      if (std::string problem = TooLargeHunks(hunk_size, kLargestOldHunk); !problem.empty()) {
+        return problem;
+      }
+    }
+    if (std::string problem = OldMapProblem(header, version, file_size); !problem.empty()) {
+      return problem;
+    }
+    if (version < 3) return "";
+    return MetadataChainEnds(file, header.Seek(kOldMetadataOffset).ReadBigEndian<u64>()) ? ""
+                                                                                         : damaged;
   }
-  if (version != 5) return true;
-  if (!MetadataChainEnds(file, header.Seek(kMetadataOffset).ReadBigEndian<u64>())) return false;
+  if (version != 5) return "";
+  if (!MetadataChainEnds(file, header.Seek(kMetadataOffset).ReadBigEndian<u64>())) return damaged;
   header.Seek(kVersionOffset + 4);
   const bool compressed = header.ReadBigEndian<u32>() != CHD_CODEC_NONE;
   const u64 logical_size = header.Seek(kLogicalSizeOffset).ReadBigEndian<u64>();
   const u64 map_offset = header.ReadBigEndian<u64>();
   const u64 hunk_size = header.Seek(kHunkSizeOffset).ReadBigEndian<u32>();
-  if (hunk_size == 0 || hunk_size > kLargestHunk || logical_size / hunk_size > kMostHunks) {
-    return false;
+  if (hunk_size == 0) return damaged;
+  if (std::string problem = TooLargeHunks(hunk_size, kLargestHunk); !problem.empty()) {
+    return problem;
   }
+  const u64 hunks = logical_size / hunk_size + (logical_size % hunk_size != 0);
+  if (std::string problem = TooManyHunks(hunks); !problem.empty()) return problem;
 
-  u64 map_size = (logical_size + hunk_size - 1) / hunk_size * kPlainMapEntrySize;
+  u64 map_size = hunks * kPlainMapEntrySize;
   if (compressed) {
     std::array<u8, 4> length{};
     file.ReadAt(map_offset, length);
     map_size = kCompressedMapHeaderSize + ByteReader(length).ReadBigEndian<u32>();
   }
-  return map_offset <= file_size && map_size <= file_size - map_offset;
+  return map_offset <= file_size && map_size <= file_size - map_offset ? "" : damaged;
 }
 
 // Where a hunk's data comes from, as its map entry says.
@@ -278,8 +319,8 @@ std::optional<u32> FirstUnreadableHunk(const chd_header& header, const platform:
 }  // namespace
 
 ChdHandle OpenChd(std::unique_ptr<platform::File> file, std::string& error) {
-  if (!HasSoundHeader(*file)) {
-    error = "the CHD is damaged or incomplete";
+  if (std::string problem = HeaderProblem(*file); !problem.empty()) {
+    error = std::move(problem);
     return nullptr;
   }
   const u64 file_size = file->Size().value_or(0);
