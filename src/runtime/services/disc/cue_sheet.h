@@ -10,7 +10,8 @@ namespace ps2host {
 bool IsCueSheetPath(std::string_view path);
 
 // The path of the file that the sheet's first FILE line names. A relative name is taken from the
-// sheet's own directory.
+// sheet's own directory. The sheet is UTF-8 text, or UTF-16 text that begins with its byte-order
+// mark.
 std::optional<std::string> ImagePathOfCueSheet(std::string_view sheet_path, std::string_view sheet);
 
 }  // namespace ps2host

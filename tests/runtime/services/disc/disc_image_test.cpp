@@ -2,9 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 
+#include "base/path.h"
 #include "base/text.h"
 #include "runtime/services/disc/cue_sheet.h"
 #include "support/disc/chd_writer.h"
@@ -226,6 +228,68 @@ TEST(DiscImage, AnOlderChdWithMoreHunksThanItsFileHoldsIsDamaged) {
   EXPECT_EQ(error, "the CHD is damaged or incomplete");
 }
 
+void PutBigEndian(std::vector<u8>& bytes, size_t at, u64 value, int width) {
+  for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<u8>(value >> 8 * (width - 1 - i));
+}
+
+// The header of a version 3 (120 bytes) or 4 (108 bytes) CHD without compression, alone: libchdr
+// finds nothing wrong with it before it makes room for its map and reads it from the file.
+std::vector<u8> OldChdHeader(u32 version, u32 hunks, u32 hunk_bytes) {
+  const u32 length = version == 3 ? 120 : 108;
+  std::vector<u8> header(length);
+  std::copy_n("MComprHD", 8, header.begin());
+  PutBigEndian(header, 8, length, 4);
+  PutBigEndian(header, 12, version, 4);
+  PutBigEndian(header, 24, hunks, 4);
+  PutBigEndian(header, 28, u64{hunks} * hunk_bytes, 8);
+  PutBigEndian(header, version == 3 ? 76 : 44, hunk_bytes, 4);
+  return header;
+}
+
+// A sparse file holds a map of any length for nothing, so the room that libchdr made for the map
+// of an older header, by its hunk count, had no bound (6 GB for 2^28 hunks). A hunk larger than
+// the reader takes was called damage. Each is named, from the header alone: the files below are
+// one hunk past the limit, and long enough (sparse) for their maps.
+TEST(DiscImage, AChdOfMoreOrLargerHunksThanTheReaderTakesIsRefusedByItsHeader) {
+  constexpr u32 kMostHunks = 1 << 24, kCdHunk = 8 * 2448;
+  std::vector<u8> v5_count = test::ToChd(NumberedSectors(400));
+  PutBigEndian(v5_count, 32, (u64{kMostHunks} + 1) * kCdHunk, 8);  // the logical size
+  std::vector<u8> v5_size = test::ToChd(NumberedSectors(400));
+  PutBigEndian(v5_size, 56, u64{1} << 30, 4);  // the hunk size
+  const std::string too_many =
+      "the CHD has 16777217 hunks, more than this reader takes (16777216 at most)";
+  struct Case {
+    const char* name;
+    std::vector<u8> chd;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"v3_count.chd", OldChdHeader(3, kMostHunks + 1, kCdHunk), too_many},
+      {"v4_count.chd", OldChdHeader(4, kMostHunks + 1, kCdHunk), too_many},
+      {"v5_count.chd", v5_count, too_many},
+      {"v3_size.chd", OldChdHeader(3, 50, 1 << 24),
+       "the CHD's hunk size, 16777216 bytes, is larger than this reader takes (16777215 at most)"},
+      {"v4_size.chd", OldChdHeader(4, 50, 1 << 30),
+       "the CHD's hunk size, 1073741824 bytes, is larger than this reader takes (16777215 at "
+       "most)"},
+      {"v5_size.chd", v5_size,
+       "the CHD's hunk size, 1073741824 bytes, is larger than this reader takes (16777216 at "
+       "most)"}};
+  const test::ScratchDirectory directory;
+  for (const auto& [name, chd, expected] : cases) {
+    SCOPED_TRACE(name);
+    const std::string path = directory.Write(name, chd);
+    // The map and its end mark, 16 bytes an entry, after the header.
+    const u64 map_end = chd.size() + (u64{kMostHunks} + 2) * 16;
+    if (chd.size() < 124) std::filesystem::resize_file(ToPath(path), map_end);
+    DiscImage disc;
+    std::string error;
+    EXPECT_FALSE(disc.Open(path, &error));
+    EXPECT_EQ(error, expected);
+    EXPECT_FALSE(disc.IsOpen());
+  }
+}
+
 TEST(CueSheet, NamesItsFirstFile) {
   const std::pair<const char*, std::optional<std::string>> cases[] = {
       {"REM x\r\n \tfile  \"a b.bin\" BINARY\r\nFILE c.bin BINARY", "d\\a b.bin"},
@@ -240,6 +304,34 @@ TEST(CueSheet, NamesItsFirstFile) {
   for (const auto& [sheet, path] : cases) EXPECT_EQ(ImagePathOfCueSheet("d\\x.cue", sheet), path);
   EXPECT_EQ(ImagePathOfCueSheet("x.cue", "FILE a.bin"), "a.bin");
   EXPECT_FALSE(IsCueSheetPath(".cue"));
+}
+
+// As an editor saves a sheet as "Unicode": UTF-16 after its byte-order mark, here with a name
+// outside ASCII and a supplementary character (a pair of surrogates), and an odd last byte.
+std::string Utf16Sheet(std::u16string_view text, bool little_endian) {
+  std::string bytes = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes += little_endian ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes + '\n';
+}
+
+TEST(CueSheet, ReadsASheetSavedAsUtf16) {
+  const std::u16string_view sheet =
+      u"REM \U0001F4BF\r\nFILE \"Gorv\u00e4th \u30c7.bin\" BINARY\r\n";
+  for (const bool little_endian : {true, false}) {
+    EXPECT_EQ(ImagePathOfCueSheet("d/x.cue", Utf16Sheet(sheet, little_endian)),
+              "d/Gorv\xC3\xA4th \xE3\x83\x87.bin");
+  }
+  // Taken as UTF-8, the sheet gave no FILE line.
+  const test::ScratchDirectory directory;
+  const std::vector<u8> image = test::IsoBuilder().AddText("A.TXT", "a").Build();
+  directory.Write("Gorv\xC3\xA4th \xE3\x83\x87.bin", image);
+  DiscImage disc;
+  std::string error;
+  ASSERT_TRUE(disc.Open(directory.Write("x.cue", Utf16Sheet(sheet, true)), &error)) << error;
+  EXPECT_EQ(disc.SectorCount(), image.size() / kSectorSize);
 }
 
 }  // namespace
