@@ -3,6 +3,7 @@
 A test that opens a window or a dialog has that word in its name, which reserves the screen for it.
 """
 import bisect
+import codecs
 import concurrent.futures
 import json
 import os
@@ -334,6 +335,60 @@ class Executable(unittest.TestCase):
                                         capture_output=True).returncode == 0)
         screen.kill()
         self.assertEqual(process.wait(timeout=60), 2)
+
+    def test_a_unicode_cue_sheet_opens_its_disc_in_the_window_and_a_chd_past_the_readers_limits_not(self):
+        # As an editor saves a sheet as "Unicode": UTF-16 after its byte-order mark, here naming
+        # its image by a name outside ASCII.
+        self.install(SMALL_GAME)
+        disc = self.disc(self.home / "Gorväth ディスク.bin", EXITS)
+        sheet = self.home / "game.cue"
+        sheet.write_bytes(codecs.BOM_UTF16_LE + (f'FILE "{disc.name}" BINARY\r\n'
+                                                 "  TRACK 01 MODE1/2048\r\n"
+                                                 "    INDEX 01 00:00:00\r\n").encode("utf-16-le"))
+        self.assertEqual(self.exit_code("--game", sheet, "--data", self.data), 0, self.output())
+        self.assertIn("exited with code 5", self.log())
+
+        # CHD headers alone, of versions 3 and 4 that ask for 2^28 hunks in sparse files of 5 GiB
+        # that hold their maps, and of version 5 with hunks of 1 GiB. The older ones took 6 GB and
+        # seconds before libchdr found their maps empty.
+        def header(version, length, *fields):
+            data = bytearray(length)
+            data[:8] = b"MComprHD"
+            struct.pack_into(">II", data, 8, length, version)
+            for at, form, value in fields:
+                struct.pack_into(form, data, at, value)
+            return data
+        hunks, cd_hunk = 1 << 28, 8 * 2448
+        too_many = f"the CHD has {hunks} hunks, more than the 16777216 that this reader takes"
+        cases = (("v3.chd", header(3, 120, (24, ">I", hunks), (28, ">Q", hunks * cd_hunk),
+                                   (76, ">I", cd_hunk)), too_many),
+                 ("v4.chd", header(4, 108, (24, ">I", hunks), (28, ">Q", hunks * cd_hunk),
+                                   (44, ">I", cd_hunk)), too_many),
+                 ("v5.chd", header(5, 124, (32, ">Q", 400 * 2048), (56, ">I", 1 << 30)),
+                  "the CHD's hunk size, 1073741824 bytes, is larger than the 16777216 that this "
+                  "reader takes"))
+        self.data.mkdir(exist_ok=True)
+        for name, data, reason in cases:
+            with self.subTest(name):
+                image = self.data / name
+                with open(image, "wb") as file:
+                    file.write(data)
+                    file.truncate(5 << 30)
+                self.assertEqual(self.exit_code("--game", image, "--data", self.data), 65)
+                self.assertIn(f"(SLUS_299.06): cannot be read as a disc image ({reason})\n",
+                              self.log())
+                self.assertEqual(self.exit_code("--disc", image), 2)
+                self.assertIn(f"stopped: cannot open the disc image {native(image)} ({reason})\n",
+                              self.output())
+        # The search of a data folder passes over them to the disc beside them.
+        searched = self.home / "searched"
+        searched.mkdir()
+        for name, _, _ in cases:
+            (self.data / name).rename(searched / name)
+        shutil.copy(disc, searched / "game.iso")
+        self.assertEqual(self.exit_code("--data", searched, "--no-launcher"), 0)
+        self.assertIn(f"[port] disc {native(searched / 'game.iso')}\n",
+                      (searched / "gv2bh.log").read_text())
 
     def test_a_disc_without_its_boot_file_is_refused_and_leaves_no_report(self):
         files = pathlib.Path(tempfile.mkdtemp(dir=self.root))

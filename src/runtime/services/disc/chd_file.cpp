@@ -75,7 +75,7 @@ bool MetadataChainEnds(const platform::File& file, u64 offset) {
 // More hunks than a disc could need: the map that libchdr would make room for is what costs.
 std::string TooManyHunks(u64 hunks) {
   if (hunks <= kMostHunks) return "";
-  return Format("the CHD has %llu hunks, more than this reader takes (%llu at most)",
+  return Format("the CHD has %llu hunks, more than the %llu that this reader takes",
                 static_cast<unsigned long long>(hunks),
                 static_cast<unsigned long long>(kMostHunks));
 }
@@ -84,7 +84,7 @@ std::string TooManyHunks(u64 hunks) {
 // image, which a reader with more room would take.
 std::string TooLargeHunks(u64 hunk_size, u64 largest) {
   if (hunk_size <= largest) return "";
-  return Format("the CHD's hunk size, %llu bytes, is larger than this reader takes (%llu at most)",
+  return Format("the CHD's hunk size, %llu bytes, is larger than the %llu that this reader takes",
                 static_cast<unsigned long long>(hunk_size),
                 static_cast<unsigned long long>(largest));
 }

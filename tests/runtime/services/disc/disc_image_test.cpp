@@ -257,7 +257,7 @@ TEST(DiscImage, AChdOfMoreOrLargerHunksThanTheReaderTakesIsRefusedByItsHeader) {
   std::vector<u8> v5_size = test::ToChd(NumberedSectors(400));
   PutBigEndian(v5_size, 56, u64{1} << 30, 4);  // the hunk size
   const std::string too_many =
-      "the CHD has 16777217 hunks, more than this reader takes (16777216 at most)";
+      "the CHD has 16777217 hunks, more than the 16777216 that this reader takes";
   struct Case {
     const char* name;
     std::vector<u8> chd;
@@ -268,13 +268,13 @@ TEST(DiscImage, AChdOfMoreOrLargerHunksThanTheReaderTakesIsRefusedByItsHeader) {
       {"v4_count.chd", OldChdHeader(4, kMostHunks + 1, kCdHunk), too_many},
       {"v5_count.chd", v5_count, too_many},
       {"v3_size.chd", OldChdHeader(3, 50, 1 << 24),
-       "the CHD's hunk size, 16777216 bytes, is larger than this reader takes (16777215 at most)"},
+       "the CHD's hunk size, 16777216 bytes, is larger than the 16777215 that this reader takes"},
       {"v4_size.chd", OldChdHeader(4, 50, 1 << 30),
-       "the CHD's hunk size, 1073741824 bytes, is larger than this reader takes (16777215 at "
-       "most)"},
+       "the CHD's hunk size, 1073741824 bytes, is larger than the 16777215 that this reader "
+       "takes"},
       {"v5_size.chd", v5_size,
-       "the CHD's hunk size, 1073741824 bytes, is larger than this reader takes (16777216 at "
-       "most)"}};
+       "the CHD's hunk size, 1073741824 bytes, is larger than the 16777216 that this reader "
+       "takes"}};
   const test::ScratchDirectory directory;
   for (const auto& [name, chd, expected] : cases) {
     SCOPED_TRACE(name);
