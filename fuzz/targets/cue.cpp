@@ -19,7 +19,15 @@ std::vector<Bytes> Seeds() {
           BytesOf("REM a comment\nFILE disc.bin BINARY\nTRACK 01 MODE1/2048\n"),
           BytesOf("FILE \"/elsewhere/disc.iso\" BINARY\n"),
           BytesOf("\xEF\xBB\xBF"
-                  "file 'sub dir/d.bin' binary\n")};
+                  "file 'sub dir/d.bin' binary\n"),
+          // Saved as UTF-16: little-endian with a pair of surrogates, big-endian with a name
+          // outside ASCII.
+          BytesOf(std::string_view("\xFF\xFE"
+                                   "F\0I\0L\0E\0 \0\x3D\xD8\xBF\xDC.\0b\0i\0n\0\n\0",
+                                   26)),
+          BytesOf(std::string_view("\xFE\xFF"
+                                   "\0F\0I\0L\0E\0 \0\xE4\0.\0b\0i\0n",
+                                   22))};
 }
 
 }  // namespace
