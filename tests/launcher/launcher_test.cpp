@@ -60,6 +60,9 @@ TEST(VerifyDiscImageText, GivesEachStateItsText) {
   const std::string looping_chd =
       scratch.Write("looping.chd", test::ToChd(right_bytes, {{2, {.of = 2}}}));
   const std::string hunks = std::to_string((right_bytes.size() / 2048 + 7) / 8);
+  std::vector<u8> oversized_bytes = test::ToChd(right_bytes);
+  for (int i = 0; i < 4; ++i) oversized_bytes[56 + i] = i == 0 ? 0x40 : 0;  // hunks of 1 GiB
+  const std::string oversized_chd = scratch.Write("oversized.chd", oversized_bytes);
   struct Case {
     std::string path, digest;
     DiscState state;
@@ -84,6 +87,10 @@ TEST(VerifyDiscImageText, GivesEachStateItsText) {
        "This file isn't a disc image the launcher can read. The CHD is damaged or incomplete: "
        "hunk 2 of " +
            hunks + " cannot be read.",
+       ""},
+      {oversized_chd, kAbcDigest, Unreadable,
+       "This file isn't a disc image the launcher can read. The CHD's hunk size, 1073741824 "
+       "bytes, is larger than the 16777216 that this reader takes.",
        ""},
       {no_cnf, kAbcDigest, WrongDisc,
        "This isn't a PlayStation 2 game disc (no SYSTEM.CNF BOOT2 line).", ""},
