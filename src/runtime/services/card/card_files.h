@@ -22,12 +22,6 @@ std::vector<std::string> ListCardDirectory(const std::string& directory);
 
 class CardFiles {
  public:
-  CardFiles() = default;
-  // The end of the run ends the save.
-  ~CardFiles() { EndSave(); }
-  CardFiles(const CardFiles&) = delete;
-  CardFiles& operator=(const CardFiles&) = delete;
-
   // The file that holds the present contents of `path`.
   const std::string& ContentsPath(const std::string& path) const;
 
@@ -54,9 +48,12 @@ class CardFiles {
   // A file, or a directory that is empty.
   [[nodiscard]] bool Remove(const std::string& path);
 
-  // A save is what the game replaces in one directory, file by file, until it looks elsewhere. The
-  // game's save looks up each file just before it writes it; one that it looks up in the save and
-  // does not replace, or a draft that it leaves, is a save that did not end whole.
+  // A save is what the game replaces in one directory, file by file, until it looks elsewhere: at
+  // the first replacement it starts, and the listing of the card that follows every save of the
+  // game's, or a file opened in another directory, ends it. The game looks up each file just
+  // before it writes it; one that it looks up in the save and does not replace, or a draft that it
+  // leaves, is a save that did not end whole. A run that ends in the middle of one leaves its
+  // journal, and the next start rolls it back.
   void LookUp(const std::string& path);
   // Ends the save, if its directory is not this one. A save that is not whole is rolled back.
   void EndSaveOutside(const std::string& directory);
