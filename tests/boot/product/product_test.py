@@ -5,6 +5,7 @@ led by presses, into the first player's build menu, or out of the first menu int
 sequence and its two splashes.
 """
 import concurrent.futures
+import hashlib
 import math
 import os
 import pathlib
@@ -2036,8 +2037,13 @@ class Product(unittest.TestCase):
                 'cp -a "$seed/." "$card" && shift 3 && "$@"; code=$?; cp -a "$card/." "$out"; '
                 'exit $code', self.SMALL_DISK, str(card), str(seed), str(outcome))
 
-    def folder_bytes(self, card):
-        return {str(path.relative_to(card)): path.read_bytes() if path.is_file() else None
+    @staticmethod
+    def folder_bytes(card):
+        """Each file's size and digest by its path in the folder, and each directory's path."""
+        def digest(path):
+            with open(path, "rb") as file:
+                return path.stat().st_size, hashlib.file_digest(file, "sha256").hexdigest()
+        return {str(path.relative_to(card)): digest(path) if path.is_file() else None
                 for path in card.rglob("*")}
 
     def other_games_save(self, card):
