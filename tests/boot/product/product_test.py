@@ -2228,6 +2228,76 @@ class Product(unittest.TestCase):
                                 self.assert_saved_whole(last)
                             self.assertFalse(any(last.rglob("*" + self.TEMPORARY)))
 
+    # Saves over the last save, each killed at a random moment, then a start on what the kill
+    # left. A moment is a count of bytes that the card's folder holds, drawn from those between the
+    # last save alone and the last save beside a whole new one, which the folder holds just before
+    # the new save becomes the card's. The start runs until the start menu has checked the card,
+    # which then holds the last save or the new one, whole; the next kill saves over that. Four
+    # cards at a time, each through three kills.
+    OVER_KILLS, OVER_CARDS = 12, 4
+    CHECKED_BY_THE_START_MENU = 2025
+    SAVE_RECORDS = ("save-journal" + TEMPORARY, ".last-save" + TEMPORARY)
+
+    def save_files(self, card):
+        """The card's files as the game sees them: without the temporary files of a killed run,
+        which the next save in their folder removes."""
+        return {name: entry for name, entry in self.folder_bytes(card).items()
+                if not name.endswith(self.TEMPORARY)}
+
+    def is_a_new_save(self, card):
+        folder = card / self.SAVE_FOLDER
+        names = sorted(path.name for path in folder.iterdir() if path.suffix != self.TEMPORARY)
+        if names != ["BAGVORATH2XXS00", "icon.hdr", "view.ico"]:
+            return False
+        raw = (folder / self.SAVE_FOLDER).read_bytes()
+        image = self.card_file_data(raw)
+        return len(image) == 0x8D40 and raw == self.checked_card_file(image)
+
+    def test_a_save_over_the_last_killed_at_random_moments_leaves_the_old_or_the_new_whole(self):
+        seed = int(os.environ.get("GV2_KILL_SEED", time.time_ns() % 2**32))
+        print(f"kill seed {seed} (GV2_KILL_SEED repeats it)", flush=True)
+        draws = random.Random(seed)
+        fractions = [draws.random() for _ in range(self.OVER_KILLS)]
+        per_card = self.OVER_KILLS // self.OVER_CARDS
+
+        def kills_on(c):
+            card = self.root / f"over {c}"
+            self.last_save(card)
+            results = []
+            for n in range(per_card):
+                before = self.save_files(card)
+                mark = self.written(card) + int(fractions[c * per_card + n] * self.SAVE_BYTES)
+                process, _ = self.save_on_the_short_way(card, f"over {c} save {n}")
+                killed = self.kill_at(process, card, mark)
+                process, output = self.save_on_the_short_way(
+                    card, f"over {c} start {n}", until=self.CHECKED_BY_THE_START_MENU)
+                code = process.wait()
+                after = self.save_files(card)
+                records = [path.name for path in card.rglob("*")
+                           if path.name.endswith(self.SAVE_RECORDS)]
+                results.append((mark, killed, code, output.read_text(), before == after,
+                                self.is_a_new_save(card), records))
+            process, output = self.save_on_the_short_way(card, f"over {c} last")
+            return results, process.wait(), output.read_text(), card
+
+        with concurrent.futures.ThreadPoolExecutor(self.OVER_CARDS) as pool:
+            cards = list(pool.map(kills_on, range(self.OVER_CARDS)))
+        ended_old = ended_new = 0
+        for c, (results, code, log, card) in enumerate(cards):
+            for n, (mark, killed, start_code, start_log, old, new, records) in enumerate(results):
+                with self.subTest(card=c, kill=n, mark=mark, written=killed):
+                    self.assertEqual(start_code, 0, start_log[-3000:])
+                    self.assertTrue(old or new)
+                    self.assertEqual(records, [])
+                    ended_old += old
+                    ended_new += new and not old
+            with self.subTest(card=c, save="last"):
+                self.assert_ran_to_its_end(code, log)
+                self.assertEqual(self.items_shown(log)[2:],
+                                 ["SAVE OVER THIS SAVE?", "SAVING...", "SAVED"])
+                self.assert_saved_whole(card)
+        print(f"{ended_old} kills left the last save, {ended_new} the new one", flush=True)
+
     def test_both_movies_then_the_save_rows_mission_is_played_for_1800_frames(self):
         log, frames = self.run_from_the_start_menu(
             *self.TO_THE_SAVE_MODE, *self.DECLINE_THE_SAVE, *self.PLAY_THE_MISSION,
