@@ -5,6 +5,7 @@ led by presses, into the first player's build menu, or out of the first menu int
 sequence and its two splashes.
 """
 import concurrent.futures
+import hashlib
 import math
 import os
 import pathlib
@@ -199,9 +200,11 @@ class Product(unittest.TestCase):
     # longer than alone: a limit well inside that journey's own of ten minutes and more.
     SIDE_BY_SIDE_LIMIT = ("--timeout", "540")
 
-    def start(self, *arguments, without=(), log="output", variables=None, screen=None):
+    def start(self, *arguments, without=(), log="output", variables=None, screen=None,
+              within=()):
         """`without` names variables taken out of the environment, `variables` those set in it;
-        `screen` holds those of the screen to run on, the current one's if None."""
+        `screen` holds those of the screen to run on, the current one's if None; `within` is a
+        command that runs the product's, given as its arguments."""
         # The update check goes by way of a closed port of this machine, so no outside host is asked.
         environment = {"https_proxy": "http://127.0.0.1:9", "http_proxy": "http://127.0.0.1:9",
                        **(screen or {}), **(variables or {})}
@@ -214,7 +217,8 @@ class Product(unittest.TestCase):
         if "--timeout" not in arguments and "--game" not in arguments:
             # The runs are long for the sanitizers' builds.
             arguments = (*arguments, "--timeout", "240")
-        command = ["wine"] * WINDOWS + [self.folder / PRODUCT.name, *map(native, arguments)]
+        command = [*within, *["wine"] * WINDOWS, self.folder / PRODUCT.name,
+                   *map(native, arguments)]
         with open(self.root / log, "w") as output:
             environment = {name: value for name, value in {**os.environ, **environment}.items()
                            if name not in without}
@@ -1931,15 +1935,15 @@ class Product(unittest.TestCase):
     SAVE_DIALOG_ITEM, TEMPORARY = 0xFDB2D7, ".gv2-tmp"
     SAVE_ITEMS = {"0x15": "SAVE THE GAME?", "0x7": "CHECKING THE CARD...", "0x8": "SAVE HERE?",
                   "0xA": "SAVE OVER THIS SAVE?", "0x2": "SAVING...", "0x4": "SAVED",
-                  "0xB": "THE SAVE FAILED"}
+                  "0xB": "THE SAVE FAILED", "0x12": "NOT ENOUGH ROOM"}
 
-    def save_on_the_short_way(self, card, name, *presses, until=None):
+    def save_on_the_short_way(self, card, name, *presses, until=None, within=()):
         """A start on the card that saves, with more presses, to the end of its time; the process
         and the path of its log."""
         process = self.start(
             "--disc", self.root / "boot.iso", "--memcard", card, *self.to_the_save(card), *presses,
             "--watch-write", hex(self.SAVE_DIALOG_ITEM), "--virtual-time", "--fast-disc",
-            "--until-frame", str(until or self.SHORT_SAVE_UNTIL), log=f"{name}.log")
+            "--until-frame", str(until or self.SHORT_SAVE_UNTIL), log=f"{name}.log", within=within)
         return process, self.root / f"{name}.log"
 
     def items_shown(self, log):
@@ -2001,6 +2005,116 @@ class Product(unittest.TestCase):
                 else:
                     self.assertEqual(shown[4:], ["THE SAVE FAILED"])
                     self.assertFalse(any(card.rglob("*" + self.TEMPORARY)))
+
+    # A save over the last one, where the card or the disk under it has less room than the save
+    # takes, or where a file of the last save is larger than any card: the card's folder as the
+    # save found it, then what the save leaves of it: the last save, byte for byte, or the new one.
+    # The small disk is a file system of 100 KB of the run's own, which holds the last save
+    # without its icon and another game's save of 20 KB, and so has room for the new data file
+    # but not for the icon as well.
+    SMALL_DISK = "size=100k"
+    OTHER_GAME = "BAGVOTHERGAME"
+
+    def last_save(self, card, data_size=None, header_size=None):
+        """The game's first save, without its icon, with the data file or the header cut or
+        lengthened to those sizes."""
+        self.put_save_on_the_card(card)
+        folder = card / self.SAVE_FOLDER
+        if data_size is not None:
+            os.truncate(folder / self.SAVE_FOLDER, data_size)
+        if header_size is not None:
+            os.truncate(folder / "icon.hdr", header_size)
+
+    def on_a_small_disk(self, card, outcome):
+        """Runs the product in a file system of its own mounted over the card's folder, which
+        starts as the card holds it; what the run leaves there goes to the outcome's folder."""
+        seed = card.with_name(card.name + " seed")
+        shutil.copytree(card, seed)
+        outcome.mkdir()
+        # The arguments after the script are $0 to $3 there, then the product's command.
+        return ("unshare", "-rm", "sh", "-c",
+                'card=$1; seed=$2; out=$3; mount -t tmpfs -o "$0" card "$card" && '
+                'cp -a "$seed/." "$card" && shift 3 && "$@"; code=$?; cp -a "$card/." "$out"; '
+                'exit $code', self.SMALL_DISK, str(card), str(seed), str(outcome))
+
+    @staticmethod
+    def folder_bytes(card):
+        """Each file's size and digest by its path in the folder, and each directory's path."""
+        def digest(path):
+            with open(path, "rb") as file:
+                return path.stat().st_size, hashlib.file_digest(file, "sha256").hexdigest()
+        return {str(path.relative_to(card)): digest(path) if path.is_file() else None
+                for path in card.rglob("*")}
+
+    def other_games_save(self, card):
+        (card / self.OTHER_GAME).mkdir(parents=True)
+        (card / self.OTHER_GAME / "data").write_bytes(bytes(range(256)) * 80)
+
+    # Each card, whether it lies on the small disk, and the card screens that the save shows after
+    # CHECKING THE CARD...: a save that cannot end whole ends in a message and leaves the folder
+    # as it was, and a save over a file that no card holds ends SAVED with just the new save.
+    ROOM_CASES = {
+        "a nearly full disk under the last save": (
+            lambda self, card: (self.last_save(card), self.other_games_save(card)), True,
+            ["SAVE OVER THIS SAVE?", "SAVING...", "THE SAVE FAILED"]),
+        "a nearly full disk without a save": (
+            lambda self, card: self.other_games_save(card), True, ["NOT ENOUGH ROOM"]),
+        "a data file that fills the card": (
+            lambda self, card: self.last_save(card, 8192000), False,
+            ["SAVE OVER THIS SAVE?", "SAVING...", "THE SAVE FAILED"]),
+        "a data file one byte short of filling the card": (
+            lambda self, card: self.last_save(card, 8191999), False,
+            ["SAVE OVER THIS SAVE?", "SAVING...", "THE SAVE FAILED"]),
+        # The list shows a data file that does not read back as a damaged save, whose slot the
+        # game takes for a free one.
+        "a data file one byte larger than the card": (
+            lambda self, card: self.last_save(card, 8192001), False,
+            ["SAVE HERE?", "SAVING...", "SAVED"]),
+        "a whole save followed by 100 MB": (
+            lambda self, card: self.last_save(
+                card, len(self.checked_card_file(bytes(0x8D40))) + 100_000_000), False,
+            ["SAVE HERE?", "SAVING...", "SAVED"]),
+        "a 100 MB icon header": (
+            lambda self, card: self.last_save(card, header_size=100_000_000), False,
+            ["SAVE OVER THIS SAVE?", "SAVING...", "SAVED"]),
+    }
+
+    def test_a_save_with_too_little_room_keeps_the_last_and_one_over_what_no_card_holds_saves(self):
+        small_disks = not WINDOWS and subprocess.run(["unshare", "-rm", "true"]).returncode == 0
+        cases = [case for case, (_, small, _) in self.ROOM_CASES.items() if small_disks or not small]
+
+        def save(case):
+            card = self.root / case
+            card.mkdir()
+            put, small, _ = self.ROOM_CASES[case]
+            put(self, card)
+            before = self.folder_bytes(card)
+            within, outcome = (), card
+            if small:
+                outcome = card.with_name(card.name + " after")
+                within = self.on_a_small_disk(card, outcome)
+            process, output = self.save_on_the_short_way(card, case, within=within)
+            return before, outcome, process.wait(), output.read_text()
+
+        with concurrent.futures.ThreadPoolExecutor(len(cases)) as pool:
+            runs = list(pool.map(save, cases))
+        for case, (before, card, code, log) in zip(cases, runs):
+            with self.subTest(case):
+                self.assert_ran_to_its_end(code, log)
+                shown = self.items_shown(log)
+                self.assertEqual(shown[:2], ["SAVE THE GAME?", "CHECKING THE CARD..."])
+                expected = self.ROOM_CASES[case][2]
+                if expected[-1] == "SAVED":
+                    self.assertEqual(shown[2:], expected)
+                    self.assert_saved_whole(card)
+                    self.assertEqual(len(list(card.rglob("*"))), 4)
+                else:
+                    # The player may choose the slot again after the message.
+                    self.assertEqual(shown[2:2 + len(expected)], expected)
+                    self.assertNotIn("SAVED", shown)
+                    self.assertEqual(self.folder_bytes(card), before)
+        if not small_disks:
+            self.skipTest("this system makes no file system of a run's own: no small disk")
 
     # With an entry on the card the start menu opens on its second row, and the save mode's
     # presses take it to its last, whose menus check the cards first: the page's check-only mode
@@ -2113,6 +2227,76 @@ class Product(unittest.TestCase):
                             if shown[4] == "SAVED":
                                 self.assert_saved_whole(last)
                             self.assertFalse(any(last.rglob("*" + self.TEMPORARY)))
+
+    # Saves over the last save, each killed at a random moment, then a start on what the kill
+    # left. A moment is a count of bytes that the card's folder holds, drawn from those between the
+    # last save alone and the last save beside a whole new one, which the folder holds just before
+    # the new save becomes the card's. The start runs until the start menu has checked the card,
+    # which then holds the last save or the new one, whole; the next kill saves over that. Four
+    # cards at a time, each through three kills.
+    OVER_KILLS, OVER_CARDS = 12, 4
+    CHECKED_BY_THE_START_MENU = 2025
+    SAVE_RECORDS = ("save-journal" + TEMPORARY, ".last-save" + TEMPORARY)
+
+    def save_files(self, card):
+        """The card's files as the game sees them: without the temporary files of a killed run,
+        which the next save in their folder removes."""
+        return {name: entry for name, entry in self.folder_bytes(card).items()
+                if not name.endswith(self.TEMPORARY)}
+
+    def is_a_new_save(self, card):
+        folder = card / self.SAVE_FOLDER
+        names = sorted(path.name for path in folder.iterdir() if path.suffix != self.TEMPORARY)
+        if names != ["BAGVORATH2XXS00", "icon.hdr", "view.ico"]:
+            return False
+        raw = (folder / self.SAVE_FOLDER).read_bytes()
+        image = self.card_file_data(raw)
+        return len(image) == 0x8D40 and raw == self.checked_card_file(image)
+
+    def test_a_save_over_the_last_killed_at_random_moments_leaves_the_old_or_the_new_whole(self):
+        seed = int(os.environ.get("GV2_KILL_SEED", time.time_ns() % 2**32))
+        print(f"kill seed {seed} (GV2_KILL_SEED repeats it)", flush=True)
+        draws = random.Random(seed)
+        fractions = [draws.random() for _ in range(self.OVER_KILLS)]
+        per_card = self.OVER_KILLS // self.OVER_CARDS
+
+        def kills_on(c):
+            card = self.root / f"over {c}"
+            self.last_save(card)
+            results = []
+            for n in range(per_card):
+                before = self.save_files(card)
+                mark = self.written(card) + int(fractions[c * per_card + n] * self.SAVE_BYTES)
+                process, _ = self.save_on_the_short_way(card, f"over {c} save {n}")
+                killed = self.kill_at(process, card, mark)
+                process, output = self.save_on_the_short_way(
+                    card, f"over {c} start {n}", until=self.CHECKED_BY_THE_START_MENU)
+                code = process.wait()
+                after = self.save_files(card)
+                records = [path.name for path in card.rglob("*")
+                           if path.name.endswith(self.SAVE_RECORDS)]
+                results.append((mark, killed, code, output.read_text(), before == after,
+                                self.is_a_new_save(card), records))
+            process, output = self.save_on_the_short_way(card, f"over {c} last")
+            return results, process.wait(), output.read_text(), card
+
+        with concurrent.futures.ThreadPoolExecutor(self.OVER_CARDS) as pool:
+            cards = list(pool.map(kills_on, range(self.OVER_CARDS)))
+        ended_old = ended_new = 0
+        for c, (results, code, log, card) in enumerate(cards):
+            for n, (mark, killed, start_code, start_log, old, new, records) in enumerate(results):
+                with self.subTest(card=c, kill=n, mark=mark, written=killed):
+                    self.assertEqual(start_code, 0, start_log[-3000:])
+                    self.assertTrue(old or new)
+                    self.assertEqual(records, [])
+                    ended_old += old
+                    ended_new += new and not old
+            with self.subTest(card=c, save="last"):
+                self.assert_ran_to_its_end(code, log)
+                self.assertEqual(self.items_shown(log)[2:],
+                                 ["SAVE OVER THIS SAVE?", "SAVING...", "SAVED"])
+                self.assert_saved_whole(card)
+        print(f"{ended_old} kills left the last save, {ended_new} the new one", flush=True)
 
     def test_both_movies_then_the_save_rows_mission_is_played_for_1800_frames(self):
         log, frames = self.run_from_the_start_menu(

@@ -53,7 +53,7 @@ u64 CardFiles::CardUsedKilobytes(const std::string& directory) const {
     const std::string path = JoinPath(directory, name);
     kilobytes += platform::IsUnlinkedDirectory(path)
                      ? CardUsedKilobytes(path)
-                     : (FileSize(ContentsPath(path)).value_or(0) + 1023) / 1024;
+                     : CardKilobytesOf(FileSize(ContentsPath(path)).value_or(0));
   }
   return kilobytes;
 }
@@ -103,9 +103,73 @@ void CardFiles::RefuseWrite(const std::string& path) {
 bool CardFiles::Commit(const std::string& path) {
   const auto draft = drafts_.find(path);
   if (draft == drafts_.end()) return true;
-  if (!draft->second.Commit()) return NoteFailure(path, draft->second);
+  std::string error;
+  if (!draft->second.Seal() || !KeepForTheSave(path, error) || !draft->second.Commit()) {
+    if (!error.empty()) draft->second.Spoil(error);
+    NoteFailure(path, draft->second);
+    if (save_ && save_->directory == ParentDirectory(path)) RollBack();
+    return false;
+  }
   drafts_.erase(draft);
   return true;
+}
+
+// The save starts with the first file that it replaces. Each file is named in the journal before
+// its old version goes aside, so that a kill between the two steps finds it.
+bool CardFiles::KeepForTheSave(const std::string& path, std::string& error) {
+  const std::string directory = ParentDirectory(path), name = FileName(path);
+  EndSaveOutside(directory);
+  if (!save_) save_ = OpenSave{.directory = directory};
+  save_->looked_up.erase(name);
+  if (save_->journal.contains(name)) return true;
+  const bool kept = IsFile(path);
+  save_->journal[name] = kept;
+  if (!WriteSaveJournal(directory, save_->journal, error)) {
+    save_->journal.erase(name);
+    return false;
+  }
+  if (kept && !platform::RenameOver(path, KeptPathOf(path))) {
+    error = platform::LastFileError();
+    return false;
+  }
+  return true;
+}
+
+void CardFiles::LookUp(const std::string& path) {
+  const std::string directory = ParentDirectory(path), name = FileName(path);
+  EndSaveOutside(directory);
+  if (save_ && !save_->journal.contains(name)) save_->looked_up.insert(name);
+}
+
+bool CardFiles::IsWhole(const OpenSave& save) const {
+  const auto in_the_save = [&save](const auto& draft) {
+    return ParentDirectory(draft.first) == save.directory;
+  };
+  return save.looked_up.empty() && std::ranges::none_of(drafts_, in_the_save);
+}
+
+void CardFiles::EndSaveOutside(const std::string& directory) {
+  if (!save_ || save_->directory == directory) return;
+  if (IsWhole(*save_)) {
+    FinishSave(save_->directory);
+    save_.reset();
+  } else {
+    RollBack();
+  }
+}
+
+// The drafts that the save still has can no longer be part of it, so their writers learn at their
+// close that their work is lost.
+void CardFiles::RollBack() {
+  RollBackSave(save_->directory);
+  for (auto& [path, draft] : drafts_) {
+    if (ParentDirectory(path) == save_->directory) draft.Spoil("the save was not whole");
+  }
+  save_.reset();
+}
+
+void CardFiles::Recover(const std::string& directory) {
+  if (!save_ || save_->directory != directory) RecoverSave(directory);
 }
 
 bool CardFiles::Remove(const std::string& path) {
@@ -131,7 +195,8 @@ void CardFiles::RemoveLeftovers(const std::string& directory) {
     const auto is_its_draft = [&name](const auto& entry) {
       return FileName(entry.second.contents_path()) == name;
     };
-    if (IsTemporaryName(name) && std::ranges::none_of(drafts_, is_its_draft)) {
+    if (IsTemporaryName(name) && !IsSaveJournalName(name) &&
+        std::ranges::none_of(drafts_, is_its_draft)) {
       RemoveEntry(JoinPath(directory, name));
     }
   }

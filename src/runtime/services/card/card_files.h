@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "base/types.h"
 #include "runtime/services/card/capacity.h"
 #include "runtime/services/card/file_draft.h"
+#include "runtime/services/card/save_journal.h"
 
 namespace ps2host {
 
@@ -25,7 +27,8 @@ class CardFiles {
 
   bool HasFile(const std::string& path) const;
   std::vector<std::string> List(const std::string& directory) const;
-  // Of everything below the directory. Each file counts in whole kilobytes.
+  // Of everything below the directory. Each file counts in whole kilobytes, and one that no card
+  // could hold counts nothing.
   u64 CardUsedKilobytes(const std::string& directory) const;
 
   // Fewer bytes than `count` at the end of the file.
@@ -37,18 +40,43 @@ class CardFiles {
   // Stands for a write that is refused, after which the draft must not replace the file.
   void RefuseWrite(const std::string& path);
 
-  // Replaces the file by its draft, if it has one. After a failure the draft remains.
+  // Replaces the file by its draft, if it has one, as part of the save in its directory. A failure
+  // puts the last save back, and the draft remains.
   [[nodiscard]] bool Commit(const std::string& path);
   void DropDraft(const std::string& path) { drafts_.erase(path); }
 
   // A file, or a directory that is empty.
   [[nodiscard]] bool Remove(const std::string& path);
 
+  // A save is what the game replaces in one directory, file by file, until it looks elsewhere: at
+  // the first replacement it starts, and the listing of the card that follows every save of the
+  // game's, or a file opened in another directory, ends it. The game looks up each file just
+  // before it writes it; one that it looks up in the save and does not replace, or a draft that it
+  // leaves, is a save that did not end whole. A run that ends in the middle of one leaves its
+  // journal, and the next start rolls it back.
+  void LookUp(const std::string& path);
+  // Ends the save, if its directory is not this one. A save that is not whole is rolled back.
+  void EndSaveOutside(const std::string& directory);
+  void EndSave() { EndSaveOutside({}); }
+  // What a stopped run left of a save in the directory; nothing in the directory of the open save.
+  void Recover(const std::string& directory);
+
  private:
+  struct OpenSave {
+    std::string directory;
+    SaveJournal journal;
+    std::set<std::string> looked_up;  // and not replaced since
+  };
+
+  bool KeepForTheSave(const std::string& path, std::string& error);
+  bool IsWhole(const OpenSave& save) const;
+  void RollBack();
+
   FileDraft& DraftOf(const std::string& path);
   void RemoveLeftovers(const std::string& directory);
 
   std::map<std::string, FileDraft> drafts_;  // by the path of the file that each will replace
+  std::optional<OpenSave> save_;
 };
 
 }  // namespace ps2host

@@ -34,8 +34,10 @@ void FileDraft::Spoil(std::string reason) {
   error_ = std::move(reason);
 }
 
+bool FileDraft::Seal() { return !spoilt_ && !hole_ && SyncTemporary(); }
+
 bool FileDraft::Commit() {
-  if (spoilt_ || hole_ || !SyncTemporary()) return false;
+  if (!Seal()) return false;
   if (platform::RenameOver(temporary_, target_)) return true;
   error_ = platform::LastFileError();
   return false;

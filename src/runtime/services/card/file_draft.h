@@ -34,6 +34,8 @@ class FileDraft {
   // Makes every later Write and Commit fail.
   void Spoil(std::string reason);
 
+  // Whether the draft can replace the file: every write taken and on the medium.
+  [[nodiscard]] bool Seal();
   [[nodiscard]] bool Commit();
 
   // Why the latest call failed.

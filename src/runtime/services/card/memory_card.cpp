@@ -1,11 +1,14 @@
 #include "runtime/services/card/memory_card.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "base/files.h"
 #include "base/notes.h"
+#include "base/path.h"
 #include "base/text.h"
+#include "platform/file.h"
 #include "runtime/services/card/card_path.h"
 #include "runtime/services/card/dir_entry.h"
 #include "runtime/services/guest_records.h"
@@ -103,12 +106,29 @@ i32 MemoryCard::GetInfo(const mc::FileRequest& request) {
     return mc::kNoCard;
   }
   MakeDirectories(folder_);
-  const u32 used = std::min<u64>(files_.CardUsedKilobytes(folder_), kCardKilobytes);
-  CardInfo{CardInfo::kPs2Card, kCardKilobytes - used, true}.WriteTo(request.result_area);
+  if (!state_.card_seen) RecoverSaves();
+  const u64 used = std::min<u64>(files_.CardUsedKilobytes(folder_), kCardKilobytes);
+  u64 free = kCardKilobytes - used;
+  // The card's room is no more than the disk's. A save takes all of its own room there, as the
+  // last save stays until the new one is whole: nothing of the old is reused.
+  std::error_code error;
+  const std::filesystem::space_info disk = std::filesystem::space(ToPath(folder_), error);
+  if (!error) free = std::min<u64>(free, disk.available / 1024);
+  CardInfo{CardInfo::kPs2Card, static_cast<u32>(free), true}.WriteTo(request.result_area);
   return std::exchange(state_.card_seen, true) ? mc::kDone : mc::kNewCard;
 }
 
+// The saves that a stopped run left half made, in the card's folder and the folders of its saves.
+void MemoryCard::RecoverSaves() {
+  files_.Recover(folder_);
+  for (const std::string& name : ListCardDirectory(folder_)) {
+    const std::string path = JoinPath(folder_, name);
+    if (platform::IsUnlinkedDirectory(path)) files_.Recover(path);
+  }
+}
+
 i32 MemoryCard::MakeDirectory(const std::string& path, const std::string& name) {
+  files_.EndSaveOutside(path);
   if (files_.HasFile(path) || IsDirectory(path)) return mc::kNoEntry;
   if (!MakeDirectories(path)) {
     NoteOnce("mc no mkdir " + name, "MC: cannot make the directory " + path);
@@ -146,6 +166,14 @@ bool MemoryCard::StartListing(const std::string& name) {
   const std::string pattern = name.substr(directory.size());
   const auto path = Resolve(directory);
   if (!path || !IsDirectory(*path)) return false;
+  // The game's save looks up one file by its name before it writes it; any other listing is the
+  // game looking at the card once more, after the save.
+  files_.Recover(*path);
+  if (!pattern.empty() && pattern.find_first_of("*?") == pattern.npos) {
+    files_.LookUp(JoinPath(*path, pattern));
+  } else {
+    files_.EndSave();
+  }
 
   if (!directory.empty() && directory != "/") state_.listing = {{".", *path}, {"..", *path}};
   for (const std::string& entry : files_.List(*path)) {
@@ -158,6 +186,8 @@ bool MemoryCard::StartListing(const std::string& name) {
 
 i32 MemoryCard::Delete(const std::string& name) {
   const auto path = Resolve(name);
+  files_.EndSave();
+  if (path) files_.Recover(ParentDirectory(*path));
   if (!path || !(files_.HasFile(*path) || IsDirectory(*path))) return mc::kNoEntry;
   return *path != folder_ && files_.Remove(*path) ? mc::kDone : mc::kFailed;
 }

@@ -40,6 +40,7 @@ class MemoryCard {
 
   // The card and its directories (memory_card.cpp).
   i32 GetInfo(const mc::FileRequest& request);
+  void RecoverSaves();
   i32 MakeDirectory(const std::string& path, const std::string& name);
   i32 ChangeDirectory(const mc::NameRequest& request);
   i32 GetDirectory(const mc::NameRequest& request);

@@ -23,6 +23,8 @@ i32 MemoryCard::Open(const mc::NameRequest& request) {
   const auto path = Resolve(request.name);
   if (!path) return mc::kFailed;
   if (request.flags & mc::kMakeDirectory) return MakeDirectory(*path, request.name);
+  files_.EndSaveOutside(ParentDirectory(*path));
+  files_.Recover(ParentDirectory(*path));
 
   const bool exists = files_.HasFile(*path);
   if (!exists && !(request.flags & mc::kCreate)) return mc::kNoEntry;
@@ -85,8 +87,9 @@ i32 MemoryCard::Read(McOpenFile& file, const mc::FileRequest& request) {
 bool MemoryCard::Overfills(const McOpenFile& file, u64 bytes) const {
   const u64 end = u64{file.position} + bytes;
   if (end > kCardBytes) return true;
-  const u64 size = FileSize(files_.ContentsPath(file.path)).value_or(0);
-  const u64 kilobytes_before = (size + 1023) / 1024, kilobytes_after = (end + 1023) / 1024;
+  const u64 kilobytes_before =
+      CardKilobytesOf(FileSize(files_.ContentsPath(file.path)).value_or(0));
+  const u64 kilobytes_after = CardKilobytesOf(end);
   if (kilobytes_after <= kilobytes_before) return false;
   return files_.CardUsedKilobytes(folder_) + kilobytes_after > kCardKilobytes + kilobytes_before;
 }

@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "base/files.h"
 #include "base/path.h"
@@ -32,7 +34,10 @@ TEST_F(Card, IsNewOnceAndCountsWholeKilobytes) {
   PutOnHost("a", "1");
   PutOnHost("SAVE/b", std::string(1025, 'b'));
   EXPECT_EQ(card_.FreeKilobytes(), 7997);
+  // A file that no card could hold takes none of its room; one that fills it takes it all.
   PutOnHost("huge", std::string(8 << 20, 'h'));
+  EXPECT_EQ(card_.FreeKilobytes(), 7997);
+  PutOnHost("full", std::string(kCardBytes - 2048, 'f'));
   EXPECT_EQ(card_.FreeKilobytes(), 0);
 
   EXPECT_EQ(card_.GetInfo(1), -12);
@@ -81,6 +86,8 @@ TEST_F(Card, ShowsTheGameItsWritesBeforeTheHostFileChanges) {
   EXPECT_EQ(card_.Write(writer, "!"), 1);
   EXPECT_EQ(card_.Close(writer), 0);
   EXPECT_EQ(OnHost("SAVE/data"), "!12345abcdef\0z"s);
+  // The save ends when the game looks at the card again.
+  EXPECT_THAT(card_.List("*"), ElementsAre("SAVE 0"));
   EXPECT_THAT(test::ListDirectory(Host("SAVE")), ElementsAre("data"));
 }
 
@@ -186,7 +193,83 @@ TEST_F(Card, ReadsNoFileLargerThanTheCardAndSavesOverOneWhole) {
     const i32 again = card_.Open(name);
     EXPECT_EQ(card_.Read(again, 64), now.substr(0, 64));
     EXPECT_EQ(card_.Close(again), 0);
+    // A card filled by one file has no room for the next size's save.
+    EXPECT_EQ(card_.Delete(name), 0);
   }
+}
+
+// The game's save of a file: it looks the file up, then opens, writes and closes it.
+i32 SaveFile(test::CardClient& card, const std::string& path, std::string_view contents) {
+  card.GetDirectory(path, 1);
+  const i32 file = card.Open(path, test::CardClient::kCreate | test::CardClient::kTruncate);
+  const i32 written = card.Write(file, contents);
+  return std::min(written, 0) | card.Close(file);
+}
+
+// A save is three files, written one after another. The last save, whole or not, stays as it was
+// until the new one is whole; the game then lists the card, which ends the save.
+TEST_F(Card, KeepsTheLastSaveUntilTheNewOneIsWhole) {
+  const std::map<std::string, std::string> last = {{"data", "old data"}, {"icon.hdr", "old head"}};
+  struct Ending {
+    const char* how;
+    std::function<i32(test::CardClient&)> last_file;
+  };
+  const Ending endings[] = {
+      {"saved", [](auto& card) { return SaveFile(card, "/SAVE/view.ico", "new view"); }},
+      {"no room for the last file, found by the game's own check",
+       [](auto& card) {
+         card.GetDirectory("/SAVE/view.ico", 1);
+         return -1;
+       }},
+      {"a write past the card's end",
+       [](auto& card) {
+         const i32 file = card.Open("/SAVE/view.ico", kCreate);
+         card.Seek(file, kCardBytes);
+         return card.Write(file, "x") | card.Close(file);
+       }},
+  };
+  std::string notes;
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.how);
+    for (const auto& [name, contents] : last) PutOnHost("SAVE/" + name, contents);
+    RemoveEntry(Host("SAVE/view.ico"));
+    const bool saves = ending.how == "saved"s;
+
+    EXPECT_EQ(SaveFile(card_, "/SAVE/data", "new data"), 0);
+    EXPECT_EQ(SaveFile(card_, "/SAVE/icon.hdr", "new head"), 0);
+    // In the middle of the save the game reads back what it wrote.
+    const i32 data = card_.Open("/SAVE/data");
+    EXPECT_EQ(card_.Read(data, 100), "new data");
+    EXPECT_EQ(card_.Close(data), 0);
+    EXPECT_EQ(ending.last_file(card_) < 0, !saves);
+
+    EXPECT_THAT(card_.List("*"), ElementsAre("SAVE 0"));
+    if (saves) {
+      EXPECT_THAT(test::ListDirectory(Host("SAVE")), ElementsAre("data", "icon.hdr", "view.ico"));
+      EXPECT_EQ(OnHost("SAVE/data") + OnHost("SAVE/icon.hdr"), "new datanew head");
+    } else {
+      EXPECT_THAT(test::ListDirectory(Host("SAVE")), ElementsAre("data", "icon.hdr"));
+      for (const auto& [name, contents] : last) EXPECT_EQ(OnHost("SAVE/" + name), contents);
+    }
+    notes += log_.Take();
+  }
+  EXPECT_THAT(notes, HasSubstr("did not end whole; the last save is kept"));
+}
+
+// A run that stopped in the middle of a save left its journal: the next run puts the last save
+// back before the game sees the card, or, where the save had ended, drops what was kept aside.
+TEST_F(Card, PutsBackTheSaveThatAStoppedRunLeftHalfDone) {
+  PutOnHost("SAVE/data", "new data");
+  PutOnHost("SAVE/data.last-save.gv2-tmp", "old data");
+  PutOnHost("SAVE/view.ico", "new view");
+  PutOnHost("SAVE/save-journal.gv2-tmp", "kdata\0nview.ico\0nicon.hdr\0"s);
+  PutOnHost("ENDED/data", "new data");
+  PutOnHost("ENDED/data.last-save.gv2-tmp", "old data");
+  EXPECT_EQ(card_.FreeKilobytes(), 7998);
+  EXPECT_THAT(test::ListDirectory(Host("SAVE")), ElementsAre("data"));
+  EXPECT_EQ(OnHost("SAVE/data"), "old data");
+  EXPECT_THAT(test::ListDirectory(Host("ENDED")), ElementsAre("data"));
+  EXPECT_EQ(OnHost("ENDED/data"), "new data");
 }
 
 TEST_F(Card, GoesOnReportingAFailedSave) {

@@ -29,23 +29,33 @@ void SaveUntilKilled(const std::string& folder, double part_of_a_save) {
 TEST_F(Card, HoldsAWholeSaveWheneverTheProcessIsKilled) {
   const test::ScratchDirectory folder;
   SetMemcardFolder(folder.path());
-  const std::string path = folder.Write("SAVE/data", test::NumberedSave(0));
+  for (const std::string_view name : test::kSaveFiles) {
+    folder.Write("SAVE/" + std::string(name), test::NumberedSave(0));
+  }
   std::mt19937 random(1);
-  int killed_with_a_draft = 0;
+  int killed_in_a_save = 0;
   for (int round = 0; round < 200; ++round) {
     ASSERT_NO_FATAL_FAILURE(
         SaveUntilKilled(folder.path(), std::uniform_real_distribution(0.0, 2.0)(random)));
-    const std::string save = test::ReadText(path);
+    killed_in_a_save += IsFile(folder / "SAVE/save-journal.gv2-tmp");
+    // The listing puts the last save back where the kill left one half written.
+    const auto listing = card_.List("/SAVE/*");
+    const std::string save = test::ReadText(folder / "SAVE/data");
     ASSERT_TRUE(!save.empty() && save == test::NumberedSave(save[0])) << "round " << round;
-    ASSERT_THAT(card_.List("/SAVE/*"),
-                testing::ElementsAre(". 0", ".. 0", Format("data %zu", save.size())));
+    const std::string size = Format(" %zu", save.size());
+    ASSERT_THAT(listing, testing::UnorderedElementsAre(". 0", ".. 0", "data" + size, "head" + size,
+                                                       "icon" + size));
+    for (const std::string_view name : test::kSaveFiles) {
+      ASSERT_EQ(test::ReadText(folder / ("SAVE/" + std::string(name))), save) << name;
+    }
 
+    // At most the draft of the killed run's file and that of its journal are left, which the next
+    // save removes.
     const size_t files_on_host = test::ListDirectory(folder / "SAVE").size();
-    ASSERT_LE(files_on_host, 2u) << "leftovers pile up";
-    killed_with_a_draft += files_on_host == 2;
+    ASSERT_LE(files_on_host, 5u) << "leftovers pile up";
   }
-  EXPECT_GT(killed_with_a_draft, 0);
-  std::printf("%d of the kills came while a draft was on the disk\n", killed_with_a_draft);
+  EXPECT_GT(killed_in_a_save, 0);
+  std::printf("%d of the kills came in the middle of a save\n", killed_in_a_save);
 }
 
 }  // namespace

@@ -55,6 +55,24 @@ TEST_F(Card, KeepsTheOldSaveOnAFullDisk) {
   EXPECT_THAT(test::ListDirectory(Host("")), ElementsAre("data"));
 }
 
+// The disk fills in the save's last file, after the first has replaced its old version.
+TEST_F(Card, PutsTheLastSaveBackWhenTheDiskFillsInItsLastFile) {
+  PutOnHost("SAVE/data", "old data");
+  PutOnHost("SAVE/view", "old view");
+  const i32 data = card_.Open("SAVE/data", kTruncate);
+  EXPECT_EQ(card_.Write(data, "new data"), 8);
+  EXPECT_EQ(card_.Close(data), 0);
+  const i32 view = card_.Open("SAVE/view", kTruncate);
+  {
+    const FullDisk full(6000);
+    EXPECT_EQ(card_.Write(view, kBlock), 4000);
+    EXPECT_EQ(card_.Write(view, kBlock), -5);
+  }
+  EXPECT_EQ(card_.Close(view), -5);
+  EXPECT_EQ(OnHost("SAVE/data") + OnHost("SAVE/view"), "old dataold view");
+  EXPECT_THAT(test::ListDirectory(Host("SAVE")), ElementsAre("data", "view"));
+}
+
 TEST_F(Card, SavesWhenTheGamesRetrySucceeds) {
   PutOnHost("data", std::string(8000, 'o'));
   const i32 file = card_.Open("data");

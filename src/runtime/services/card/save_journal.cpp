@@ -1,0 +1,91 @@
+#include "runtime/services/card/save_journal.h"
+
+#include "base/files.h"
+#include "base/notes.h"
+#include "base/text.h"
+#include "platform/file.h"
+
+namespace ps2host {
+namespace {
+
+constexpr std::string_view kJournalName = "save-journal.gv2-tmp";
+constexpr std::string_view kKeptSuffix = ".last-save.gv2-tmp";
+
+// Each file as a mark, 'k' for kept aside or 'n' for new, its name and a zero byte.
+std::optional<SaveJournal> ReadSaveJournal(const std::string& directory) {
+  std::string error;
+  const auto bytes = ReadWholeFile(SaveJournalPath(directory), 1 << 20, error);
+  if (!bytes) return std::nullopt;
+  SaveJournal journal;
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find('\0', at);
+    if (end == text.npos) break;  // cut short while it was written, which cannot happen in place
+    const std::string_view entry = text.substr(at, end - at);
+    if (entry.size() > 1) journal[std::string(entry.substr(1))] = entry[0] == 'k';
+    at = end + 1;
+  }
+  return journal;
+}
+
+}  // namespace
+
+std::string SaveJournalPath(const std::string& directory) {
+  return JoinPath(directory, kJournalName);
+}
+
+std::string KeptPathOf(const std::string& path) { return path + std::string(kKeptSuffix); }
+
+bool IsSaveJournalName(std::string_view name) {
+  return name == kJournalName || name.ends_with(kKeptSuffix);
+}
+
+bool WriteSaveJournal(const std::string& directory, const SaveJournal& journal,
+                      std::string& error) {
+  std::string text;
+  for (const auto& [name, kept] : journal) text += (kept ? 'k' : 'n') + name + '\0';
+  return ReplaceFileAtomically(SaveJournalPath(directory), AsBytes(text), error);
+}
+
+// A kept file that is no longer aside has been put back already.
+void RollBackSave(const std::string& directory) {
+  const std::optional<SaveJournal> journal = ReadSaveJournal(directory);
+  if (!journal) return;
+  bool restored = true;
+  for (const auto& [name, kept] : *journal) {
+    const std::string path = JoinPath(directory, name);
+    if (!kept) {
+      if (IsFile(path) && !RemoveEntry(path)) restored = false;
+    } else if (IsFile(KeptPathOf(path)) && !platform::RenameOver(KeptPathOf(path), path)) {
+      restored = false;
+    }
+  }
+  if (!restored) {
+    const std::string text = "MC: cannot put the last save in " + directory +
+                             " back: " + platform::LastFileError() +
+                             "; it is tried again at the next start";
+    NoteOnce(text, text);
+    return;
+  }
+  RemoveEntry(SaveJournalPath(directory));
+  NoteOnce("mc rolled back " + directory,
+           "MC: the save in " + directory + " did not end whole; the last save is kept");
+}
+
+void FinishSave(const std::string& directory) {
+  const std::optional<SaveJournal> journal = ReadSaveJournal(directory);
+  if (!journal || !RemoveEntry(SaveJournalPath(directory))) return;
+  for (const auto& [name, kept] : *journal) {
+    if (kept) RemoveEntry(KeptPathOf(JoinPath(directory, name)));
+  }
+}
+
+void RecoverSave(const std::string& directory) {
+  RollBackSave(directory);
+  if (IsFile(SaveJournalPath(directory))) return;
+  for (const std::string& name : DirectoryNames(directory)) {
+    if (name.ends_with(kKeptSuffix)) RemoveEntry(JoinPath(directory, name));
+  }
+}
+
+}  // namespace ps2host
