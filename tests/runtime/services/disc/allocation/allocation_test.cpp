@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "runtime/services/disc/boot_check.h"
 #include "runtime/services/disc/image_source.h"
+#include "support/disc/image_edits.h"
 #include "support/disc/iso_builder.h"
 #include "support/guest/elf_builder.h"
 
@@ -42,51 +43,22 @@ void operator delete(void* pointer, size_t) noexcept { operator delete(pointer);
 namespace ps2host {
 namespace {
 
-// An image of `size` bytes that begins with `head` and holds zeros after it, as a sparse file does.
-class SparseSource final : public ImageSource {
- public:
-  SparseSource(std::vector<u8> head, u64 size) : head_(std::move(head)), size_(size) {}
-
-  u64 Size() const override { return size_; }
-
-  bool Read(u64 offset, std::span<u8> out) override {
-    std::ranges::fill(out, 0);
-    if (offset < head_.size()) {
-      std::copy_n(&head_[offset], std::min<u64>(out.size(), head_.size() - offset), out.data());
-    }
-    return true;
-  }
-
- private:
-  std::vector<u8> head_;
-  u64 size_;
-};
+using test::FieldOf;
+using test::SetField;
 
 // What the boot check says of the image, and the most memory that it held beside what it found.
 std::pair<std::string, size_t> CheckHolding(std::vector<u8> head, u64 size,
                                             const std::string& digest) {
+  u64 reads = 0;
   DiscImage disc;
-  disc.OpenSource(std::make_unique<SparseSource>(std::move(head), size));
+  disc.OpenSource(
+      std::make_unique<test::WatchedSource>(std::move(head), size, std::set<u64>{}, reads));
   std::string error;
   error.reserve(200);
   const size_t before = g_live;
   g_peak = before;
   CheckBootDisc(disc, "SLUS_299.06", digest, &error);
   return {error, g_peak - before};
-}
-
-u8* RecordOf(std::vector<u8>& image, std::string_view name) {
-  return &image[AsText(image).rfind(name) - 33];
-}
-
-void SetField(std::vector<u8>& image, std::string_view name, int offset, u32 value) {
-  std::copy_n(reinterpret_cast<const u8*>(&value), 4, RecordOf(image, name) + offset);
-}
-
-u32 FieldOf(std::vector<u8>& image, std::string_view name, int offset) {
-  u32 value;
-  std::copy_n(RecordOf(image, name) + offset, 4, reinterpret_cast<u8*>(&value));
-  return value;
 }
 
 // Four directories of 256 sectors each, every sector full of records that name the next, the
@@ -101,15 +73,9 @@ TEST(DiscAllocation, TheWalkHoldsAnEntryForEachDirectoryNotForEachRecord) {
   SetField(image, "D0", 10, kSectors * kSectorSize);
   for (u32 d = 0; d < kDirectories; ++d) {
     // A name longer than a string holds in itself.
-    const std::string name = Format("NEXT_DIRECTORY_%u", (d + 1) % kDirectories);
-    std::vector<u8> record((33 + name.size() + 1) & ~size_t{1});
-    const u32 lba = first + ((d + 1) % kDirectories) * kSectors, size = kSectors * kSectorSize;
-    record[0] = static_cast<u8>(record.size());
-    std::copy_n(reinterpret_cast<const u8*>(&lba), 4, &record[2]);
-    std::copy_n(reinterpret_cast<const u8*>(&size), 4, &record[10]);
-    record[25] = 2;
-    record[32] = static_cast<u8>(name.size());
-    std::ranges::copy(name, &record[33]);
+    const std::vector<u8> record =
+        test::Record(Format("NEXT_DIRECTORY_%u", (d + 1) % kDirectories),
+                     first + ((d + 1) % kDirectories) * kSectors, kSectors * kSectorSize, true);
     for (u32 s = 0; s < kSectors; ++s) {
       u8* sector = &image[(first + d * kSectors + s) * kSectorSize];
       for (size_t at = 0; at + record.size() <= kSectorSize; at += record.size()) {
