@@ -216,6 +216,13 @@ std::string PathOf(const std::vector<WalkedDirectory>& directories, size_t index
   return path;
 }
 
+// A sector that directories end in partway, and the directory that uses the most of it.
+struct PartEnd {
+  u64 lba = 0;
+  u32 used = 0;
+  size_t owner = 0;
+};
+
 // The directories of a walk, and those yet to be walked. A place already known is walked again
 // only when a record gives it more bytes than before; what was checked of it is not read again.
 class DirectoryQueue {
@@ -234,6 +241,20 @@ class DirectoryQueue {
   const WalkedDirectory& operator[](size_t index) const { return directories_[index]; }
   const std::vector<WalkedDirectory>& All() const { return directories_; }
 
+  // The directory `owner` uses only the first `used` bytes of the sector, its last.
+  void EndsPartway(u64 lba, u32 used, size_t owner) {
+    PartEnd& end = ends_[lba];
+    if (used > end.used) end = {lba, used, owner};
+  }
+
+  // The sector of the directories that end partway in it, and the most bytes that one of them uses.
+  std::optional<PartEnd> TakeEnd() {
+    if (ends_.empty()) return std::nullopt;
+    const PartEnd end = ends_.begin()->second;
+    ends_.erase(ends_.begin());
+    return end;
+  }
+
   // False when the place would be one more than kMostDirectories.
   bool Meet(IsoFile extent, size_t parent, std::string_view name) {
     const auto place = places_.find(extent.lba);
@@ -246,6 +267,11 @@ class DirectoryQueue {
     }
     WalkedDirectory& known = directories_[place->second];
     if (extent.size <= known.extent.size) return true;
+    // The walk of the larger directory ends where it ends; its old end is no longer one.
+    if (known.extent.size % kSectorSize != 0) {
+      const auto end = ends_.find(known.extent.lba + known.extent.size / kSectorSize);
+      if (end != ends_.end() && end->second.owner == place->second) ends_.erase(end);
+    }
     known.extent.size = extent.size;
     if (!known.queued) next_.push_back(place->second);
     known.queued = true;
@@ -256,6 +282,7 @@ class DirectoryQueue {
   std::vector<WalkedDirectory> directories_;
   std::unordered_map<u32, size_t> places_;  // extent LBA -> index in directories_
   std::deque<size_t> next_;                 // each directory once at most
+  std::map<u64, PartEnd> ends_;             // by sector
 };
 
 }  // namespace
@@ -342,44 +369,64 @@ std::string FindFileSystemDamage(const DiscImage& disc) {
     return damage;
   }
 
-  // Breadth first, in the order of the records.
   DirectoryQueue directories(root.file);
   CheckedSectors checked;
-  while (!directories.Empty()) {
-    const size_t next = directories.Take();
-    const IsoFile extent = directories[next].extent;
-    const u64 end = extent.lba + SectorsFor(extent.size);
-    for (u64 lba = checked.FirstUnchecked(extent.lba); lba < end;
-         lba = checked.FirstUnchecked(lba + 1)) {
-      const u64 before = (lba - extent.lba) * kSectorSize;
-      const u32 used = static_cast<u32>(std::min<u64>(extent.size - before, kSectorSize));
-      const u32 done = checked.CheckedBytes(lba);
-      if (used <= done) continue;
-      Sector sector;
-      if (!ReadDiscSectors(disc, static_cast<u32>(lba), 1, sector.data())) {
-        return Named(PathOf(directories.All(), next)) + " cannot be read";
+  // Checks the records of the sector's first `used` bytes that have not been checked, as those of
+  // the directory `owner`. Empty when they are sound.
+  const auto check = [&](u64 lba, u32 used, size_t owner) -> std::string {
+    const u32 done = checked.CheckedBytes(lba);
+    if (used <= done) return {};
+    Sector sector;
+    if (!ReadDiscSectors(disc, static_cast<u32>(lba), 1, sector.data())) {
+      return Named(PathOf(directories.All(), owner)) + " cannot be read";
+    }
+    const std::span<const u8> all = std::span(sector).first(used);
+    std::span<const u8> records = all;
+    for (auto record = NextRecord(records); !record.empty(); record = NextRecord(records)) {
+      if (all.size() - records.size() <= done) continue;  // checked with a shorter directory
+      const std::string_view name = NameOfRecord(record);
+      if (name.empty()) continue;
+      const IsoFile file = FileOfRecord(record);
+      const bool is_directory = ByteReader(record).Seek(kFlagsOffset).U8() & kDirectoryFlag;
+      const auto path = [&] { return ChildPath(PathOf(directories.All(), owner), name); };
+      if (is_directory) {
+        if (std::string damage = DirectoryDamage(disc, file, path); !damage.empty()) return damage;
+        if (!directories.Meet(file, owner, name)) {
+          return Format("the file system names more than %u directories", kMostDirectories);
+        }
+      } else if (!LiesInside(disc, file)) {
+        return path() + " does not lie inside the image";
       }
-      const std::span<const u8> all = std::span(sector).first(used);
-      std::span<const u8> records = all;
-      for (auto record = NextRecord(records); !record.empty(); record = NextRecord(records)) {
-        if (all.size() - records.size() <= done) continue;  // checked with a shorter directory
-        const std::string_view name = NameOfRecord(record);
-        if (name.empty()) continue;
-        const IsoFile file = FileOfRecord(record);
-        const bool is_directory = ByteReader(record).Seek(kFlagsOffset).U8() & kDirectoryFlag;
-        const auto path = [&] { return ChildPath(PathOf(directories.All(), next), name); };
-        if (is_directory) {
-          if (std::string damage = DirectoryDamage(disc, file, path); !damage.empty()) {
-            return damage;
-          }
-          if (!directories.Meet(file, next, name)) {
-            return Format("the file system names more than %u directories", kMostDirectories);
-          }
-        } else if (!LiesInside(disc, file)) {
-          return path() + " does not lie inside the image";
+    }
+    checked.Add(lba, used);
+    return {};
+  };
+
+  // Breadth first, in the order of the records. A directory's last sector, where it ends partway,
+  // waits until no directory is left to walk: another directory may use more of that sector, or all
+  // of it, and the sector is then read once for both.
+  for (;;) {
+    if (!directories.Empty()) {
+      const size_t next = directories.Take();
+      const IsoFile extent = directories[next].extent;
+      const u64 end = extent.lba + SectorsFor(extent.size);
+      for (u64 lba = checked.FirstUnchecked(extent.lba); lba < end;
+           lba = checked.FirstUnchecked(lba + 1)) {
+        const u64 before = (lba - extent.lba) * kSectorSize;
+        const u32 used = static_cast<u32>(std::min<u64>(extent.size - before, kSectorSize));
+        if (used < kSectorSize) {
+          directories.EndsPartway(lba, used, next);
+        } else if (std::string damage = check(lba, used, next); !damage.empty()) {
+          return damage;
         }
       }
-      checked.Add(lba, used);
+    } else if (const auto last = directories.TakeEnd()) {
+      if (checked.FirstUnchecked(last->lba) != last->lba) continue;  // checked whole meanwhile
+      if (std::string damage = check(last->lba, last->used, last->owner); !damage.empty()) {
+        return damage;
+      }
+    } else {
+      break;
     }
   }
   return {};

@@ -59,17 +59,17 @@ DiscFileFault ReadDiscFileOrFault(const DiscImage& disc, std::string_view path,
 inline constexpr u32 kMostDirectories = 65'536;
 
 // The first damage in the file system, in the same words, such as "DATA\ARCHIVE.BIN does not lie
-// inside the image": level by level in the order of the directories' records, a file or directory
-// that does not lie inside the image, a directory larger than kLargestDirectory, a directory
-// sector that cannot be read, or more than kMostDirectories directories. Empty when there is none,
-// and for an image without a file system. Every record of every directory is checked, and the work
-// is bounded by the disc: a directory is kept once for its place (the sector it starts at), however
-// many records name it, so a record that leads back to a directory already met (its parent, the
-// root) costs nothing; and a sector that two directories share is checked once, as far as the
-// first of them uses it. Only where a later directory uses more of a sector than the earlier ones,
-// which can be only at the end of the earlier one, is the sector read again, for the records that
-// lie past what was checked: so no sector is read more often than once and once more for each
-// directory that ends in it.
+// inside the image": level by level in the order of the directories' records (the sector where a
+// directory ends partway later, as below), a file or directory that does not lie inside the image,
+// a directory larger than kLargestDirectory, a directory sector that cannot be read, or more than
+// kMostDirectories directories. Empty when there is none, and for an image without a file system.
+// Every record of every directory is checked, and the work is bounded by the disc: a directory is
+// kept once for its place (the sector it starts at), however many records name it, so a record
+// that leads back to a directory already met (its parent, the root) costs nothing; and each sector
+// is read once, as far as the directories that claim it use it. A directory that ends partway into
+// a sector has that sector checked once the directories known by then are walked, for all of them
+// at once; only a directory found after that which uses more of such a sector has it read again,
+// for the records past what was checked.
 std::string FindFileSystemDamage(const DiscImage& disc);
 
 // "cdrom0:\A.BIN;1" without its device: "\A.BIN;1". A path that names no device stays whole.

@@ -287,19 +287,23 @@ TEST(BootCheck, ChecksEveryRecordOfDirectoriesThatShareASector) {
   const auto lists = [&](std::vector<std::vector<u8>> records) {
     std::vector<u8> image = sound;
     PutRecords(image, root, EndOfRecords(image, root), records);
-    return CheckWatched(image, image.size()).first;
+    return CheckWatched(image, image.size());
   };
   const auto far = [](const char* directory) {
     return Format("damaged or incomplete: %s\\FAR.BIN does not lie inside the image", directory);
   };
   const auto b = Record("B", shared, 100, true),
              data = Record("DATA", first, 2 * kSectorSize, true);
-  EXPECT_EQ(lists({b}), "");
-  EXPECT_EQ(lists({b, data}), far("DATA"));
-  EXPECT_EQ(lists({data, b}), far("DATA"));
-  EXPECT_EQ(lists({Record("SMALL", first, kSectorSize, true), data}), far("SMALL"));
+  EXPECT_EQ(lists({b}).first, "");
+  // The shared sector is read once, whichever directory is listed first.
+  const auto [b_first, b_first_reads] = lists({b, data});
+  const auto [data_first, data_first_reads] = lists({data, b});
+  EXPECT_EQ(b_first, far("DATA"));
+  EXPECT_EQ(data_first, far("DATA"));
+  EXPECT_EQ(b_first_reads, data_first_reads);
+  EXPECT_EQ(lists({Record("SMALL", first, kSectorSize, true), data}).first, far("SMALL"));
   // SMALL's one sector names its own place as two sectors long: AGAIN.
-  EXPECT_EQ(lists({Record("SMALL", first, kSectorSize, true)}), far("SMALL"));
+  EXPECT_EQ(lists({Record("SMALL", first, kSectorSize, true)}).first, far("SMALL"));
 }
 
 // The walk keeps one entry for each place that records name, and no more places than a file
