@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/path.h"
-#include "base/sha256.h"
 #include "launcher/launcher.h"
 #include "runtime/services/disc/boot_check.h"
 #include "runtime/services/disc/disc_image.h"
@@ -89,31 +88,36 @@ DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& 
                          ? boot_file.size()
                          : boot_file.find_first_not_of("\\/"));
   result.boot_file = boot_file;
+  const std::string shown = ps2host::BootFileLabel(boot_path);
   result.region = RegionOfBootFile(boot_file);
 
   if (!expected_boot_file.empty() && Upper(expected_boot_file) != Upper(boot_file)) {
-    return Fail(std::move(result), WrongDisc,
-                "This is another game's disc (" + boot_file + "). The port needs " +
-                    expected_boot_file + ".");
+    return Fail(
+        std::move(result), WrongDisc,
+        "This is another game's disc (" + shown + "). The port needs " + expected_boot_file + ".");
   }
-  std::vector<u8> bytes;  // Read whole in any case: the game cannot start from less.
-  switch (ps2host::ReadDiscFileOrFault(image, boot_path, bytes, &damage)) {
+  // Found in any case, though only read for the digest: the game cannot start without it.
+  ps2host::IsoFile executable;
+  switch (ps2host::FindDiscFileOrFault(image, boot_path, executable, &damage)) {
     case ps2host::DiscFileFault::kNone: break;
     case ps2host::DiscFileFault::kDamaged:
       return Fail(std::move(result), Unreadable, Damaged(damage));
     case ps2host::DiscFileFault::kNoFileSystem:
     case ps2host::DiscFileFault::kMissing:
       return Fail(std::move(result), WrongDisc,
-                  "This disc names " + boot_file + " in SYSTEM.CNF, but the file is missing.");
+                  "This disc names " + shown + " in SYSTEM.CNF, but the file is missing.");
   }
   if (damage = ps2host::FindFileSystemDamage(image); !damage.empty()) {
     return Fail(std::move(result), Unreadable, Damaged(damage));
   }
   if (!expected_digest.empty()) {
-    result.digest = ps2host::Sha256HexDigest(bytes);
+    result.digest = ps2host::Sha256OfDiscFile(image, executable);
+    if (result.digest.empty()) {
+      return Fail(std::move(result), Unreadable, Damaged(shown + " cannot be read"));
+    }
     if (Upper(result.digest) != Upper(expected_digest)) {
       std::string message =
-          "This " + boot_file +
+          "This " + shown +
           " image's checksum doesn't match (bad dump or unsupported revision; got " +
           result.digest.substr(0, 12) + "...).";
       return Fail(std::move(result), ChecksumMismatch, std::move(message));

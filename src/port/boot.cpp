@@ -8,6 +8,7 @@
 #include "runtime/kernel/scheduler.h"
 #include "runtime/services/disc/boot_check.h"
 #include "runtime/services/disc/iso9660.h"
+#include "runtime/services/disc/start_needs.h"
 
 namespace ps2host {
 namespace {
@@ -38,7 +39,8 @@ std::string& DiscCheckedAtStart() {
 
 // A developer's disc may boot any executable, and any build of it: the check that a player's start
 // makes, with the name that the disc gives and no checksum, says what keeps it from booting. A
-// player's start has made that check already.
+// player's start has made that check already. The boot file is read only as far as loading needs,
+// its segments straight into guest memory.
 u32 LoadFromDisc(bool checked_at_start) {
   constexpr char kNothingToBoot[] = "the disc image has no executable to boot (SYSTEM.CNF)";
   const DiscImage& disc = GetDiscImage();
@@ -47,9 +49,11 @@ u32 LoadFromDisc(bool checked_at_start) {
   if (!checked_at_start && !CheckBootDisc(disc, BootFileName(name), "", &problem)) {
     throw Unimplemented{std::string(kNothingToBoot) + ": " + problem};
   }
-  std::vector<u8> file;
-  if (!ReadDiscFile(disc, name, file)) throw Unimplemented{kNothingToBoot};
-  return LoadElfIntoGuest(name, file);
+  IsoFile file;
+  if (FindDiscFileOrFault(disc, name, file) != DiscFileFault::kNone) {
+    throw Unimplemented{kNothingToBoot};
+  }
+  return LoadElfIntoGuest(name, ElfSourceOnDisc(disc, file));
 }
 
 }  // namespace

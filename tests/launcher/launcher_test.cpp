@@ -44,6 +44,8 @@ TEST(VerifyDiscImageText, GivesEachStateItsText) {
   const std::string no_boot_file = scratch.Write(
       "no_boot.iso",
       test::IsoBuilder().AddText("SYSTEM.CNF", "BOOT2=cdrom0:\\SLUS_299.06;1").Build());
+  const std::string boots_root = scratch.Write(
+      "root.iso", test::IsoBuilder().AddText("SYSTEM.CNF", "BOOT2 = cdrom0:\\\r\n").Build());
   std::vector<u8> cut_bytes = test::IsoBuilder().Boot("SLUS_299.06", kAbc).Build();
   cut_bytes.resize(20 * 2048);  // without the root directory
   const std::string cut = scratch.Write("cut.iso", cut_bytes);
@@ -96,6 +98,8 @@ TEST(VerifyDiscImageText, GivesEachStateItsText) {
        "This isn't a PlayStation 2 game disc (no SYSTEM.CNF BOOT2 line).", ""},
       {other, kAbcDigest, WrongDisc,
        "This is another game's disc (SLES_123.45). The port needs SLUS_299.06.", "PAL"},
+      {boots_root, kAbcDigest, WrongDisc,
+       "This is another game's disc (the root directory). The port needs SLUS_299.06.", ""},
       {right, std::string(64, '0'), ChecksumMismatch,
        "This SLUS_299.06 image's checksum doesn't match (bad dump or unsupported revision; got "
        "ba7816bf8f01...).",

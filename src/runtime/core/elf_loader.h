@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/types.h"
+#include "runtime/core/elf_file.h"
 
 namespace ps2host {
 
@@ -13,5 +14,8 @@ namespace ps2host {
 // ProgramCodeRange, looks for the SDK's routines there and returns the entry PC. A damaged file
 // throws Unimplemented, with `name` in its text.
 u32 LoadElfIntoGuest(const std::string& name, std::span<const u8> file);
+// The same for a file that is read only as far as loading needs: its headers, then each segment
+// straight into guest memory. A segment that cannot be read throws Unimplemented as well.
+u32 LoadElfIntoGuest(const std::string& name, ElfSource file);
 
 }  // namespace ps2host

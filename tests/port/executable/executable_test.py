@@ -238,6 +238,11 @@ class Executable(unittest.TestCase):
         self.assertIn("is checked by that name alone", self.log())
         self.assertIn("absent.iso", (self.data / "gv2bh.prev.log").read_text())
         self.assertEqual((self.data / "gv2bh.log").read_bytes().endswith(b"\r\n"), WINDOWS)
+        files = pathlib.Path(tempfile.mkdtemp(dir=self.root))
+        (files / "SYSTEM.CNF").write_text("BOOT2 = cdrom0:\\\r\n")
+        tool("xorriso", "-as", "mkisofs", "-o", self.home / "root.iso", files)
+        self.assertEqual(self.exit_code("--game", self.home / "root.iso", "--data", self.data), 65)
+        self.assertIn("(SLUS_299.06): boots the root directory instead of SLUS_299.06\n", self.log())
 
     @unittest.skipIf(WINDOWS, "pipes in the file system are the POSIX systems' own")
     def test_a_pipe_in_place_of_a_file_is_refused_at_once(self):

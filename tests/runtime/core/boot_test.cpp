@@ -104,6 +104,33 @@ TEST(ElfFile, GivesTheByteThatTheLastSegmentLoadsAtAnAddress) {
   }
 }
 
+// A file read only as far as loading needs, from a source that cannot read past `readable`.
+TEST(ElfLoader, SaysWhenItsSourceCannotReadTheFile) {
+  const auto file = BuildElf(0x777, {{0x3000, {1, 2, 3, 4}, 4}});
+  const auto source = [&](u64 readable) {
+    return ElfSource{file.size(), [&file, readable](u64 offset, std::span<u8> out) {
+                       if (offset + out.size() > readable) return false;
+                       std::copy_n(&file[offset], out.size(), out.begin());
+                       return true;
+                     }};
+  };
+  const std::pair<u64, const char*> unread[] = {{51, "BOOT cannot be read"},
+                                                {52 + 20, "BOOT cannot be read"}};
+  for (const auto& [readable, text] : unread) {
+    std::string problem;
+    EXPECT_FALSE(ReadElfFile("BOOT", source(readable), problem));
+    EXPECT_EQ(problem, text);
+  }
+  std::string problem;
+  const auto headers = ReadElfFile("BOOT", source(52 + 32), problem);
+  ASSERT_TRUE(headers) << problem;
+  EXPECT_EQ(LoadedByte(*headers, 0x3000), std::nullopt);
+  EXPECT_EQ(Thrown<Unimplemented>([&] { LoadElfIntoGuest("BOOT", source(file.size() - 1)); }).text,
+            "a segment of BOOT cannot be read");
+  EXPECT_EQ(LoadElfIntoGuest("BOOT", source(file.size())), 0x777u);
+  EXPECT_EQ(GuestLoadU32(0x3000), 0x04030201u);
+}
+
 TEST(SdkRoutines, APatternIgnoresRelocationsAndMustOccurOnce) {
   // lui v0; lw v1, (v0); jal. The hash was computed apart from this program.
   static constexpr SdkRoutinePattern kPattern = {"the probe", 3, 0x3C020000, 0x87E7350EDB304BC8,

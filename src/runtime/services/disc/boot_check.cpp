@@ -21,14 +21,14 @@ std::string FindBootProblem(const DiscImage& disc, const std::string& expected_n
   if (fault == DiscFileFault::kDamaged) return "damaged or incomplete: " + damage;
   if (boot_path.empty()) return "not a PlayStation 2 disc (no SYSTEM.CNF BOOT2 entry)";
 
-  const std::string name = BootFileName(boot_path);
-  if (!EqualsIgnoringCase(name, expected_name)) {
+  const std::string name = BootFileLabel(boot_path);
+  if (!EqualsIgnoringCase(BootFileName(boot_path), expected_name)) {
     return "boots " + name + " instead of " + expected_name;
   }
-  // Read whole even when no digest is asked for: a run must not start from a boot file that is
-  // not there to load.
-  std::vector<u8> executable;
-  switch (ReadDiscFileOrFault(disc, boot_path, executable, &damage)) {
+  // Found even when no digest is asked for: a run must not start from a boot file that is not
+  // there to load. None of it is read here.
+  IsoFile executable;
+  switch (FindDiscFileOrFault(disc, boot_path, executable, &damage)) {
     case DiscFileFault::kNone: break;
     case DiscFileFault::kDamaged: return "damaged or incomplete: " + damage;
     case DiscFileFault::kNoFileSystem:
@@ -40,7 +40,8 @@ std::string FindBootProblem(const DiscImage& disc, const std::string& expected_n
     return "damaged or incomplete: " + damage;
   }
   if (expected_digest.empty()) return {};
-  const std::string digest = Sha256HexDigest(executable);
+  const std::string digest = Sha256OfDiscFile(disc, executable);
+  if (digest.empty()) return "damaged or incomplete: " + name + " cannot be read";
   if (EqualsIgnoringCase(digest, expected_digest)) return {};
   return name + " checksum mismatch (bad dump or unsupported revision; got " +
          digest.substr(0, kDigestDigitsShown) + "...)";
@@ -67,6 +68,24 @@ std::string ParseSystemCnf(const DiscImage& disc, DiscFileFault* fault, std::str
 std::string BootFileName(std::string_view boot_path) {
   const std::string_view name = boot_path.substr(0, boot_path.find(';'));
   return std::string(name.substr(std::min(name.find_first_not_of("\\/"), name.size())));
+}
+
+std::string BootFileLabel(std::string_view boot_path) {
+  if (std::string name = BootFileName(boot_path); !name.empty()) return name;
+  if (boot_path.find_first_not_of("\\/") == std::string_view::npos) return "the root directory";
+  return std::string(boot_path);
+}
+
+std::string Sha256OfDiscFile(const DiscImage& disc, IsoFile file) {
+  constexpr u64 kPiece = 64 * kSectorSize;
+  std::vector<u8> piece(std::min<u64>(kPiece, file.size));
+  Sha256 hash;
+  for (u64 offset = 0; offset < file.size; offset += piece.size()) {
+    const auto part = std::span(piece).first(std::min<u64>(piece.size(), file.size - offset));
+    if (!ReadDiscFileBytes(disc, file, offset, part)) return {};
+    hash.Update(part);
+  }
+  return ToHex(hash.Finish());
 }
 
 bool CheckBootDisc(const DiscImage& disc, const std::string& expected_name,

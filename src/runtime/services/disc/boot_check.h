@@ -19,10 +19,19 @@ std::string ParseSystemCnf(const DiscImage& disc, DiscFileFault* fault = nullptr
 // A boot path without its leading separators and its version: "SLUS_299.06".
 std::string BootFileName(std::string_view boot_path);
 
+// How messages name the boot file: BootFileName, or, where that is empty, "the root directory" for
+// a path of separators only (BOOT2 = cdrom0:\), else the path as SYSTEM.CNF gives it.
+std::string BootFileLabel(std::string_view boot_path);
+
+// The file's SHA-256 as 64 lower-case hexadecimal digits, read a piece at a time, so that no more
+// than a piece of it is held however large it is recorded as; empty when it cannot be read.
+std::string Sha256OfDiscFile(const DiscImage& disc, IsoFile file);
+
 // True when the disc boots `expected_name`, that file and every other file and directory of the
 // disc lie whole inside the image (FindFileSystemDamage finds nothing), and the boot file's SHA-256
-// is `expected_digest`, in either letter case (an empty digest is not checked). Otherwise `error`
-// says what is wrong.
+// is `expected_digest`, in either letter case (an empty digest is not checked), and
+// FindStartProblem finds nothing. Of the boot file only its headers are read, and the whole of it
+// only for the digest. Otherwise `error` says what is wrong.
 bool CheckBootDisc(const DiscImage& disc, const std::string& expected_name,
                    const std::string& expected_digest, std::string* error);
 

@@ -7,13 +7,26 @@
 #include <set>
 #include <tuple>
 
+#include "base/sha256.h"
 #include "base/text.h"
+#include "runtime/core/elf_file.h"
 #include "runtime/services/disc/boot_check.h"
 #include "runtime/services/disc/image_source.h"
+#include "runtime/services/disc/start_needs.h"
+#include "support/disc/image_edits.h"
 #include "support/disc/iso_builder.h"
+#include "support/guest/elf_builder.h"
 
 namespace ps2host {
 namespace {
+
+using test::EndOfRecords;
+using test::FieldOf;
+using test::PutRecords;
+using test::Record;
+using test::RecordOf;
+using test::SetField;
+using test::WatchedSource;
 
 constexpr char kDigestOfAbc[] = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
 
@@ -23,57 +36,18 @@ std::optional<std::string> Contents(const DiscImage& disc, std::string_view path
   return std::string(AsText(bytes));
 }
 
-u8* RecordOf(std::vector<u8>& image, std::string_view name) {
-  return &image[AsText(image).rfind(name) - 33];
-}
-
-// Sets a 32-bit field of the record of the file or directory `name`, such as its extent (2) or its
-// size (10).
-void SetField(std::vector<u8>& image, std::string_view name, int offset, u32 value) {
-  std::copy_n(reinterpret_cast<const u8*>(&value), 4, RecordOf(image, name) + offset);
-}
-
-// An image of `size` bytes that begins with `head` and holds zeros after it, as a sparse file does,
-// and counts the sectors that are read from it. A read of a sector in `failing` fails, and so does
-// every read after the first kBudget sectors, so that a walk that would go on reading ends soon.
-class WatchedSource final : public ImageSource {
- public:
-  static constexpr u64 kBudget = 50'000;
-
-  WatchedSource(std::vector<u8> head, u64 size, std::set<u64> failing, u64& sectors_read)
-      : head_(std::move(head)), size_(size), failing_(std::move(failing)), read_(sectors_read) {}
-
-  u64 Size() const override { return size_; }
-
-  bool Read(u64 offset, std::span<u8> out) override {
-    const u64 first = offset / kSectorSize, end = SectorsFor(offset + out.size());
-    read_ += end - first;
-    const auto failing = failing_.lower_bound(first);
-    if (read_ > kBudget || (failing != failing_.end() && *failing < end)) return false;
-    std::ranges::fill(out, 0);
-    if (offset < head_.size()) {
-      std::copy_n(&head_[offset], std::min<u64>(out.size(), head_.size() - offset), out.data());
-    }
-    return true;
-  }
-
- private:
-  std::vector<u8> head_;
-  u64 size_;
-  std::set<u64> failing_;
-  u64& read_;
-};
-
 // What the boot check says of the image, and how many sectors it read.
-std::pair<std::string, u64> CheckWatched(std::vector<u8> head, u64 size,
-                                         std::set<u64> failing = {}) {
+std::pair<std::string, u64> CheckWatched(std::vector<u8> head, u64 size, std::set<u64> failing = {},
+                                         const std::string& digest = kDigestOfAbc,
+                                         u64* largest_read = nullptr) {
   u64 reads = 0;
   DiscImage disc;
-  disc.OpenSource(
-      std::make_unique<WatchedSource>(std::move(head), size, std::move(failing), reads));
+  disc.OpenSource(std::make_unique<WatchedSource>(std::move(head), size, std::move(failing), reads,
+                                                  largest_read));
   reads = 0;  // what opening read to find the layout
+  if (largest_read) *largest_read = 0;
   std::string error;
-  const bool accepted = CheckBootDisc(disc, "SLUS_299.06", kDigestOfAbc, &error);
+  const bool accepted = CheckBootDisc(disc, "SLUS_299.06", digest, &error);
   EXPECT_EQ(accepted, error.empty());
   return {error, reads};
 }
@@ -293,6 +267,134 @@ TEST(BootCheck, ReadsAWideTreeOfHugeDirectoriesNoFurtherThanTheDisc) {
       CheckWatched(wide([](u32) { return kLargestDirectory; }), kImageSize);
   EXPECT_EQ(largest_error, "");
   EXPECT_LT(largest_reads, SectorsFor(kLargestDirectory) + 1000);
+}
+
+// The root lists a directory of one sector that uses only its first 100 bytes, and another of two
+// sectors whose second is that sector: the records past the first 100 bytes are the second's, and
+// are checked, in whichever order the root lists the two. A place that a record names again as
+// larger is walked as far as the larger says, also when it was walked before.
+TEST(BootCheck, ChecksEveryRecordOfDirectoriesThatShareASector) {
+  std::vector<u8> sound = test::IsoBuilder().Boot("SLUS_299.06", AsBytes("abc")).Build();
+  const u32 root = static_cast<u32>(sound.size() / kSectorSize - 1);
+  const u32 first = root + 1, shared = root + 2;
+  PutRecords(sound, first, 0, {Record("AGAIN", first, 2 * kSectorSize, true)});
+  PutRecords(sound, shared, 0,
+             {Record({"\0", 1}, shared, 100, true), Record("\1", root, kSectorSize, true)});
+  // A nameless record of 12 bytes, then, at byte 80, one that runs past the 100 bytes.
+  sound[shared * kSectorSize + 68] = 12;
+  PutRecords(sound, shared, 80, {Record("FAR.BIN;1", 0xFFFFFF00, kSectorSize, false)});
+
+  const auto lists = [&](std::vector<std::vector<u8>> records) {
+    std::vector<u8> image = sound;
+    PutRecords(image, root, EndOfRecords(image, root), records);
+    return CheckWatched(image, image.size());
+  };
+  const auto far = [](const char* directory) {
+    return Format("damaged or incomplete: %s\\FAR.BIN does not lie inside the image", directory);
+  };
+  const auto b = Record("B", shared, 100, true),
+             data = Record("DATA", first, 2 * kSectorSize, true);
+  EXPECT_EQ(lists({b}).first, "");
+  // The shared sector is read once, whichever directory is listed first.
+  const auto [b_first, b_first_reads] = lists({b, data});
+  const auto [data_first, data_first_reads] = lists({data, b});
+  EXPECT_EQ(b_first, far("DATA"));
+  EXPECT_EQ(data_first, far("DATA"));
+  EXPECT_EQ(b_first_reads, data_first_reads);
+  EXPECT_EQ(lists({Record("SMALL", first, kSectorSize, true), data}).first, far("SMALL"));
+  // SMALL's one sector names its own place as two sectors long: AGAIN.
+  EXPECT_EQ(lists({Record("SMALL", first, kSectorSize, true)}).first, far("SMALL"));
+}
+
+// The walk keeps one entry for each place that records name, and no more places than a file
+// system can number.
+TEST(BootCheck, RefusesMoreDirectoriesThanAFileSystemCanNumber) {
+  std::vector<u8> sound = test::IsoBuilder().Boot("SLUS_299.06", AsBytes("abc")).Build();
+  const u32 root = static_cast<u32>(sound.size() / kSectorSize - 1);
+  const auto with_directories = [&](u32 count) {
+    // A new root: the old one's records, then `count` empty directories, each in a place of its
+    // own, and each named twice.
+    std::vector<u8> image = sound;
+    const u32 new_root = root + 1;
+    std::vector<u8> records(&image[root * kSectorSize],
+                            &image[root * kSectorSize] + EndOfRecords(image, root));
+    u32 lba = new_root;
+    size_t used = records.size();
+    for (u32 i = 0; i < 2 * count; ++i) {
+      const std::vector<u8> record =
+          Record(Format("D%05u", i % count), 1'000'000 + i % count, 0, true);
+      if (used + record.size() > kSectorSize) {
+        PutRecords(image, lba++, 0, {records});
+        records.clear();
+        used = 0;
+      }
+      records.insert(records.end(), record.begin(), record.end());
+      used += record.size();
+    }
+    PutRecords(image, lba++, 0, {records});
+    const u32 size = (lba - new_root) * kSectorSize;
+    u8* descriptor_root = &image[kVolumeDescriptorSector * kSectorSize + 156];
+    std::copy_n(reinterpret_cast<const u8*>(&new_root), 4, descriptor_root + 2);
+    std::copy_n(reinterpret_cast<const u8*>(&size), 4, descriptor_root + 10);
+    return CheckWatched(image, image.size()).first;
+  };
+  // The root is one of them.
+  EXPECT_EQ(with_directories(kMostDirectories - 1), "");
+  EXPECT_EQ(with_directories(kMostDirectories),
+            "damaged or incomplete: the file system names more than 65536 directories");
+}
+
+// A boot file recorded as 80,000,000 bytes, in an image whose sectors after the first few hold
+// zeros: its headers and segment lie in its first sector. The check reads only those, or, for a
+// digest, the whole file once, a piece at a time; the loader reads only those as well.
+TEST(BootCheck, ReadsTheBootFileOnlyAsFarAsItNeeds) {
+  constexpr u32 kRecorded = 80'000'000;
+  const std::vector<u8> executable = test::BuildElf(0x1000, {{0x1000, {1, 2, 3, 4}, 8}});
+  std::vector<u8> image = test::IsoBuilder().Boot("SLUS_299.06", executable).Build();
+  SetField(image, "SLUS_299.06", 10, kRecorded);
+  const u64 size = (FieldOf(image, "SLUS_299.06", 2) + SectorsFor(kRecorded)) * kSectorSize;
+
+  u64 largest = 0;
+  const auto [named, named_reads] = CheckWatched(image, size, {}, "", &largest);
+  EXPECT_EQ(named, "");
+  EXPECT_LT(named_reads, 20u);
+
+  // The file runs on over the sectors after it, and then over zeros.
+  std::vector<u8> contents(kRecorded);
+  const u64 start = u64{FieldOf(image, "SLUS_299.06", 2)} * kSectorSize;
+  std::copy(image.begin() + start, image.end(), contents.begin());
+  Sha256 hash;
+  hash.Update(contents);
+  const auto [digested, digested_reads] = CheckWatched(image, size, {}, kDigestOfAbc, &largest);
+  EXPECT_EQ(digested, "SLUS_299.06 checksum mismatch (bad dump or unsupported revision; got " +
+                          ToHex(hash.Finish()).substr(0, 12) + "...)");
+  EXPECT_LT(digested_reads, SectorsFor(kRecorded) + 20);
+  EXPECT_LE(largest, u64{1} << 20);
+
+  u64 load_reads = 0;
+  DiscImage disc;
+  disc.OpenSource(std::make_unique<WatchedSource>(image, size, std::set<u64>{}, load_reads));
+  IsoFile file;
+  ASSERT_EQ(FindDiscFileOrFault(disc, ParseSystemCnf(disc), file), DiscFileFault::kNone);
+  load_reads = 0;
+  std::string problem;
+  const std::optional<ElfFile> elf = ReadElfFile("BOOT", ElfSourceOnDisc(disc, file), problem);
+  ASSERT_TRUE(elf) << problem;
+  EXPECT_EQ(LoadedByte(*elf, 0x1003), 4);
+  EXPECT_EQ(LoadedByte(*elf, 0x1004), 0);
+  EXPECT_LT(load_reads, 5u);
+}
+
+TEST(BootCheck, NamesTheRootWhereTheBootLineNamesIt) {
+  DiscImage disc;
+  disc.OpenMemory(test::IsoBuilder().AddText("SYSTEM.CNF", "BOOT2 = cdrom0:\\\r\n").Build());
+  std::string error;
+  EXPECT_FALSE(CheckBootDisc(disc, "SLUS_299.06", "", &error));
+  EXPECT_EQ(error, "boots the root directory instead of SLUS_299.06");
+  // As a developer's start checks it, by the name that the disc gives.
+  EXPECT_FALSE(CheckBootDisc(disc, BootFileName(ParseSystemCnf(disc)), "", &error));
+  EXPECT_EQ(error, "damaged or incomplete: the root directory is not an ELF file");
+  EXPECT_EQ(BootFileLabel("\\;1"), "\\;1");
 }
 
 }  // namespace
