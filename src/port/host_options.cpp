@@ -183,10 +183,6 @@ constexpr Action kPath = {1, [](H& options, Values values) {
                           }};
 
 template <auto kField>
-constexpr Action kTextList = {
-    1, [](H& options, Values values) { (options.*kField).push_back(values[0]); }};
-
-template <auto kField>
 constexpr Action kNumber = {1, [](H& options, Values values) {
                               auto& field = options.*kField;
                               field = ToNumber<std::remove_reference_t<decltype(field)>>(values[0]);
