@@ -7,6 +7,7 @@
 #include "base/game_identity.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "runtime/services/pad/input_script.h"
 
 namespace ps2host {
 namespace {
@@ -22,6 +23,22 @@ struct MalformedNumber {
 struct UsageError {
   std::string text;
 };
+
+// A number that stands for none: the line names the option, the number and this text.
+struct NoValue {
+  std::string value;
+  const char* wanted;
+};
+
+// The same for an empty path.
+struct EmptyPath {
+  const char* wanted;
+};
+
+constexpr char kCount[] = "a number of 0 or more";
+constexpr char kFrame[] = "a frame number of 0 or more";
+constexpr char kFile[] = "a file's path";
+constexpr char kDirectory[] = "a directory's path";
 
 template <class T>
 T ToNumber(std::string_view text, int base = 10) {
@@ -67,11 +84,19 @@ void AddPress(H& options, Values values) {
 }
 
 void AddKey(H& options, Values values) {
+  const UsageError malformed{Format("--key %s: KEY@FROM[-TO]", values[0].c_str())};
   const auto [key, range] = CutAt(values[0], '@');
-  if (!range) return Log("--key %s: KEY@FROM[-TO]", values[0].c_str());
+  if (!range || !IsScriptKeyName(key)) throw malformed;
   const auto [from, to] = ToFrameRange(*range);
-  if (to < from) return Log("--key %s: KEY@FROM[-TO]", values[0].c_str());
+  if (to < from) throw malformed;
   options.keys.push_back({std::string(key), from, to, values[0]});
+}
+
+void AddMouse(H& options, Values values) {
+  if (!ParseScriptedMouse(values[0])) {
+    throw UsageError{Format("--mouse %s: FRAME:X,Y[,L|R|U|D]", values[0].c_str())};
+  }
+  options.mouse_events.push_back(values[0]);
 }
 
 // KEY=VALUE
@@ -86,7 +111,7 @@ void AddScheduledSetting(H& options, Values values) {
   const auto [key, rest] = CutAt(values[0], '=');
   const size_t at = rest ? rest->rfind('@') : std::string_view::npos;
   if (at == std::string_view::npos) {
-    return Log("--setting-at %s: KEY=VALUE@FRAME", values[0].c_str());
+    throw UsageError{Format("--setting-at %s: KEY=VALUE@FRAME", values[0].c_str())};
   }
   options.scheduled_settings.push_back(
       {std::string(key), std::string(rest->substr(0, at)), ToNumber<u64>(rest->substr(at + 1))});
@@ -107,9 +132,16 @@ void SetVuSnapshot(H& options, Values values) {
   options.vu_snapshot_run = ToNumber<u32>(values[2]);
 }
 
+template <class T>
+T ToCount(const std::string& text, const char* wanted) {
+  const T number = ToNumber<T>(text);
+  if (number < 0) throw NoValue{text, wanted};
+  return number;
+}
+
 void SetSampleFrom(H& options, Values values) {
   options.sample = true;
-  options.sample_from = ToNumber<i64>(values[0]);
+  options.sample_from = ToCount<i64>(values[0], kFrame);
 }
 
 // A limit of no time at all would stop every run before it began.
@@ -143,15 +175,26 @@ constexpr Action kFlag = {0, [](H& options, Values) { ((options.*kFields = true)
 template <auto kField>
 constexpr Action kText = {1, [](H& options, Values values) { options.*kField = values[0]; }};
 
-template <auto kField>
-constexpr Action kTextList = {
-    1, [](H& options, Values values) { (options.*kField).push_back(values[0]); }};
+// An empty path would stand for no option at all, or for the current directory.
+template <auto kField, const char* kWanted>
+constexpr Action kPath = {1, [](H& options, Values values) {
+                            if (values[0].empty()) throw EmptyPath{kWanted};
+                            options.*kField = values[0];
+                          }};
 
 template <auto kField>
 constexpr Action kNumber = {1, [](H& options, Values values) {
                               auto& field = options.*kField;
                               field = ToNumber<std::remove_reference_t<decltype(field)>>(values[0]);
                             }};
+
+// Of checks, entries or frames: below 0 is none.
+template <auto kField, const char* kWanted>
+constexpr Action kCountOf = {1, [](H& options, Values values) {
+                               auto& field = options.*kField;
+                               field = ToCount<std::remove_reference_t<decltype(field)>>(values[0],
+                                                                                         kWanted);
+                             }};
 
 template <auto kField>
 constexpr Action kAddressList = {1, [](H& options, Values values) {
@@ -168,7 +211,7 @@ constexpr Option kOptions[] = {
     {"--disc", kText<&H::disc>, true},
     {"--game", kText<&H::disc>, true},
     {"--data", kText<&H::data>, true},
-    {"--memcard", kText<&H::memcard>},
+    {"--memcard", kPath<&H::memcard, kDirectory>},
     {"--no-memcard", {0, ForgetMemcard}},
     {"--setting", {1, AddSetting}},
     {"--setting-at", {1, AddScheduledSetting}},
@@ -182,9 +225,9 @@ constexpr Option kOptions[] = {
     {"--gpu-shadow-rtt", kFlag<&H::gpu_shadow, &H::gpu_shadow_rtt>},
     {"--gpu-show", kFlag<&H::gpu_shadow, &H::gpu_shadow_rtt, &H::gpu_show>},
     {"--audio", kFlag<&H::audio>},
-    {"--audio-wav", kText<&H::audio_wav>},
+    {"--audio-wav", kPath<&H::audio_wav, kFile>},
 
-    {"--budget", kNumber<&H::budget>},
+    {"--budget", kCountOf<&H::budget, kCount>},
     {"--timeout", {1, SetTimeout}},
     {"--virtual-time", kFlag<&H::virtual_time>},
     {"--paced", kFlag<&H::paced>},
@@ -195,35 +238,35 @@ constexpr Option kOptions[] = {
 
     {"--press", {1, AddPress}},
     {"--key", {1, AddKey}},
-    {"--mouse", kTextList<&H::mouse_events>},
-    {"--record-input", kText<&H::record_input>},
-    {"--replay-input", kText<&H::replay_input>},
+    {"--mouse", {1, AddMouse}},
+    {"--record-input", kPath<&H::record_input, kFile>},
+    {"--replay-input", kPath<&H::replay_input, kFile>},
 
     {"--trace", kFlag<&H::trace>},
     {"--notes", kFlag<&H::notes>},
     {"--iop-trace", kFlag<&H::iop_trace>},
-    {"--limit", kNumber<&H::limit>},
-    {"--discover", kText<&H::discover>},
+    {"--limit", kCountOf<&H::limit, kCount>},
+    {"--discover", kPath<&H::discover, kFile>},
     {"--watch", kAddressList<&H::watch>},
     {"--watch-write", kAddressList<&H::watch_write>},
     {"--peek", kAddressList<&H::peek>},
-    {"--dump-ram", kText<&H::dump_ram>},
+    {"--dump-ram", kPath<&H::dump_ram, kFile>},
 
     {"--gs-inline", kFlag<&H::gs_inline>},
     {"--gs-trace", kFlag<&H::gs_trace>},
-    {"--gs-trace-frame", kNumber<&H::gs_trace_frame>},
-    {"--gs-dump-frame", kNumber<&H::gs_dump_frame>},
-    {"--frames", kText<&H::frames>},
-    {"--frames-every", kNumber<&H::frames_every>},
-    {"--frames-from", kNumber<&H::frames_from>},
-    {"--frames-limit", kNumber<&H::frames_limit>},
+    {"--gs-trace-frame", kCountOf<&H::gs_trace_frame, kFrame>},
+    {"--gs-dump-frame", kCountOf<&H::gs_dump_frame, kFrame>},
+    {"--frames", kPath<&H::frames, kDirectory>},
+    {"--frames-every", kCountOf<&H::frames_every, kCount>},
+    {"--frames-from", kCountOf<&H::frames_from, kFrame>},
+    {"--frames-limit", kCountOf<&H::frames_limit, kCount>},
 
     {"--vif1-sync", kFlag<&H::vif1_sync>},
     {"--check-guesses", kFlag<&H::check_guesses>},
     {"--vu-interpret", kFlag<&H::vu_interpret>},
     {"--vu-exact", kFlag<&H::vu_exact>},
     {"--vu-fast", kFlag<&H::vu_fast>},
-    {"--vu-record", kText<&H::vu_record>},
+    {"--vu-record", kPath<&H::vu_record, kFile>},
     {"--vu-snapshot", {3, SetVuSnapshot}},
 
     {"--sample", kFlag<&H::sample>},
@@ -233,7 +276,7 @@ constexpr Option kOptions[] = {
     {"--sample-renderer", kFlag<&H::sample, &H::sample_renderer>},
 
     {"--gs-replay", {2, SetGsReplay}},
-    {"--vu-bench", kText<&H::vu_bench>},
+    {"--vu-bench", kPath<&H::vu_bench, kFile>},
 };
 
 // Applies the argument at the front of `rest`. Returns how many it used, 0 for an unknown option.
@@ -283,6 +326,12 @@ std::optional<HostOptions> ParseHostOptions(std::span<const std::string> argumen
     return std::nullopt;
   } catch (const UsageError& error) {
     Log("%s", error.text.c_str());
+    return std::nullopt;
+  } catch (const NoValue& error) {
+    Log("%s %s: %s", arguments[0].c_str(), error.value.c_str(), error.wanted);
+    return std::nullopt;
+  } catch (const EmptyPath& error) {
+    Log("%s needs %s", arguments[0].c_str(), error.wanted);
     return std::nullopt;
   }
   return options;

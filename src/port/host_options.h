@@ -68,7 +68,7 @@ struct HostOptions {
   // Scripted input.
   std::vector<PressScript> presses;
   std::vector<KeyScript> keys;
-  std::vector<std::string> mouse_events;  // FRAME:X,Y[,L|R|U|D], not yet checked
+  std::vector<std::string> mouse_events;  // FRAME:X,Y[,L|R|U|D]
   std::string record_input;
   std::string replay_input;
 
@@ -124,7 +124,8 @@ struct HostOptions {
 };
 
 // Takes the arguments after the program's name. An unknown option, one without its values, a
-// malformed number or a malformed --press or --setting is logged, and gives nothing.
+// malformed number or script, a count or a frame below 0 or an empty path is logged, and gives
+// nothing.
 std::optional<HostOptions> ParseHostOptions(std::span<const std::string> arguments);
 
 }  // namespace ps2host

@@ -37,21 +37,29 @@ TEST(HostOptions, ValuesReachTheirFields) {
               FieldsAre("in.bin", "out"));
 }
 
-TEST(HostOptions, ScriptsAreTakenApartAndMalformedOnesSkipped) {
-  test::LogCapture log;
+TEST(HostOptions, ScriptsAreTakenApart) {
   const HostOptions options = Parse(
-      "--press cross@100 --press up@1-2:0 --press l1@3:999 --key tab@4-9 --key tab --key q@9-4 "
-      "--setting-at mail=a@b@60 --setting-at vsync=on --setting-at a@1=b");
+      "--press cross@100 --press up@1-2:0 --press l1@3:999 --key tab@4-9 --key 0x78@5 "
+      "--mouse 3:0.5,0.25,R --mouse 4:1,2 --setting-at mail=a@b@60");
   EXPECT_THAT(options.presses, ElementsAre(FieldsAre("cross", 100, 105, 255),
                                            FieldsAre("up", 1, 2, 1), FieldsAre("l1", 3, 8, 255)));
-  EXPECT_THAT(options.keys, ElementsAre(FieldsAre("tab", 4, 9, "tab@4-9")));
+  EXPECT_THAT(options.keys,
+              ElementsAre(FieldsAre("tab", 4, 9, "tab@4-9"), FieldsAre("0x78", 5, 10, "0x78@5")));
+  EXPECT_THAT(options.mouse_events, ElementsAre("3:0.5,0.25,R", "4:1,2"));
   EXPECT_THAT(options.scheduled_settings, ElementsAre(FieldsAre("mail", "a@b", 60)));
-  EXPECT_EQ(log.Take(),
-            "--key tab: KEY@FROM[-TO]\n--key q@9-4: KEY@FROM[-TO]\n"
-            "--setting-at vsync=on: KEY=VALUE@FRAME\n"
-            "--setting-at a@1=b: KEY=VALUE@FRAME\n");
   EXPECT_EQ(Parse("--fast-until 600").fast_multiplier, 8u);
   EXPECT_EQ(Parse("--fast-until 600:0").fast_multiplier, 1u);
+}
+
+// Below them the values stand for none; these are the first that are values.
+TEST(HostOptions, CountsAndFramesBeginAtZero) {
+  const HostOptions options = Parse(
+      "--budget 0 --limit 0 --frames-every 0 --frames-from 0 --frames-limit 0 --gs-trace-frame 0 "
+      "--gs-dump-frame 0 --sample-from 0");
+  EXPECT_EQ(std::tie(options.budget, options.limit, options.frames_every, options.frames_from,
+                     options.frames_limit, options.gs_trace_frame, options.gs_dump_frame,
+                     options.sample_from),
+            std::tuple(0, 0, 0, 0, 0, 0, 0, 0));
 }
 
 TEST(HostOptions, UsageErrorsNameTheOptionAndStartNothing) {
@@ -68,6 +76,37 @@ TEST(HostOptions, UsageErrorsNameTheOptionAndStartNothing) {
       {"game --disc x --press start", "--press start: BUTTON@FROM[-TO][:PRESSURE]"},
       {"game --disc x --press up@9-2", "--press up@9-2: BUTTON@FROM[-TO][:PRESSURE]"},
       {"game --disc x --setting vsync", "--setting vsync: KEY=VALUE\n"},
+      {"game --disc x --budget -5", "--budget -5: a number of 0 or more\n"},
+      {"game --disc x --limit -5", "--limit -5: a number of 0 or more\n"},
+      {"game --disc x --frames-every -5", "--frames-every -5: a number of 0 or more\n"},
+      {"game --disc x --frames-from -5", "--frames-from -5: a frame number of 0 or more\n"},
+      {"game --disc x --frames-limit -5", "--frames-limit -5: a number of 0 or more\n"},
+      {"game --disc x --gs-trace-frame -1", "--gs-trace-frame -1: a frame number of 0 or more\n"},
+      {"game --disc x --gs-dump-frame -5", "--gs-dump-frame -5: a frame number of 0 or more\n"},
+      {"game --disc x --sample-from -5", "--sample-from -5: a frame number of 0 or more\n"},
+      {"game --disc x --key ", "--key : KEY@FROM[-TO]\n"},
+      {"game --disc x --key abc", "--key abc: KEY@FROM[-TO]\n"},
+      {"game --disc x --key a@50-10", "--key a@50-10: KEY@FROM[-TO]\n"},
+      {"game --disc x --key shift@5", "--key shift@5: KEY@FROM[-TO]\n"},
+      {"game --disc x --key a@x", "--key: \"x\" is not a number"},
+      {"game --disc x --mouse ", "--mouse : FRAME:X,Y[,L|R|U|D]\n"},
+      {"game --disc x --mouse abc", "--mouse abc: FRAME:X,Y[,L|R|U|D]\n"},
+      {"game --disc x --mouse 1:2", "--mouse 1:2: FRAME:X,Y[,L|R|U|D]\n"},
+      {"game --disc x --mouse 5:1,2,X", "--mouse 5:1,2,X: FRAME:X,Y[,L|R|U|D]\n"},
+      {"game --disc x --mouse -5:1,2", "--mouse -5:1,2: FRAME:X,Y[,L|R|U|D]\n"},
+      {"game --disc x --setting-at ", "--setting-at : KEY=VALUE@FRAME\n"},
+      {"game --disc x --setting-at vsync=on", "--setting-at vsync=on: KEY=VALUE@FRAME\n"},
+      {"game --disc x --setting-at a@50-10", "--setting-at a@50-10: KEY=VALUE@FRAME\n"},
+      {"game --disc x --setting-at a@1=b", "--setting-at a@1=b: KEY=VALUE@FRAME\n"},
+      {"game --disc x --memcard ", "--memcard needs a directory's path\n"},
+      {"game --disc x --audio-wav ", "--audio-wav needs a file's path\n"},
+      {"game --disc x --record-input ", "--record-input needs a file's path\n"},
+      {"game --disc x --replay-input ", "--replay-input needs a file's path\n"},
+      {"game --disc x --dump-ram ", "--dump-ram needs a file's path\n"},
+      {"game --disc x --discover ", "--discover needs a file's path\n"},
+      {"game --disc x --frames ", "--frames needs a directory's path\n"},
+      {"game --disc x --vu-record ", "--vu-record needs a file's path\n"},
+      {"game --vu-bench ", "--vu-bench needs a file's path\n"},
       {"game --disc x --limit 3x", "--limit: \"3x\" is not a number"},
       {"game --disc x --timeout 4294967296", "--timeout: \"4294967296\" is not a number"},
       {"game --disc x --peek 0xG", "--peek: \"0xG\" is not a number"},

@@ -188,7 +188,7 @@ TEST_F(PeerIdentity, TheRolesComeFromWhoseIdentityArrivedFirstAndTiesFromTheNode
   }
 }
 
-TEST_F(PeerIdentity, AnotherProgramACancelOrASilentPeerEndTheExchange) {
+TEST_F(PeerIdentity, AnotherProgramOrTheCancelEndsTheExchange) {
   PlayPeer("GV2IX", 1);
   EXPECT_EQ(ExchangePeerIdentity(0), 1);
   EXPECT_EQ(sends.size(), 1u);  // the role is not sent

@@ -267,7 +267,9 @@ class Executable(unittest.TestCase):
         disc = self.disc(self.home / "game.iso")
         for mistake in (["--nonsense"], ["--timeout"], ["--timeout", "0"], ["--until-frame", "0"],
                         ["--press", "start"], ["--setting", "vsync"], ["-x"], ["--game="],
-                        ["--data="], ["--data", ""]):
+                        ["--data="], ["--data", ""], ["--budget", "-5"], ["--frames-from", "-5"],
+                        ["--key", "abc"], ["--mouse", ""], ["--setting-at", "a@50-10"],
+                        ["--memcard", ""], ["--vu-bench", ""]):
             self.assertEqual(self.exit_code("--game", disc, "--data", self.data, *mistake), 64)
             self.assertIn("usage: ", self.output())
         self.assertFalse((self.data / "crash reports").exists())
@@ -275,6 +277,15 @@ class Executable(unittest.TestCase):
                                         self.root / "no/ram.bin"), 0)
         self.assertIn("EE RAM not written: cannot write " + native(self.root / "no/ram.bin"),
                       self.output())
+
+    def test_the_vu_bench_refuses_a_memory_dump_in_one_line(self):
+        ram = self.root / "ram.bin"
+        self.assertEqual(self.exit_code(self.elf(FLOAT_ABSOLUTE_VALUE), "--dump-ram", ram), 0)
+        self.assertEqual(ram.stat().st_size, 32 << 20)
+        self.assertEqual(self.exit_code("--vu-bench", ram), 65)
+        lines = self.output().splitlines()
+        self.assertTrue(lines[-1].startswith(f"vu: {native(ram)} is no file of VU runs: "), lines)
+        self.assertEqual([line for line in lines if line.startswith("vu: ")], lines[-1:])
 
     def test_a_data_folder_that_takes_no_log_is_named_on_the_console(self):
         self.home.joinpath("taken").write_text("a file where the folder should be")

@@ -20,11 +20,9 @@ TEST(ServicesWiring, RecordsScriptedInputAsTheGameSeesIt) {
   const test::ScratchDirectory directory;
   const std::string path = directory / "input.txt";
   test::LogCapture log;
-  StartWith({"--press", "cross@2-3:40", "--press", "pad0:up@1", "--key", "enter@3-3", "--key",
-             "Shift@1", "--mouse", "1:2", "--record-input", path, "--replay-input", path});
+  StartWith({"--press", "cross@2-3:40", "--press", "pad0:up@1", "--key", "enter@3-3",
+             "--record-input", path, "--replay-input", path});
   EXPECT_EQ(log.Take(),
-            "--key Shift@1: KEY@FROM[-TO]\n"
-            "--mouse 1:2: FRAME:X,Y[,L|R|U|D]\n"
             "--press: no button pad0:up\n"
             "--replay-input: nothing to read in " +
                 path + "\n");

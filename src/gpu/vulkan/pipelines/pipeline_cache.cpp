@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <system_error>
 
 #include "base/bits.h"
@@ -128,21 +129,30 @@ void PipelineCache::SaveIfDue() {
 
   last_cache_save_ = now;
   pipelines_dirty_ = false;
-  cache_writer_running_ = true;
+  // The flag is set for the thread alone: whatever fails before it runs clears it again, else the
+  // destructor would wait for no writer.
   try {
-    std::thread(SavePipelineCache, PipelineCacheSaveJob{.device = device_,
-                                                        .cache = cache_,
-                                                        .directory = directory_,
-                                                        .list_name = ListName(baked_),
-                                                        .list = ListText(),
-                                                        .running = &cache_writer_running_})
-        .detach();
+    PipelineCacheSaveJob job{.device = device_,
+                             .cache = cache_,
+                             .directory = directory_,
+                             .list_name = ListName(baked_),
+                             .list = ListText(),
+                             .running = &cache_writer_running_};
+    cache_writer_running_ = true;
+    try {
+      std::thread(SavePipelineCache, std::move(job)).detach();
+    } catch (...) {
+      cache_writer_running_ = false;
+      throw;
+    }
   } catch (const std::system_error& error) {
     // A machine short of memory or threads ends no game over a file that only saves time: a later
     // frame tries again.
-    cache_writer_running_ = false;  // else the destructor would wait for no writer
     pipelines_dirty_ = true;
     ps2host::Log("[gpu] the pipelines were not saved: no thread for the writer (%s)", error.what());
+  } catch (const std::exception& error) {
+    pipelines_dirty_ = true;
+    ps2host::Log("[gpu] the pipelines were not saved: no memory for the writer (%s)", error.what());
   }
 }
 

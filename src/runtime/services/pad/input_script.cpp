@@ -47,6 +47,8 @@ u32 KeyCode(std::string_view name) {
   return key == std::end(kScriptKeyNames) ? 0 : key->code;
 }
 
+bool IsKeyCode(u32 code) { return code >= 1 && code <= kLastKeyCode; }
+
 void ApplyAction(char action, ScriptedMouse& mouse) {
   mouse.event = true;
   switch (action) {
@@ -77,18 +79,17 @@ bool InputScript::AddPress(std::string_view name, FrameRange frames, u8 pressure
 
 bool InputScript::AddKey(std::string_view name, FrameRange frames) {
   const u32 code = KeyCode(name);
-  if (code < 1 || code > kLastKeyCode) return false;
+  if (!IsKeyCode(code)) return false;
   keys_.push_back({static_cast<i32>(code), frames});
   return true;
 }
 
 bool InputScript::AddMouse(const std::string& text) {
-  unsigned long long frame = 0;
-  float x = 0, y = 0;
-  char action[2] = "";
-  if (std::sscanf(text.c_str(), "%llu:%f,%f,%1[LRUD]", &frame, &x, &y, action) < 3) return false;
-  const auto later = std::ranges::upper_bound(mouse_events_, frame, {}, &ScriptedMouseEvent::frame);
-  mouse_events_.insert(later, {frame, x, y, action[0]});
+  const std::optional<ScriptedMouseEvent> event = ParseScriptedMouse(text);
+  if (!event) return false;
+  const auto later =
+      std::ranges::upper_bound(mouse_events_, event->frame, {}, &ScriptedMouseEvent::frame);
+  mouse_events_.insert(later, *event);
   return true;
 }
 
@@ -108,6 +109,20 @@ std::optional<ScriptedMouse> InputScript::MouseAt(u64 frame) const {
     if (event.frame == frame) ApplyAction(event.action, mouse);
   }
   return mouse;
+}
+
+bool IsScriptKeyName(std::string_view name) { return IsKeyCode(KeyCode(name)); }
+
+// All of the text: "5:1,2,l" is no click that was left out.
+std::optional<ScriptedMouseEvent> ParseScriptedMouse(const std::string& text) {
+  unsigned long long frame = 0;
+  float x = 0, y = 0;
+  char action[2] = "";
+  int end = -1;
+  const int fields =
+      std::sscanf(text.c_str(), "%llu:%f,%f%n,%1[LRUD]%n", &frame, &x, &y, &end, action, &end);
+  if (fields < 3 || end != static_cast<int>(text.size()) || text[0] == '-') return std::nullopt;
+  return ScriptedMouseEvent{frame, x, y, action[0]};
 }
 
 InputScript& GetInputScript() {

@@ -82,6 +82,10 @@ class InputScript {
 
 InputScript& GetInputScript();
 
+// What the adds above take, checked before a run begins. The mouse's text is FRAME:X,Y[,L|R|U|D].
+bool IsScriptKeyName(std::string_view name);
+std::optional<ScriptedMouseEvent> ParseScriptedMouse(const std::string& text);
+
 // The same, on the run's script and at the present frame.
 bool AddScriptedPress(const std::string& name, u64 first, u64 last, u8 pressure);
 bool AddScriptedKey(const std::string& name, u64 first, u64 last);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/clock.h"
+#include "base/log.h"
 #include "base/switches.h"
 #include "runtime/vu/hash.h"
 #include "runtime/vu/probes.h"
@@ -156,9 +157,11 @@ int TimeVuRuns(VuReplayer& replayer, VuRuns runs, int repeats) {
   return kVuToolDone;
 }
 
-int Vu::Bench(const std::string& path, int repeats, bool fast) {
-  if (SwitchPresent("PS2HOST_VU_DEPS")) return Dependencies(path);
-  if (const auto settings = SwitchText("PS2HOST_VU_SPEC")) return Speculate(path, *settings);
+namespace {
+
+int ChooseAndRunTool(const std::string& path, int repeats, bool fast) {
+  if (SwitchPresent("PS2HOST_VU_DEPS")) return Vu::Dependencies(path);
+  if (const auto settings = SwitchText("PS2HOST_VU_SPEC")) return Vu::Speculate(path, *settings);
 
   const auto runs = LoadVuRunFile(path);
   if (!runs) return kVuToolFailed;
@@ -172,6 +175,17 @@ int Vu::Bench(const std::string& path, int repeats, bool fast) {
     return steps ? StepVuRun(replayer, *runs, *steps) : FindVuStore(replayer, *runs, *pattern);
   }
   return TimeVuRuns(replayer, *runs, repeats);
+}
+
+}  // namespace
+
+int Vu::Bench(const std::string& path, int repeats, bool fast) {
+  try {
+    return ChooseAndRunTool(path, repeats, fast);
+  } catch (const VuRunFileRefused& refused) {
+    Log("vu: %s is no file of VU runs: %s", path.c_str(), refused.reason.c_str());
+    return kVuToolNotRuns;
+  }
 }
 
 }  // namespace ps2host

@@ -7,6 +7,7 @@
 #include "base/byte_reader.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "runtime/core/exceptions.h"
 #include "runtime/vu/hash.h"
 
 namespace ps2host {
@@ -20,8 +21,19 @@ u32 Fnv1a32(std::span<const u8> bytes) {
   return hash;
 }
 
-VuRunRecord ParseRecord(ByteReader reader) {
+// The recorder writes the start as the run loop wraps it, in micro memory and at a pair, and VF00
+// as no instruction can change it.
+VuRunRecord ParseRecord(ByteReader reader, size_t index) {
   VuRunRecord record{.header = reader.Read<VuRunHeader>(), .data = VuDataImage(kVu1DataLanes)};
+  const u32 start = record.header.start;
+  if (start >= Vu::kVu1MemoryBytes || start % vu::kPairBytes != 0) {
+    throw VuRunFileRefused{
+        Format("run %zu would start at %08X, which is no pair of micro memory", index, start)};
+  }
+  if (const VuVector& vf00 = record.header.vf[0]; vf00 != lifted::kVf00) {
+    throw VuRunFileRefused{Format("run %zu holds VF00 as %08X %08X %08X %08X, not as (0, 0, 0, 1)",
+                                  index, vf00[0], vf00[1], vf00[2], vf00[3])};
+  }
   const std::span<const u8> micro = reader.Bytes(Vu::kVu1MemoryBytes);
   record.micro.assign(micro.begin(), micro.end());
   for (u32& lane : record.data) lane = reader.U32();
@@ -41,12 +53,20 @@ std::optional<std::vector<VuRunRecord>> LoadVuRunFile(const std::string& path) {
   const vu::OwnedStream file = vu::OpenOwnedStream(path, "rb");
   std::vector<VuRunRecord> records;
   std::vector<u8> bytes(kRecordBytes);
-  while (file != nullptr && std::fread(bytes.data(), bytes.size(), 1, file.get()) == 1) {
-    records.push_back(ParseRecord(ByteReader(bytes)));
+  size_t got = 0;
+  while (file != nullptr &&
+         (got = std::fread(bytes.data(), 1, bytes.size(), file.get())) == bytes.size()) {
+    records.push_back(ParseRecord(ByteReader(bytes), records.size()));
   }
-  if (file != nullptr && std::ferror(file.get()) == 0) return records;
-  Log("vu: cannot read %s", path.c_str());
-  return std::nullopt;
+  if (file == nullptr || std::ferror(file.get()) != 0) {
+    Log("vu: cannot read %s", path.c_str());
+    return std::nullopt;
+  }
+  // A recording that was cut short.
+  if (got != 0) {
+    Log("vu: %s ends in %zu bytes that are no whole run; they are left out", path.c_str(), got);
+  }
+  return records;
 }
 
 void PrintReport(const char* format, ...) {
@@ -104,6 +124,18 @@ void VuReplayer::LoadAfresh(const VuRunHeader& header, std::span<const u8> micro
   unit.pipeline = {};
   unit.pipeline.current = header.flags;
   kick_hash = vu::kHashStart;
+}
+
+u64 VuReplayer::Run(u64 max_pairs) {
+  try {
+    return unit.Run(start_, max_pairs);
+  } catch (const lifted::Abort& abort) {
+    throw VuRunFileRefused{
+        abort.reason == lifted::Abort::kCop2Operation
+            ? Format("the run from %04X meets an instruction that names no operation (%08X)",
+                     start_, abort.pc)
+            : Format("the run from %04X stops at %s", start_, abort.ReasonText())};
+  }
 }
 
 u64 VuReplayer::RunTracked(VuAccessTracker& tracker) {

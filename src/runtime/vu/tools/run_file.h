@@ -16,6 +16,12 @@ inline constexpr int kVuToolDone = 0;
 inline constexpr int kVuToolFailed = 1;  // an unreadable file, or nothing found
 inline constexpr int kVuToolMismatch = 2;
 inline constexpr int kVuToolBadSwitch = 64;
+inline constexpr int kVuToolNotRuns = 65;  // the file holds something else
+
+// Thrown by the loader and by a replay when the file is not one of VU runs; Bench names the file.
+struct VuRunFileRefused {
+  std::string reason;
+};
 
 // A lane of data memory is numbered quadword * 4 + component.
 inline constexpr u32 kVu1Quadwords = Vu::kVu1MemoryBytes / sizeof(VuVector);
@@ -38,7 +44,8 @@ struct VuRunRecord {
   VuProgramKey program;
 };
 
-// Drops a partial record at the end. Logs the fault and gives nothing when the file does not open.
+// Drops a partial record at the end, and says so. Logs the fault and gives nothing when the file
+// cannot be read; throws VuRunFileRefused for a record that no run could have left.
 std::optional<std::vector<VuRunRecord>> LoadVuRunFile(const std::string& path);
 
 void PrintReport(const char* format, ...) GV2_PRINTF(1, 2);
@@ -77,8 +84,9 @@ class VuReplayer {
     LoadAfresh(record.header, record.micro, record.data);
   }
 
-  // From the start address of the run that was loaded last.
-  u64 Run(u64 max_pairs = kVuRunLimit) { return unit.Run(start_, max_pairs); }
+  // From the start address of the run that was loaded last. Code that the unit cannot run throws
+  // VuRunFileRefused: a recorded run once ran it.
+  u64 Run(u64 max_pairs = kVuRunLimit);
   u64 RunTracked(VuAccessTracker& tracker);
 
   VuRunHeader Registers() const { return VuRunHeader::Capture(unit, start_); }

@@ -134,6 +134,60 @@ TEST_F(VuTools, AFileWithoutAWholeRecordHasNoRuns) {
   EXPECT_EQ(Bench(1), "");
 }
 
+// A memory dump, a list of programs or a damaged file holds records that no run left: each is
+// refused in one line, by every tool, and a recording that was cut short keeps its whole runs.
+TEST_F(VuTools, WhatNoRunLeftIsRefusedInOneLine) {
+  constexpr size_t kRecord = 33452, kMicro = 684;
+  Record({kScale, kCount});
+  const std::vector<u8> runs = test::ReadBytes(path);
+  const auto with = [&](size_t offset, u32 word) {
+    std::vector<u8> changed = runs;
+    std::memcpy(&changed[offset], &word, sizeof word);
+    return changed;
+  };
+  const std::string refused = "vu: " + path + " is no file of VU runs: ";
+  const std::string no_instruction =
+      refused + "the run from 0080 meets an instruction that names no operation (4A0007FF)\n";
+  struct Case {
+    std::vector<u8> file;
+    const char* tool;  // the switch that chooses it, besides the timing
+    std::string line;
+  };
+  const Case cases[] = {
+      {std::vector<u8>(kRecord, '0'), nullptr,
+       refused + "run 0 would start at 30303030, which is no pair of micro memory\n"},
+      {with(kRecord, kCount + 4), nullptr,
+       refused + "run 1 would start at 00000084, which is no pair of micro memory\n"},
+      {with(0, 0x4000), "PS2HOST_VU_DEPS",
+       refused + "run 0 would start at 00004000, which is no pair of micro memory\n"},
+      {std::vector<u8>(kRecord), nullptr,
+       refused + "run 0 holds VF00 as 00000000 00000000 00000000 00000000, not as (0, 0, 0, 1)\n"},
+      {with(kRecord + 28 + 4, 1), "PS2HOST_VU_FIND",
+       refused + "run 1 holds VF00 as 00000000 00000001 00000000 3F800000, not as (0, 0, 0, 1)\n"},
+      // The upper half of run 1's first pair names no operation: function 3F, D 1F.
+      {with(kRecord + kMicro + kCount + 4, 0x7FF), nullptr, no_instruction},
+      {with(kRecord + kMicro + kCount + 4, 0x7FF), "PS2HOST_VU_DEPS", no_instruction},
+      {with(kRecord + kMicro + kCount + 4, 0x7FF), "PS2HOST_VU_FIND", no_instruction},
+  };
+  for (const auto& [file, tool, line] : cases) {
+    directory.Write("runs.bin", file);
+    if (tool != nullptr) SetEnv(tool, "1,2,3,4");  // the pattern of FIND; DEPS takes any value
+    EXPECT_EQ(Bench(kVuToolNotRuns), "") << line;
+    EXPECT_EQ(log.Take(), line);
+    if (tool != nullptr) platform::UnsetEnv(tool);
+  }
+
+  std::vector<u8> cut_short = runs;
+  cut_short.resize(runs.size() + 100);
+  directory.Write("runs.bin", cut_short);
+  EXPECT_THAT(Bench(), StartsWith("vu-bench: 2 runs, "));
+  EXPECT_EQ(log.Take(),
+            "vu: " + path + " ends in 100 bytes that are no whole run; they are left out\n");
+  directory.Write("runs.bin", "");
+  EXPECT_THAT(Bench(), StartsWith("vu-bench: 0 runs, 0 pairs, "));
+  EXPECT_EQ(log.Take(), "");
+}
+
 TEST_F(VuTools, TimingHashesTheSameStateOnEveryEngine) {
   Record({kScale, kCount, kLoop, kCount});
   const auto from = [](const std::string& output, const char* word) {
