@@ -100,6 +100,7 @@ DiscType DiscImage::Type() const {
 
 bool DiscImage::ReadBytes(u64 offset, u64 length, u8* out) const {
   if (!source_ || offset > source_->Size() || length > source_->Size() - offset) return false;
+  if (stop_ && stop_->load(std::memory_order_relaxed)) return false;
   return length == 0 || source_->Read(offset, {out, length});
 }
 
