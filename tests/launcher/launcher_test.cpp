@@ -385,7 +385,7 @@ TEST_F(LauncherState, StopsTheReadsOfTheChecksItLetsGo) {
   for (const std::string& path : {first, second, last}) {
     launcher.StartDiscCheck(path, true);
     requests.push_back(launcher.pending_disc);
-    slow.AwaitReads(path, 1);
+    slow.AwaitHeld(path);
   }
   slow.OpenGate();
   AwaitDisc(launcher);
@@ -412,13 +412,42 @@ TEST_F(LauncherState, StopsTheReadsOfTheChecksItLetsGo) {
   Settings::SetUnsaved("update_check", "off");
   LattorinLauncher& searching = Make();
   PrepareLauncher(searching);
-  slow_search.AwaitReads(found, 1);
+  slow_search.AwaitHeld(found);
   searching.StartDiscCheck(Iso(scratch_, "elsewhere/right.iso", "SLUS_299.06"), true);
   AwaitDisc(searching);
   EXPECT_EQ(searching.disc.state, Verified);
   slow_search.OpenGate();
   slow_search.AwaitClosed(found);
   EXPECT_EQ(slow_search.Reads(found), 1);
+}
+
+// A check let go of in the middle of the read of a large boot file: that read stops too, a piece
+// after the one under way, rather than reading the file on to its end.
+TEST_F(LauncherState, StopsALongReadOfACheckItLetsGo) {
+  const std::vector<u8> boot(4 << 20, 0xB7);
+  const std::vector<u8> bytes = test::IsoBuilder().Boot("SLUS_299.06", boot).Build();
+  const std::vector<u8> mark(4096, 0xB7);
+  const u64 start = std::ranges::search(bytes, mark).begin() - bytes.begin();
+  const u64 end = start + boot.size();
+  SlowDiscs slow;
+  const std::string long_read =
+      slow.Add(scratch_.Write("long.iso", bytes), start + boot.size() / 2);
+  GetLauncherHooks().open_disc_image = slow.Opener();
+  LattorinLauncher& launcher = Make();
+  launcher.StartDiscCheck(long_read, true);
+  const std::shared_ptr<DiscCheckHandOver> request = launcher.pending_disc;
+  slow.AwaitHeld(long_read);
+  launcher.StartDiscCheck(Iso(scratch_, "right.iso", "SLUS_299.06"), true);
+  slow.OpenGate();
+  AwaitDisc(launcher);
+  EXPECT_EQ(launcher.disc.state, Verified);
+  for (bool ended = false; !ended;) {
+    std::this_thread::yield();
+    std::lock_guard lock(request->mutex);
+    ended = request->ended;
+  }
+  EXPECT_TRUE(slow.ReadByte(long_read, start));
+  EXPECT_FALSE(slow.ReadByte(long_read, end - 1));
 }
 
 TEST_F(LauncherState, DropsTheLateResultOfACheckLeftBehind) {

@@ -89,11 +89,11 @@ TEST(LauncherWindow, NamesWhyAChosenPathCannotBeReadAndStopsTheChecksLetGo) {
            other_user.reset();
            return choose(images[0]);
          }},
-        {"first image read", [&] { return slow.Reads(images[0]) >= 1; },
+        {"first image read", [&] { return slow.Held(images[0]); },
          [&] { return choose(images[1]); }},
-        {"second image read", [&] { return slow.Reads(images[1]) >= 1; },
+        {"second image read", [&] { return slow.Held(images[1]); },
          [&] { return choose(images[2]); }},
-        {"last image read", [&] { return slow.Reads(images[2]) >= 1; },
+        {"last image read", [&] { return slow.Held(images[2]); },
          [&]() -> std::optional<ps2gpu::MouseLook> {
            slow.OpenGate();
            return std::nullopt;

@@ -33,8 +33,9 @@ class DiscImage {
   void OpenSource(std::unique_ptr<ImageSource> source);
   void Close();
   // From now on, and across Open and Close, every read fails once `*stop` is set: a check that
-  // nobody waits for any more ends at its next read. Null reads on for good. The flag must outlive
-  // the reads.
+  // nobody waits for any more ends at its next read. A long read asks the source for a piece at a
+  // time, and fails at the piece after the stop. Null reads on for good. The flag must outlive the
+  // reads.
   void StopReadsWhen(const std::atomic<bool>* stop) { stop_ = stop; }
 
   bool IsOpen() const { return source_ != nullptr; }
