@@ -46,9 +46,14 @@ std::string RegionOfBootFile(const std::string& boot_file) {
   return {};
 }
 
-DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& expected_boot_file,
-                                    const std::string& expected_digest,
-                                    const std::atomic<bool>* stop) {
+namespace {
+
+using DiscOpener = decltype(LauncherHooks::open_disc_image);
+
+// VerifyDiscImageText, with the image opened by `open_image` unless that is empty.
+DiscCheckResult VerifyDiscImage(const std::string& path, const std::string& expected_boot_file,
+                                const std::string& expected_digest, const std::atomic<bool>* stop,
+                                const DiscOpener& open_image) {
   DiscCheckResult result;
   result.path = path;
   if (path.empty()) return result;
@@ -71,9 +76,8 @@ DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& 
 
   ps2host::DiscImage image;
   image.StopReadsWhen(stop);
-  const auto& open_hook = GetLauncherHooks().open_disc_image;
   const auto open = [&](std::string* reason) {
-    return open_hook ? open_hook(image, path, reason) : image.Open(path, reason);
+    return open_image ? open_image(image, path, reason) : image.Open(path, reason);
   };
   // The reader's reason, such as a CHD whose hunk map goes round in a loop, follows as a sentence
   // of its own: the player sees what is wrong with the file.
@@ -141,11 +145,25 @@ DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& 
   return result;
 }
 
+}  // namespace
+
+DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& expected_boot_file,
+                                    const std::string& expected_digest,
+                                    const std::atomic<bool>* stop) {
+  return VerifyDiscImage(path, expected_boot_file, expected_digest, stop, nullptr);
+}
+
 namespace {
 
+// On the UI thread: the worker gets copies of the stand-ins, which the UI thread may change later.
 DiscVerifier VerifierInUse() {
-  const DiscVerifier& hook = GetLauncherHooks().verify_disc;
-  return hook ? hook : DiscVerifier(VerifyDiscImageText);
+  const LauncherHooks& hooks = GetLauncherHooks();
+  if (hooks.verify_disc) return hooks.verify_disc;
+  if (!hooks.open_disc_image) return VerifyDiscImageText;
+  return [open = hooks.open_disc_image](const std::string& path, const std::string& boot_file,
+                                        const std::string& digest, const std::atomic<bool>* stop) {
+    return VerifyDiscImage(path, boot_file, digest, stop, open);
+  };
 }
 
 // Hands a worker's result over. After this the worker touches nothing shared but its record.

@@ -60,7 +60,7 @@ struct DiscCheckResult {
 };
 
 // Any thread. Opens a reader of its own. Once `*stop` is set, the reader's next read fails and the
-// check ends with a result that nobody reads; a read already under way is waited for.
+// check ends with a result that nobody reads; the piece of a read already under way is waited for.
 DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& expected_boot_file,
                                     const std::string& expected_digest,
                                     const std::atomic<bool>* stop = nullptr);
@@ -236,11 +236,10 @@ class LattorinLauncher {
 };
 
 // Stand-ins for the disc check, for where its reader's bytes come from and for the disc image
-// dialog; each one left empty is the real one. A worker takes its copy of `verify_disc` when it
-// starts.
+// dialog; each one left empty is the real one. A worker takes its copy when it starts.
 struct LauncherHooks {
   DiscVerifier verify_disc;
-  // As DiscImage::Open, for VerifyDiscImageText.
+  // As DiscImage::Open, for the checks on the disc worker while `verify_disc` is empty.
   std::function<bool(ps2host::DiscImage& image, const std::string& path, std::string* error)>
       open_disc_image;
   std::function<std::string(const std::string& title)> choose_disc_file;

@@ -31,6 +31,10 @@ class UnusablePaths {
     if (mkfifo(pipe.path.c_str(), 0644) != 0) throw std::runtime_error("no named pipe");
     std::filesystem::create_symlink("self.iso", self_link.path);
     std::filesystem::permissions(locked_folder_, std::filesystem::perms::none);
+    // Only the locked folder keeps the other user out.
+    std::filesystem::permissions(
+        scratch.path(), std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+        std::filesystem::perm_options::add);
   }
   // The folder opens again, so that it can be removed.
   ~UnusablePaths() {
