@@ -45,15 +45,26 @@ std::string RegionOfBootFile(const std::string& boot_file) {
   return {};
 }
 
-DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& expected_boot_file,
-                                    const std::string& expected_digest) {
+namespace {
+
+using DiscOpener = decltype(LauncherHooks::open_disc_image);
+
+// VerifyDiscImageText, with the image opened by `open_image` unless that is empty.
+DiscCheckResult VerifyDiscImage(const std::string& path, const std::string& expected_boot_file,
+                                const std::string& expected_digest, const std::atomic<bool>* stop,
+                                const DiscOpener& open_image) {
   DiscCheckResult result;
   result.path = path;
   if (path.empty()) return result;
 
+  // Only nothing at the path, or a folder, is no file. What else cannot be used (a pipe, a link
+  // that leads round in a loop, a folder that may not be entered) is the reader's to refuse, with
+  // its reason: the same one that a start without the launcher gives.
   std::error_code error;
   const std::filesystem::path file = ps2host::ToPath(path);
-  if (!std::filesystem::is_regular_file(file, error) || error) {
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (status.type() == std::filesystem::file_type::not_found ||
+      std::filesystem::is_directory(status)) {
     return Fail(std::move(result), NoFile, "There's no file at that path.");
   }
   const std::uintmax_t size = std::filesystem::file_size(file, error);
@@ -63,9 +74,13 @@ DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& 
   }
 
   ps2host::DiscImage image;
+  image.StopReadsWhen(stop);
+  const auto open = [&](std::string* reason) {
+    return open_image ? open_image(image, path, reason) : image.Open(path, reason);
+  };
   // The reader's reason, such as a CHD whose hunk map goes round in a loop, follows as a sentence
   // of its own: the player sees what is wrong with the file.
-  if (std::string reason; !image.Open(path, &reason)) {
+  if (std::string reason; !open(&reason)) {
     std::string message = "This file isn't a disc image the launcher can read.";
     if (!reason.empty()) {
       reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
@@ -134,11 +149,25 @@ DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& 
   return result;
 }
 
+}  // namespace
+
+DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& expected_boot_file,
+                                    const std::string& expected_digest,
+                                    const std::atomic<bool>* stop) {
+  return VerifyDiscImage(path, expected_boot_file, expected_digest, stop, nullptr);
+}
+
 namespace {
 
+// On the UI thread: the worker gets copies of the stand-ins, which the UI thread may change later.
 DiscVerifier VerifierInUse() {
-  const DiscVerifier& hook = GetLauncherHooks().verify_disc;
-  return hook ? hook : DiscVerifier(VerifyDiscImageText);
+  const LauncherHooks& hooks = GetLauncherHooks();
+  if (hooks.verify_disc) return hooks.verify_disc;
+  if (!hooks.open_disc_image) return VerifyDiscImageText;
+  return [open = hooks.open_disc_image](const std::string& path, const std::string& boot_file,
+                                        const std::string& digest, const std::atomic<bool>* stop) {
+    return VerifyDiscImage(path, boot_file, digest, stop, open);
+  };
 }
 
 // Hands a worker's result over. After this the worker touches nothing shared but its record.
@@ -156,7 +185,8 @@ struct DiscCheckJob {
 };
 
 void DiscCheckWorker(DiscCheckJob job) {
-  HandOverDiscResult(*job.hand_over, job.verify(job.path, job.boot_file, job.digest));
+  HandOverDiscResult(*job.hand_over,
+                     job.verify(job.path, job.boot_file, job.digest, &job.hand_over->dropped));
 }
 
 bool IsDiscExtension(const std::filesystem::path& file) {
@@ -177,7 +207,7 @@ struct DiscSearchJob {
 
 // The first image of the folders, in their order and as each lists its files, that checks out;
 // else the result of no image chosen. Links and folders are passed over. A request that has been
-// dropped stops at the next file.
+// dropped stops at its next read, and before the next file.
 void DiscSearchWorker(DiscSearchJob job) {
   const std::atomic<bool>& dropped = job.hand_over->dropped;
   for (const std::string& folder : job.folders) {
@@ -188,7 +218,8 @@ void DiscSearchWorker(DiscSearchJob job) {
       std::error_code status_error;
       if (!it->is_regular_file(status_error) || it->is_symlink(status_error)) continue;
       if (!IsDiscExtension(it->path())) continue;
-      DiscCheckResult result = job.verify(ps2host::FromPath(it->path()), job.boot_file, job.digest);
+      DiscCheckResult result =
+          job.verify(ps2host::FromPath(it->path()), job.boot_file, job.digest, &dropped);
       if (result.state == Verified) {
         HandOverDiscResult(*job.hand_over, std::move(result));
         return;
@@ -206,8 +237,9 @@ LauncherHooks& GetLauncherHooks() {
 }
 
 // A worker that has handed its result over is joined: that waits only for its last steps. One that
-// is still checking is left to end alone, with its own record, so that neither the next check nor
-// the launcher's end waits for a read that may never return; its result is never read.
+// is still checking is told to stop, and left to end alone at its next read, with its own record,
+// so that neither the next check nor the launcher's end waits for a read that may never return;
+// its result is never read.
 void LattorinLauncher::LetGoOfDiscWorker() {
   if (!pending_disc) return;
   pending_disc->dropped = true;

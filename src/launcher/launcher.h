@@ -18,6 +18,10 @@
 #include "ui/settings/overlay/state.h"
 #include "updater/records.h"
 
+namespace ps2host {
+class DiscImage;
+}
+
 namespace gv2::launcher {
 
 // The host run's record. The launcher writes only `disc_path`.
@@ -55,12 +59,14 @@ struct DiscCheckResult {
   std::string message = kChooseDiscMessage;
 };
 
-// Any thread. Opens a reader of its own.
+// Any thread. Opens a reader of its own. Once `*stop` is set, the reader's next read fails and the
+// check ends with a result that nobody reads; the piece of a read already under way is waited for.
 DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& expected_boot_file,
-                                    const std::string& expected_digest);
-using DiscVerifier =
-    std::function<DiscCheckResult(const std::string& path, const std::string& expected_boot_file,
-                                  const std::string& expected_digest)>;
+                                    const std::string& expected_digest,
+                                    const std::atomic<bool>* stop = nullptr);
+using DiscVerifier = std::function<DiscCheckResult(
+    const std::string& path, const std::string& expected_boot_file,
+    const std::string& expected_digest, const std::atomic<bool>* stop)>;
 
 // What one disc check request hands back. Each request has a record of its own, which its worker
 // shares: a read may hang for good (a stalled drive or share, a damaged image), and such a worker
@@ -74,7 +80,8 @@ struct DiscCheckHandOver {
   bool ready = false;  // `result` holds a result not yet taken over.
   bool ended = false;  // The worker has handed its result over and is about to end.
   DiscCheckResult result;
-  std::atomic<bool> dropped{false};  // A newer request came, or the launcher ends: stop early.
+  // A newer request came, or the launcher ends: the worker stops at its next read of an image.
+  std::atomic<bool> dropped{false};
 };
 
 // The region that a boot executable's name prefix stands for, or empty.
@@ -228,10 +235,13 @@ class LattorinLauncher {
   void LetGoOfDiscWorker();
 };
 
-// Stand-ins for the disc check and for the disc image dialog; each one left empty is the real one.
-// A worker takes its copy when it starts.
+// Stand-ins for the disc check, for where its reader's bytes come from and for the disc image
+// dialog; each one left empty is the real one. A worker takes its copy when it starts.
 struct LauncherHooks {
   DiscVerifier verify_disc;
+  // As DiscImage::Open, for the checks on the disc worker while `verify_disc` is empty.
+  std::function<bool(ps2host::DiscImage& image, const std::string& path, std::string* error)>
+      open_disc_image;
   std::function<std::string(const std::string& title)> choose_disc_file;
 };
 LauncherHooks& GetLauncherHooks();

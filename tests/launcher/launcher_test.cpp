@@ -8,7 +8,9 @@
 
 #include "base/settings.h"
 #include "launcher/launcher.h"
+#include "launcher/slow_disc.h"
 #include "launcher/stuck_disc.h"
+#include "launcher/unusable_paths.h"
 #include "platform/environment.h"
 #include "support/disc/chd_writer.h"
 #include "support/disc/iso_builder.h"
@@ -127,6 +129,21 @@ TEST(VerifyDiscImageText, GivesEachStateItsText) {
     EXPECT_EQ(result.message, c.message);
     EXPECT_EQ(result.region, c.region);
     EXPECT_EQ(result.path, c.path);
+  }
+  // What is there but cannot be read is refused with the reader's reason, as a start without the
+  // launcher refuses it; only nothing at the path, or a folder, is no file.
+  {
+    const UnusablePaths unusable(scratch);
+    for (const UnusablePath& c : {unusable.pipe, unusable.self_link, unusable.locked}) {
+      SCOPED_TRACE(c.path);
+      const AsAnotherUser other_user;
+      const DiscCheckResult result = VerifyDiscImageText(c.path, "SLUS_299.06", kAbcDigest);
+      EXPECT_EQ(result.state, Unreadable);
+      EXPECT_EQ(result.message, "This file isn't a disc image the launcher can read. Cannot read " +
+                                    c.path + ": " + c.reason + ".");
+      // Beside the folder that may not be entered, the image that may be read is read.
+      EXPECT_EQ(VerifyDiscImageText(right, "SLUS_299.06", kAbcDigest).state, Verified);
+    }
   }
   const DiscCheckResult bad = VerifyDiscImageText(right, "SLUS_299.06", std::string(64, '0'));
   EXPECT_EQ(bad.digest, kAbcDigest);
@@ -364,6 +381,84 @@ TEST_F(LauncherState, NeverWaitsForADiscCheckThatDoesNotEnd) {
   launcher_.reset();
   EXPECT_EQ(stuck.Inside(), 1);
   EXPECT_EQ(stuck.Entered(), 1);
+}
+
+// Images chosen one after another while each is slow to read: the checks let go of stop at their
+// next read, and only the last reads on.
+TEST_F(LauncherState, StopsTheReadsOfTheChecksItLetsGo) {
+  SlowDiscs slow;
+  const std::string first = slow.Add(Iso(scratch_, "first.iso", "SLUS_299.06"));
+  const std::string second = slow.Add(Iso(scratch_, "second.iso", "SLUS_299.06"));
+  const std::string last = slow.Add(Iso(scratch_, "last.iso", "SLUS_299.06"));
+  GetLauncherHooks().open_disc_image = slow.Opener();
+  LattorinLauncher& launcher = Make();
+  std::vector<std::shared_ptr<DiscCheckHandOver>> requests;
+  for (const std::string& path : {first, second, last}) {
+    launcher.StartDiscCheck(path, true);
+    requests.push_back(launcher.pending_disc);
+    slow.AwaitHeld(path);
+  }
+  slow.OpenGate();
+  AwaitDisc(launcher);
+  EXPECT_EQ(launcher.disc.state, Verified);
+  EXPECT_EQ(launcher.disc.path, last);
+  // The workers let go of come to their end.
+  for (const auto& request : requests) {
+    for (bool ended = false; !ended;) {
+      std::this_thread::yield();
+      std::lock_guard lock(request->mutex);
+      ended = request->ended;
+    }
+  }
+  EXPECT_EQ(slow.Reads(first), 1);
+  EXPECT_EQ(slow.Reads(second), 1);
+  EXPECT_GT(slow.Reads(last), 1);
+
+  // The search at start stops as well when the player chooses an image meanwhile.
+  for (const std::string& path : {first, second, last}) std::filesystem::remove(path);
+  Settings::Set("disc", "");
+  SlowDiscs slow_search;
+  const std::string found = slow_search.Add(Iso(scratch_, "found.iso", "SLUS_299.06"));
+  GetLauncherHooks().open_disc_image = slow_search.Opener();
+  Settings::SetUnsaved("update_check", "off");
+  LattorinLauncher& searching = Make();
+  PrepareLauncher(searching);
+  slow_search.AwaitHeld(found);
+  searching.StartDiscCheck(Iso(scratch_, "elsewhere/right.iso", "SLUS_299.06"), true);
+  AwaitDisc(searching);
+  EXPECT_EQ(searching.disc.state, Verified);
+  slow_search.OpenGate();
+  slow_search.AwaitClosed(found);
+  EXPECT_EQ(slow_search.Reads(found), 1);
+}
+
+// A check let go of in the middle of the read of a large boot file: that read stops too, a piece
+// after the one under way, rather than reading the file on to its end.
+TEST_F(LauncherState, StopsALongReadOfACheckItLetsGo) {
+  const std::vector<u8> boot(4 << 20, 0xB7);
+  const std::vector<u8> bytes = test::IsoBuilder().Boot("SLUS_299.06", boot).Build();
+  const std::vector<u8> mark(4096, 0xB7);
+  const u64 start = std::ranges::search(bytes, mark).begin() - bytes.begin();
+  const u64 end = start + boot.size();
+  SlowDiscs slow;
+  const std::string long_read =
+      slow.Add(scratch_.Write("long.iso", bytes), start + boot.size() / 2);
+  GetLauncherHooks().open_disc_image = slow.Opener();
+  LattorinLauncher& launcher = Make();
+  launcher.StartDiscCheck(long_read, true);
+  const std::shared_ptr<DiscCheckHandOver> request = launcher.pending_disc;
+  slow.AwaitHeld(long_read);
+  launcher.StartDiscCheck(Iso(scratch_, "right.iso", "SLUS_299.06"), true);
+  slow.OpenGate();
+  AwaitDisc(launcher);
+  EXPECT_EQ(launcher.disc.state, Verified);
+  for (bool ended = false; !ended;) {
+    std::this_thread::yield();
+    std::lock_guard lock(request->mutex);
+    ended = request->ended;
+  }
+  EXPECT_TRUE(slow.ReadByte(long_read, start));
+  EXPECT_FALSE(slow.ReadByte(long_read, end - 1));
 }
 
 TEST_F(LauncherState, DropsTheLateResultOfACheckLeftBehind) {

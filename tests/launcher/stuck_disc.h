@@ -31,8 +31,8 @@ class StuckDisc {
 
   DiscVerifier Verifier() const {
     return [state = state_](const std::string& path, const std::string& boot_file,
-                            const std::string& digest) {
-      if (path != state->path) return VerifyDiscImageText(path, boot_file, digest);
+                            const std::string& digest, const std::atomic<bool>* stop) {
+      if (path != state->path) return VerifyDiscImageText(path, boot_file, digest, stop);
       std::unique_lock lock(state->mutex);
       ++state->entered;
       ++state->inside;

@@ -4,32 +4,18 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "base/settings.h"
 #include "gpu/display/window/window.h"
 #include "launcher/launcher.h"
 #include "launcher/stuck_disc.h"
+#include "launcher/window/click_at.h"
 #include "support/display/window_process.h"
 #include "support/files/scratch.h"
 
 namespace gv2::launcher {
 namespace {
-
-// The window's pointer, 0..1 across and down, over a point of the 1280x720 page grid.
-ps2gpu::MouseLook ClickAt(float design_x, float design_y) {
-  const ps2gpu::Display& display = *ps2host::CurrentDisplay();
-  const auto w = static_cast<float>(display.WindowWidth());
-  const auto h = static_cast<float>(display.WindowHeight());
-  const float fit_w = std::min(h * 16 / 9, w);
-  const float fit_h = h * 16 / 9 < w ? h : w * 9 / 16;
-  return {.valid = true,
-          .u = ((w - fit_w) / 2 + design_x * fit_w / 1280) / w,
-          .v = ((h - fit_h) / 2 + design_y * fit_h / 720) / h,
-          .pressed = 1,
-          .moved = true};
-}
 
 TEST(LauncherWindow, OpensAnswersAndStartsAnotherImageWhileADiscCheckHangs) {
   test::PrepareForWindows();
@@ -39,10 +25,10 @@ TEST(LauncherWindow, OpensAnswersAndStartsAnotherImageWhileADiscCheckHangs) {
   // The data folder holds an image whose check never ends; the player's image lies elsewhere.
   const StuckDisc stuck(directory.Write("stuck.iso", "a read of this never returns"));
   const std::string right = directory.Write("elsewhere/right.iso", "verified by the stand-in");
-  GetLauncherHooks().verify_disc = [inner = stuck.Verifier(), right](const std::string& path,
-                                                                     const std::string& boot_file,
-                                                                     const std::string& digest) {
-    if (path != right) return inner(path, boot_file, digest);
+  GetLauncherHooks().verify_disc = [inner = stuck.Verifier(), right](
+                                       const std::string& path, const std::string& boot_file,
+                                       const std::string& digest, const std::atomic<bool>* stop) {
+    if (path != right) return inner(path, boot_file, digest, stop);
     DiscCheckResult result;
     result.path = path;
     result.state = Verified;

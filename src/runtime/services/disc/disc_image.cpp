@@ -14,6 +14,8 @@ namespace {
 
 constexpr u32 kMostCdSectors = 360'000;  // 80 minutes
 constexpr u64 kLargestCueSheet = 1 << 20;
+// The most that a read which may be stopped asks of its source at once.
+constexpr u64 kStoppablePiece = 256 << 10;
 constexpr std::array<u8, 12> kSyncPattern = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
 
@@ -100,7 +102,14 @@ DiscType DiscImage::Type() const {
 
 bool DiscImage::ReadBytes(u64 offset, u64 length, u8* out) const {
   if (!source_ || offset > source_->Size() || length > source_->Size() - offset) return false;
-  return length == 0 || source_->Read(offset, {out, length});
+  if (!stop_) return length == 0 || source_->Read(offset, {out, length});
+  // In pieces, so that a long read, such as a whole file's, ends soon after the stop as well.
+  for (u64 done = 0; !stop_->load(std::memory_order_relaxed); done += kStoppablePiece) {
+    if (done >= length) return true;
+    const u64 piece = std::min(length - done, kStoppablePiece);
+    if (!source_->Read(offset + done, {out + done, piece})) return false;
+  }
+  return false;
 }
 
 std::string DiscImage::FailedRead(u64 lba, u64 count) const {

@@ -3,6 +3,7 @@
 // nobody reads.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,6 +32,11 @@ class DiscImage {
   // image.
   void OpenSource(std::unique_ptr<ImageSource> source);
   void Close();
+  // From now on, and across Open and Close, every read fails once `*stop` is set: a check that
+  // nobody waits for any more ends at its next read. A long read asks the source for a piece at a
+  // time, and fails at the piece after the stop. Null reads on for good. The flag must outlive the
+  // reads.
+  void StopReadsWhen(const std::atomic<bool>* stop) { stop_ = stop; }
 
   bool IsOpen() const { return source_ != nullptr; }
   bool IsRaw() const { return user_data_offset_ != 0; }
@@ -59,6 +65,7 @@ class DiscImage {
   std::unique_ptr<ImageSource> source_;
   u32 user_data_offset_ = 0;
   u32 sector_count_ = 0;
+  const std::atomic<bool>* stop_ = nullptr;
 
   mutable std::mutex failed_read_mutex_;  // guards the text below
   mutable std::string first_failed_read_;
