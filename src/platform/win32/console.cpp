@@ -17,8 +17,40 @@
 namespace platform {
 namespace {
 
-void ReopenOutput(const char* device) {
-  for (std::FILE* stream : {stdout, stderr}) std::freopen(device, "w", stream);
+// Whether the descriptor stands for a file, device or pipe of the system. In a windowed program
+// started without standard handles (from the desktop or a shortcut), the runtime gives standard
+// output and standard error no descriptor (-2), or one over no handle.
+bool IsUsable(int descriptor) {
+  if (descriptor < 0) return false;
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  return handle && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+// Makes the standard descriptors 1 and 2 duplicates of `file` and sends standard output and
+// standard error through them, whether or not they had a descriptor before. Some runtimes' freopen
+// refuses a stream without one and leaves it closed, so the stream is given its descriptor
+// directly, in the field of msvcrt's FILE that holds it.
+void SendOutputTo(int file) {
+  for (const auto& [stream, standard] : {std::pair{stdout, 1}, std::pair{stderr, 2}}) {
+    std::fflush(stream);
+    if (_dup2(file, standard) == 0) stream->_file = standard;
+    std::clearerr(stream);  // writes that failed before, without a descriptor
+  }
+}
+
+// Sends both streams to the console, which the process has just attached.
+void ReopenOnConsole() {
+  const HANDLE console =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (console == INVALID_HANDLE_VALUE) return;
+  const int file = _open_osfhandle(reinterpret_cast<intptr_t>(console), _O_WRONLY | _O_TEXT);
+  if (file < 0) {
+    CloseHandle(console);
+    return;
+  }
+  SendOutputTo(file);
+  if (file != 1 && file != 2) _close(file);
 }
 
 }  // namespace
@@ -36,7 +68,7 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
 void AttachParentConsole() {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   const bool has_output = output && output != INVALID_HANDLE_VALUE;
-  if (!has_output && AttachConsole(ATTACH_PARENT_PROCESS)) ReopenOutput("CONOUT$");
+  if (!has_output && AttachConsole(ATTACH_PARENT_PROCESS)) ReopenOnConsole();
 }
 
 namespace {
@@ -47,11 +79,11 @@ int console_error = -1;
 
 void KeepConsole() {
   static const bool kept = [] {
-    // A windowed program without a console has streams without descriptors, which _dup refuses.
+    // A windowed program without a console has streams with no handle beneath, which is not kept.
     for (const auto& [stream, kept] :
          {std::pair{stdout, &console_output}, std::pair{stderr, &console_error}}) {
       std::fflush(stream);
-      if (_fileno(stream) >= 0) *kept = _dup(_fileno(stream));
+      if (IsUsable(_fileno(stream))) *kept = _dup(_fileno(stream));
     }
     return true;
   }();
@@ -99,15 +131,15 @@ bool RedirectOutput(const std::string& path, std::string& error) {
     return false;
   }
   KeepConsole();
-  ReopenOutput("NUL");  // Without a console the streams have no descriptors to replace.
+  SendOutputTo(file);
   for (std::FILE* stream : {stdout, stderr}) {
-    _dup2(file, _fileno(stream));
     std::setvbuf(stream, nullptr, _IONBF, 0);
     // A child that held the file open would keep the next start from renaming it.
     SetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))),
                          HANDLE_FLAG_INHERIT, 0);
   }
-  _close(file);
+  // It is one of the two itself when the process was started without them.
+  if (file != 1 && file != 2) _close(file);
   return true;
 }
 

@@ -1,4 +1,6 @@
-"""executable_test.py PRODUCT SIBLING SMALL_GAME [TEST]...
+"""executable_test.py PRODUCT SIBLING SMALL_GAME WITHOUT_HANDLES [TEST]...
+
+WITHOUT_HANDLES starts a Windows program with no standard handles ("none" elsewhere).
 
 A test that opens a window or a dialog has that word in its name, which reserves the screen for it.
 """
@@ -21,7 +23,7 @@ import time
 import unittest
 import zipfile
 
-PRODUCT, SIBLING, SMALL_GAME = map(pathlib.Path, sys.argv[1:4])
+PRODUCT, SIBLING, SMALL_GAME, WITHOUT_HANDLES = map(pathlib.Path, sys.argv[1:5])
 WINDOWS = PRODUCT.suffix == ".exe"
 TITLE = "Gorvath 2: Brineholt"
 
@@ -169,9 +171,10 @@ class Executable(unittest.TestCase):
         tool("xorriso", "-as", "mkisofs", "-o", path, files)
         return path
 
-    def start(self, *arguments, output=None, **switches):
+    def start(self, *arguments, output=None, handles=True, **switches):
         """A switch of None is taken out of the environment. The output goes to the file `output()`
-        reads, or to the descriptor `output`."""
+        reads, or to the descriptor `output`. Without `handles` it is started as from the desktop:
+        with no standard handles on Windows, with the standard descriptors closed elsewhere."""
         environment = {**os.environ, **{name: native(value) for name, value in switches.items()}}
         for name in [name for name, value in switches.items() if value is None]:
             del environment[name]
@@ -180,11 +183,16 @@ class Executable(unittest.TestCase):
         environment.update(https_proxy="http://127.0.0.1:9", http_proxy="http://127.0.0.1:9")
         if not WINDOWS:
             environment["HOME"] = str(self.home)
-        command = ["wine"] * WINDOWS + [self.folder / PRODUCT.name, *map(native, arguments)]
+        command = [self.folder / PRODUCT.name, *map(native, arguments)]
+        if WINDOWS and handles:
+            command = ["wine", *command]
+        elif WINDOWS:
+            command = ["wine", WITHOUT_HANDLES, native(command[0]), *command[1:]]
+        closing = None if handles or WINDOWS else lambda: [os.close(fd) for fd in range(3)]
         with open(self.root / "output", "w") as file:
             process = subprocess.Popen(command, env=environment, cwd=self.root,
                                        stdout=file if output is None else output,
-                                       stderr=subprocess.STDOUT)
+                                       stderr=subprocess.STDOUT, preexec_fn=closing)
         self.addCleanup(process.wait)
         self.addCleanup(process.kill)
         return process
@@ -449,6 +457,24 @@ class Executable(unittest.TestCase):
         if not WINDOWS:  # Wine sets USERPROFILE itself.
             self.assertIn("disc=%USERPROFILE%/game.iso", files["pc_settings.ini"])
 
+    def test_a_window_started_without_standard_handles_writes_its_whole_log(self):
+        """As the desktop, a shortcut or `start` start the game on Windows."""
+        self.install(SMALL_GAME)
+        disc = self.disc(self.home / "game.iso", WAITS_FOR_BLANKS)
+        other = self.disc(self.home / "other.iso", boots="SLUS_000.00")
+        for arguments, code, line in (
+                ([], 0, "[launcher] data in " + native(self.data)),  # closed, as no disc is found
+                (["--game", disc, "--until-frame", 30], 0, "stopped: frame 30 reached"),
+                (["--game", other], 65, "boots SLUS_000.00 instead of SLUS_299.06\n")):
+            process = self.start(*arguments, "--data", self.data, handles=False)
+            self.assertEqual(process.wait(timeout=120), code, arguments)
+            self.assertIn(line, self.log())
+
+        self.start("--game", disc, "--data", self.data, handles=False, PS2HOST_TEST_CRASH=2).wait()
+        files = self.archive()
+        self.assertIn("[report] a test's crash in 2 s", files["gv2bh.log"])
+        self.assertRegex(files["gv2bh.log"], r"\[crash\] exception 0x\w{8} at \w{16} on thread")
+
     def test_a_players_time_limit_ends_the_window_without_a_report_or_dialog(self):
         self.install(SMALL_GAME)
         disc = self.disc(self.home / "game.iso", WAITS_FOR_BLANKS)
@@ -543,4 +569,4 @@ class Executable(unittest.TestCase):
         self.assertEqual([name for name in in_product if re.search("Processor.*Start|Sibling", name)], [])
 
 
-unittest.main(argv=sys.argv[:1] + sys.argv[4:])
+unittest.main(argv=sys.argv[:1] + sys.argv[5:])
