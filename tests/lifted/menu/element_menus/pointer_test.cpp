@@ -178,7 +178,8 @@ TEST_P(ElementPointerWithoutADevice, EachFrameWaitsForItsOwnBlankAlone) {
       blanks.push_back(Frame() - start);
     }
   });
-  EXPECT_THAT(blanks, ElementsAreArray(std::vector<u64>(kFrames, 1)));
+  EXPECT_THAT(blanks, testing::Each(1u));
+  EXPECT_EQ(blanks.size(), size_t{kFrames});
   EXPECT_EQ(pointer->port, 1);
   EXPECT_EQ(pointer->handle, 0);
   EXPECT_EQ(pointer->new_report, 0);
