@@ -369,7 +369,6 @@ gv2_test_unity_group(lifted/menu/element_menus lifted_menu_element_menus_allocat
 gv2_test_unity_group(lifted/menu/element_menus lifted_menu_element_menus_drawers_test
   drawers_test.cpp
   masks_test.cpp
-  pointer_test.cpp
   popup_test.cpp)
 gv2_test_unity_group(lifted/menu/element_menus lifted_menu_element_menus_editor_test
   editor_test.cpp

@@ -21,7 +21,8 @@ void StartIop(const HostOptions& options) {
   };
   GetSifHooks() = {.arm_preemption = ArmImmediatePreemption,
                    .deliver_interrupt = [] { DeliverDmacInterrupt(kDmaSif0); },
-                   .deliver_lone_transfer = DeliverLoneSif0Transfer};
+                   .deliver_lone_transfer = DeliverLoneSif0Transfer,
+                   .hold_unserved_answer = UnservedCallerStarvesOthers};
 
   KernelHooks& kernel = GetKernelHooks();
   kernel.advance_iop = iop::AdvanceIop;

@@ -145,6 +145,36 @@ void ArmImmediatePreemption() {
   SetBudget(thread->context, 0);
 }
 
+// Answered at once, a thread that loops on such calls runs on, and keeps a ready thread below it
+// from running for ever; the count starts again at each blank, at each run of a lower thread, and
+// with another caller. No loop that ends by itself is held: it ends within a frame's few calls, or
+// on its way waits for a blank or lets a lower thread run.
+bool UnservedCallerStarvesOthers() {
+  EeKernelState& kernel = GetEeKernelState();
+  const GuestThread* caller = kernel.CallingThread();
+  if (!caller) return false;
+  u64 lower_runs = 0;
+  bool lower_ready = false;
+  for (const GuestThread* thread : kernel.thread_order) {
+    if (thread->priority <= caller->priority) continue;
+    lower_runs += thread->run_count;
+    lower_ready |= thread->state == ThreadState::kReady && !thread->suspended;
+  }
+  UnservedCalls& latest = kernel.unserved_calls;
+  const u64 blank = VblankCount();
+  if (!lower_ready) {
+    latest = {};
+    return false;
+  }
+  const bool in_a_row =
+      latest.thread == caller->id && latest.blank == blank && latest.lower_runs == lower_runs;
+  latest = {.thread = caller->id,
+            .blank = blank,
+            .lower_runs = lower_runs,
+            .in_a_row = in_a_row ? latest.in_a_row + 1 : 1};
+  return latest.in_a_row > kUnservedCallsInARow;
+}
+
 // Threads that are not running need no word: the scheduler looks at the flag before it runs one.
 void AbortRun() {
   EeKernelState& kernel = GetEeKernelState();

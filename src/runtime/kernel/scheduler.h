@@ -32,6 +32,14 @@ void RequestPreemption();
 // Sends the current thread to its next preemption point without costing it any of its slice.
 void ArmImmediatePreemption();
 
+// For a call that the current thread makes to a server that nothing serves: whether its answer
+// should wait for the next vertical blank, as the thread would otherwise keep the threads below it
+// from running for ever. That is so once it has made more than this many such calls in a row while
+// a thread below it was ready, with no blank and no run of those threads between: far more than a
+// frame of the game makes to such servers.
+inline constexpr u32 kUnservedCallsInARow = 16;
+bool UnservedCallerStarvesOthers();
+
 // Makes the guest stop at its next preemption point, with lifted::Abort. Any thread.
 void AbortRun();
 

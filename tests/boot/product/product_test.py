@@ -1550,13 +1550,15 @@ class Product(unittest.TestCase):
     # the IOP again, and the main function loads the HUD's textures and runs the link's handshake,
     # whose opening starts the link's receive worker. That thread, above the game's in priority,
     # asks the link module for data over and over; the runtime runs no link module, and answers
-    # each request with zeros at the next blank, so that the worker sleeps in between, as it would
-    # while the console's IOP kept the request, and the game's thread goes on. The handshake
-    # fails on the zeros, shows its notice for 251 frames on black and goes back to the head of
-    # the main function's loop, whose boot sequence begins again with the splashes.
+    # each request with zeros at once, until the worker has asked a few times in a row while the
+    # game's thread waited: from there its answer comes at the next blank, so that the worker
+    # sleeps in between, as it would while the console's IOP kept the request, and the game's
+    # thread goes on. The game's own requests are answered at once. The handshake fails on the
+    # zeros, shows its notice for 251 frames on black and goes back to the head of the main
+    # function's loop, whose boot sequence begins again with the splashes.
     TO_THE_LINK_ROW = ("--press", "start@1850-1870", "--press", "down@1900-1902",
                        "--press", "down@1930-1932", "--press", "cross@1960-1963")
-    LINK_FRAMES_FROM, LINK_NOTICE_FROM, LINK_SPLASH_FROM, LINK_UNTIL = 2000, 2210, 2460, 2480
+    LINK_FRAMES_FROM, LINK_NOTICE_FROM, LINK_SPLASH_FROM, LINK_UNTIL = 2000, 2100, 2350, 2370
     NOTICE_TAB = (200, 320)
     NOTICE_GREEN = (16, 120, 32)
 

@@ -14,6 +14,7 @@
 #include "runtime/iop/sif/loadfile.h"
 #include "runtime/iop/sif/rpc_registry.h"
 #include "runtime/kernel/dma/registers.h"
+#include "runtime/kernel/scheduler.h"
 #include "runtime/services/disc/disc_image.h"
 #include "support/disc/iso_builder.h"
 #include "support/iop/modules.h"
@@ -73,10 +74,13 @@ TEST(IopWiring, AGuestLoadsAModuleAndWaitsForItsAnswers) {
   EXPECT_THAT(echo, ElementsAre(20, 0, 8, 0, 42));
 }
 
-// Nothing serves 0x5555, so its zeros come only at the next blank, and a thread above the main
-// one that calls it over and over sleeps meanwhile. A served call is answered in its own frame.
-TEST(IopWiring, AThreadThatCallsAnUnservedServerSleepsUntilTheNextBlank) {
-  constexpr u32 kUnserved = 0x5555, kServed = 0x4444, kCalls = 4;
+// Nothing serves 0x5555, and its zeros come at once, to the main thread however often it calls.
+// A thread above the main one that calls it over and over would keep the main thread from running
+// for ever: after a few calls in a row its answer waits for the blank, and the main thread runs.
+// A served call is answered in its own frame.
+TEST(IopWiring, OnlyAThreadThatLoopsOnUnservedCallsAboveAReadyThreadWaitsForTheBlank) {
+  constexpr u32 kUnserved = 0x5555, kServed = 0x4444, kRow = kUnservedCallsInARow + 1;
+  constexpr u32 kCalls = 3 * kRow;
   RegisterRpcServer(kServed, [](u32, std::span<const u8>) { return test::BytesOf({7}); });
   SifClient client;
   StartIop({});
@@ -86,7 +90,7 @@ TEST(IopWiring, AThreadThatCallsAnUnservedServerSleepsUntilTheNextBlank) {
     u32 main_passes;           // those of the main thread, when the answer came
     Words reply;
   };
-  std::vector<Answer> unserved;
+  std::vector<Answer> by_main, by_worker;
   std::optional<Answer> served;
   u32 main_passes = 0;
   bool done = false;
@@ -116,9 +120,10 @@ TEST(IopWiring, AThreadThatCallsAnUnservedServerSleepsUntilTheNextBlank) {
 
     client.Connect();
     const SifClient::Server nobody = bind(kUnserved), host = bind(kServed);
+    for (u32 i = 0; i < kCalls; ++i) by_main.push_back(call(ctx, nobody));
     test::Call(ctx, test::kChangeThreadPriority, 0, 100);
     test::Spawn(ctx, 99, [&](lifted::Context& worker) {
-      for (u32 i = 0; i < kCalls; ++i) unserved.push_back(call(worker, nobody));
+      for (u32 i = 0; i < kCalls; ++i) by_worker.push_back(call(worker, nobody));
       served = call(worker, host);
       done = true;
     });
@@ -128,11 +133,18 @@ TEST(IopWiring, AThreadThatCallsAnUnservedServerSleepsUntilTheNextBlank) {
     });
   });
 
-  ASSERT_EQ(unserved.size(), kCalls);
+  ASSERT_EQ(by_main.size(), kCalls);
+  for (const Answer& answer : by_main) {
+    EXPECT_EQ(answer.answered_in, answer.sent_in);
+    EXPECT_THAT(answer.reply, ElementsAre(0, 0));
+  }
+  ASSERT_EQ(by_worker.size(), kCalls);
   u32 passes_before = 0;
-  for (const Answer& answer : unserved) {
-    EXPECT_GT(answer.answered_in, answer.sent_in);
-    EXPECT_GT(answer.main_passes, passes_before);
+  for (u32 i = 0; i < kCalls; ++i) {
+    const Answer& answer = by_worker[i];
+    const bool held = i % kRow == kRow - 1;
+    EXPECT_EQ(answer.answered_in > answer.sent_in, held) << i;
+    EXPECT_EQ(answer.main_passes > passes_before, held) << i;
     EXPECT_THAT(answer.reply, ElementsAre(0, 0));
     passes_before = answer.main_passes;
   }

@@ -77,8 +77,9 @@ TEST_F(Sif, ADelayedAnswerHoldsBackTheNext) {
   EXPECT_THAT(ee.Receive(), SizeIs(2));
 }
 
-// The zeros are written at once, but the ends wait for the blank, and hold back no served answer.
-TEST_F(Sif, WhatNobodyServesIsNotedAndCallsGetZerosAtTheNextBlank) {
+// The zeros are written at once, and so is the end, in its place among the served answers. Only
+// when the caller would loop on such calls for ever does the end wait for the blank.
+TEST_F(Sif, WhatNobodyServesIsNotedAndCallsGetZerosAtOnce) {
   ee.Connect();
   const auto served = ee.Bind(0x77);
   GetBus().Write(kReply, ~u64{0}, 8);
@@ -87,12 +88,10 @@ TEST_F(Sif, WhatNobodyServesIsNotedAndCallsGetZerosAtTheNextBlank) {
   for (int i = 0; i < 2; ++i) ee.Call({0x190000, 0x190100}, 3, BytesOf({1}), 8);
   ee.Send({ee.Command(0x80000002, {}), ee.Command(0x80000001, {31})});
   EXPECT_THAT(ReadGuestWords(kReply, 2), ElementsAre(0, 0));
-
   ee.Call(served, 0, {}, 0);
-  EXPECT_THAT(ee.Receive(), ElementsAre(ElementsAre(64, 0, 0x80000008, 0, 1, 2, 3, 4, 0x8000000A,
+  EXPECT_THAT(ee.Receive(), ElementsAre(Contains(0x190000u), Contains(0x190000u),
+                                        ElementsAre(64, 0, 0x80000008, 0, 1, 2, 3, 4, 0x8000000A,
                                                     served.address, _, _, 0, 0, 0, 0)));
-  ReleaseHeldSif0Packets();
-  EXPECT_THAT(ee.Receive(), ElementsAre(Contains(0x190000u), Contains(0x190000u)));
   ReleaseHeldSif0Packets();
   EXPECT_THAT(ee.Receive(), IsEmpty());
   EXPECT_EQ(GetSifState().software_registers.at(31), 0u);
@@ -101,6 +100,22 @@ TEST_F(Sif, WhatNobodyServesIsNotedAndCallsGetZerosAtTheNextBlank) {
       "[host] SIF: call to IOP server 0x00000000, procedure 3, 4 bytes sent (no host "
       "implementation: answered with zeros); from 0x00000002 0x00000003 0x00000004 0x00000005\n"
       "[host] SIF: command 0x80000002 (not handled)\n");
+}
+
+TEST_F(Sif, TheEndOfAnUnservedCallThatWouldLoopForEverWaitsForTheBlank) {
+  ee.Connect();
+  const auto served = ee.Bind(0x77);
+  GetBus().Write(kReply, ~u64{0}, 8);
+  u32 asked = 0;
+  GetSifHooks().hold_unserved_answer = [&] { return ++asked == 2; };
+  for (int i = 0; i < 3; ++i) ee.Call({0x190000, 0x190100}, 3, BytesOf({1}), 8);
+  ee.Call(served, 0, {}, 0);
+  EXPECT_EQ(asked, 3u);  // not for the served call
+  EXPECT_THAT(ReadGuestWords(kReply, 2), ElementsAre(0, 0));
+  EXPECT_THAT(ee.Receive(),
+              ElementsAre(Contains(0x190000u), Contains(0x190000u), Contains(served.address)));
+  ReleaseHeldSif0Packets();
+  EXPECT_THAT(ee.Receive(), ElementsAre(Contains(0x190000u)));
 }
 
 TEST_F(Sif, OnlyAPacketOfItsStatedSizeWithAKnownIdIsACommand) {

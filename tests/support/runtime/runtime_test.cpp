@@ -6,7 +6,6 @@
 #include <fstream>
 #include <utility>
 
-#include "audio/driver/protocol.h"
 #include "base/clock.h"
 #include "base/game_identity.h"
 #include "base/path.h"
@@ -22,7 +21,6 @@
 #include "runtime/gs/display.h"
 #include "runtime/gs/gs.h"
 #include "runtime/gs/ring/producers.h"
-#include "runtime/iop/sif/rpc_registry.h"
 #include "runtime/kernel/scheduler.h"
 #include "runtime/services/disc/disc_image.h"
 #include "runtime/services/pad/input_script.h"
@@ -33,18 +31,6 @@ namespace {
 
 constexpr u64 kMostFrames = 3600;
 
-// The runs have no sound. The product's sound driver answers its servers' calls at once, as any
-// served call is answered, where a call to a server that nothing serves is answered at the next
-// blank: so that a run's frames are the product's, these servers answer here at once, with
-// nothing, unless the test serves them itself.
-void ServeTheSoundDriversServersWithNothing() {
-  namespace rv = gv2::sound::rv;
-  for (const u32 id : {rv::kDriverServerId, rv::kRemoteServerId, rv::kClipServerId}) {
-    if (ps2host::RegisteredRpcServer(id) != nullptr) continue;
-    ps2host::RegisterRpcServer(id, [](u32, const std::vector<u8>&) { return std::vector<u8>(); });
-  }
-}
-
 void StartConsole(const ps2host::HostOptions& options) {
   ps2host::GetEmulationClock().Start(options.virtual_time);
   ps2host::SetMemcardFolder(options.memcard);
@@ -53,7 +39,6 @@ void StartConsole(const ps2host::HostOptions& options) {
   ps2host::ConfigureGs(options);
   ps2host::StartKernel(options);
   ps2host::StartIopServices(options);
-  ServeTheSoundDriversServersWithNothing();
   if (!options.gs_inline) ps2host::StartGsThreads();
   ps2host::AddIdlePc(kBlankPollPc);
 }

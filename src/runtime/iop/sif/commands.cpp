@@ -1,6 +1,7 @@
 #include "runtime/iop/sif/commands.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/byte_reader.h"
 #include "base/clock.h"
@@ -126,15 +127,19 @@ void WriteReply(u32 address, u32 size, std::span<const u8> reply) {
   }
 }
 
-// On the console the IOP keeps a call until its module answers, and the caller sleeps meanwhile.
-// Nothing here will ever answer, so the zeros come at the next vertical blank: a thread that loops
-// on such a call then sleeps once a frame, as it would on the console, and lets lower-priority
-// threads run. A call that does not wait still returns at once.
+// Nothing here will ever answer, so the zeros come at once, as a served call's reply would. A
+// thread that only loops on such calls would then keep the threads below it from running for ever,
+// where on the console it sleeps in its first call: its ends wait for the next vertical blank.
 void AnswerUnservedCall(const RpcCallPacket& call, std::span<const u8> packet, u32 id,
                         size_t request_size) {
   NoteUnservedCall(id, call.procedure, request_size);
   if (call.receive_address != 0) WriteReply(call.receive_address, call.receive_size, {});
-  HoldSif0PacketUntilBlank(HostEndPacket(packet, kSifRpcCall, call.server_address));
+  std::vector<u8> end = HostEndPacket(packet, kSifRpcCall, call.server_address);
+  if (GetSifHooks().hold_unserved_answer()) {
+    HoldSif0PacketUntilBlank(std::move(end));
+  } else {
+    QueueRpcEnd(std::move(end));
+  }
 }
 
 void Call(const std::vector<u8>& packet, const std::vector<u8>& request) {

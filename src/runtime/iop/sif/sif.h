@@ -24,6 +24,9 @@ struct SifHooks {
   std::function<void()> deliver_interrupt = [] {};
   // Deliver the queue's only packet now, unless the EE is in an interrupt handler.
   std::function<void()> deliver_lone_transfer = [] {};
+  // A call to a server that nothing serves: whether its end waits for the next vertical blank,
+  // because its caller would otherwise loop on such calls for ever and keep others from running.
+  std::function<bool()> hold_unserved_answer = [] { return false; };
 };
 
 SifHooks& GetSifHooks();
@@ -35,7 +38,7 @@ struct SifState {
   std::map<u32, u32> host_server_addresses;  // by server id
   std::deque<Sif0Transfer> pending;
   u64 next_reply_delay_ns = 0;
-  // Ends of calls that nothing serves, which wait for the next vertical blank.
+  // Ends of calls that nothing serves, held for the next vertical blank.
   std::vector<std::vector<u8>> held_until_blank;
 };
 

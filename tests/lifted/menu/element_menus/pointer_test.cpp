@@ -1,11 +1,16 @@
-// The pointing device's poll over scripted replies of the two RPC clients.
+// The pointing device's poll over scripted replies of the two RPC clients, and on the console's IOP
+// where nothing serves the device.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "lifted/menu/element_menus/routines.h"
 #include "lifted/network/comm/routines.h"
+#include "lifted/sdk/gs/routines.h"
+#include "lifted/sdk/kernel/routines.h"
+#include "lifted/sdk/sif/routines.h"
 #include "support/game/game_test.h"
+#include "support/runtime/runtime_test.h"
 
 namespace lifted {
 namespace {
@@ -132,6 +137,58 @@ TEST_F(ElementPointer, WithoutANewReportTheMotionStopsAndTheLastButtonsStayHeld)
   PollMenu2DPointer();
   EXPECT_THAT(HostBytes(pointer->held, 3), ElementsAre(0, 0, 0));
 }
+
+class ElementPointerWithoutADevice : public RuntimeTest,
+                                     public testing::WithParamInterface<bool> {};
+
+// Nothing here serves the device's two servers: each call is answered at once with zeros, which
+// read as a device with handle 0 and no new report, so the frame's one blank is its own. A thread
+// below the main one, ready throughout, changes nothing.
+TEST_P(ElementPointerWithoutADevice, EachFrameWaitsForItsOwnBlankAlone) {
+  constexpr i32 kFrames = 6;
+  const bool lower_thread_ready = GetParam();
+  std::vector<u64> blanks;
+  const Ptr<Menu2DPointerState> pointer = New<Menu2DPointerState>();
+  const auto below = NewRoutine<void(Ptr<void>)>([](Ptr<void>) {
+    while (true) LoopHead();
+  });
+  Run([&] {
+    InitKernelLibrary();
+    if (lower_thread_ready) {
+      ChangeThreadPriority(GetThreadId(), 10);
+      const Ptr<ThreadParameters> thread = New<ThreadParameters>();
+      thread->entry = below;
+      thread->stack = NewBytes(0x1000);
+      thread->stack_size = 0x1000;
+      thread->priority = 20;
+      StartThread(CreateThread(thread), Ptr<void>());
+    }
+    SifRpcInit(0);
+    DeviceRpcServerIds[0] = 0x80000F01;
+    DeviceRpcServerIds[1] = 0x80000F02;
+    ASSERT_EQ(DeviceRpcBind(0), 0);
+    ASSERT_EQ(DeviceRpcBind(1), 0);
+    Menu2DPointerPtr = pointer;
+    ResetMenu2DPointer();
+    GsWaitVerticalBlank(0);
+    for (i32 frame = 0; frame < kFrames; ++frame) {
+      const u64 start = Frame();
+      PollMenu2DPointer();
+      GsWaitVerticalBlank(0);
+      blanks.push_back(Frame() - start);
+    }
+  });
+  EXPECT_THAT(blanks, testing::Each(1u));
+  EXPECT_EQ(blanks.size(), size_t{kFrames});
+  EXPECT_EQ(pointer->port, 1);
+  EXPECT_EQ(pointer->handle, 0);
+  EXPECT_EQ(pointer->new_report, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ElementPointerWithoutADevice, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WithAThreadBelowReady" : "Alone";
+                         });
 
 }  // namespace
 }  // namespace lifted
