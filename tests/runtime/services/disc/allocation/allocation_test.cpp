@@ -106,5 +106,19 @@ TEST(DiscAllocation, TheBootFileIsNeverHeldWhole) {
   }
 }
 
+// A SYSTEM.CNF recorded as 80,000,000 bytes, all of them inside the image: its first lines boot.
+TEST(DiscAllocation, SystemCnfIsNeverHeldWhole) {
+  constexpr u32 kRecorded = 80'000'000;
+  std::vector<u8> image =
+      test::IsoBuilder()
+          .Boot("SLUS_299.06", test::BuildElf(0x1000, {{0x1000, {1, 2, 3, 4}, 8}}))
+          .Build();
+  SetField(image, "SYSTEM.CNF", 10, kRecorded);
+  const u64 size = (FieldOf(image, "SYSTEM.CNF", 2) + SectorsFor(kRecorded)) * kSectorSize;
+  const auto [error, held] = CheckHolding(image, size, "");
+  EXPECT_EQ(error, "");
+  EXPECT_LT(held, 64u << 10);
+}
+
 }  // namespace
 }  // namespace ps2host
