@@ -238,15 +238,32 @@ class Product(unittest.TestCase):
             return {name: archive.read(name).decode() for name in archive.namelist()}
 
     @staticmethod
-    def press_once(process, key, title=TITLE):
-        """Presses the key if a window of that title is in front; true once the process ends."""
+    def press(key, title=TITLE):
+        """Presses the key if a window of that title is in front."""
         active = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True)
         if title in active.stdout.decode():
             # Held for a moment, so that a window that reads the keyboard once a frame sees it.
             subprocess.run(["xdotool", "keydown", key])
             time.sleep(0.1)
             subprocess.run(["xdotool", "keyup", key])
+
+    @classmethod
+    def press_once(cls, process, key, title=TITLE):
+        """Presses the key if a window of that title is in front; true once the process ends."""
+        cls.press(key, title)
         return process.poll() is not None
+
+    @staticmethod
+    def peak_memory(process, meanwhile=lambda: None):
+        """Waits for the process, calling `meanwhile` until it ends, and gives the most memory that
+        it held, in bytes."""
+        def reaped():
+            meanwhile()
+            pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+            return pid and (status, usage)
+        status, usage = wait_for(reaped)
+        process.returncode = os.waitstatus_to_exitcode(status)
+        return usage.ru_maxrss * 1024  # kibibytes on Linux
 
     def press_until_exit(self, process, key):
         wait_for(lambda: self.press_once(process, key))
@@ -452,6 +469,53 @@ class Product(unittest.TestCase):
         self.assertIn("stopped: frame 900 reached (--until-frame)", log)
         self.assert_stopped_in_the_first_menu(log)
         self.assertFalse(any(data.glob("crash reports/*.zip")))
+
+    def test_a_disc_whose_system_cnf_is_recorded_as_4_gb_waits_in_its_first_menu_as_the_plain_one(
+            self):
+        # SYSTEM.CNF's record claims 4,000,000,000 bytes, which a sparse image holds: zeros after
+        # its lines. The start's check, the launcher's and the boot read its first lines alone, so
+        # a start takes the plain disc's memory, not that of the file as recorded.
+        iso = bytearray((self.root / "boot.iso").read_bytes())
+        record = iso.rfind(b"SYSTEM.CNF;1") - 33
+        first, = struct.unpack_from("<I", iso, record + 2)
+        recorded = 4_000_000_000
+        struct.pack_into("<I", iso, record + 10, recorded)
+        struct.pack_into(">I", iso, record + 14, recorded)
+        found = self.root / "found"  # where the launcher finds it
+        found.mkdir()
+        huge = found / "huge cnf.iso"
+        with open(huge, "wb") as image:
+            image.write(iso)
+            image.truncate((first + (recorded + 2047) // 2048) * 2048)
+
+        # The checks are of the log: the upscaler would only lengthen the run.
+        to_the_first_menu = (*WITHOUT_HD_TEXTURES, "--virtual-time", "--fast-disc",
+                             "--until-frame", "900")
+        peak = {}
+        for name, image, data in (("plain", self.root / "boot.iso", self.root / "plain"),
+                                  ("named", huge, self.root / "named"),
+                                  ("launcher", None, found)):
+            with self.subTest(name):
+                if image:
+                    process = self.start("--game", image, "--data", data, *to_the_first_menu)
+                    peak[name] = self.peak_memory(process)
+                else:
+                    # Enter on the launcher's first page is SORTIE: the window manager gives the
+                    # keyboard back to the launcher first, should another test's window have it.
+                    process = self.start("--data", data, *to_the_first_menu)
+                    peak[name] = self.peak_memory(process, lambda: (subprocess.run(
+                        ["xdotool", "search", "--onlyvisible", "--name", "Launcher",
+                         "windowactivate"], capture_output=True), self.press("Return", "Launcher")))
+                self.assertEqual(process.returncode, 0)
+                log = (data / "gv2bh.log").read_text()
+                self.assertIn("stopped: frame 900 reached (--until-frame)", log)
+                self.assert_stopped_in_the_first_menu(log)
+                self.assertFalse(any(data.glob("crash reports/*.zip")))
+        # The launcher started the disc that it found, not the plain one in the working folder.
+        self.assertRegex((found / "pc_settings.ini").read_text(), r"disc=.*huge cnf\.iso\r?\n")
+        # Read whole, it took 4 GB more.
+        for name in "named", "launcher":
+            self.assertLess(peak[name], peak["plain"] + (256 << 20), (name, peak))
 
     def test_the_first_menu_and_the_build_menu_are_drawn_alike_by_both_renderers(self):
         # Screen I's first menu (frame 800: four rows, the first lit in orange, and the two panels

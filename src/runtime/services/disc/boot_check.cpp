@@ -50,11 +50,24 @@ std::string FindBootProblem(const DiscImage& disc, const std::string& expected_n
 }  // namespace
 
 std::string ParseSystemCnf(const DiscImage& disc, DiscFileFault* fault, std::string* damage) {
+  constexpr std::string_view kName = "SYSTEM.CNF";
+  IsoFile file;
+  DiscFileFault read = FindDiscFileOrFault(disc, kName, file, damage);
+  // Sized by the bound before any room is made: the record may claim gigabytes.
   std::vector<u8> bytes;
-  const DiscFileFault read = ReadDiscFileOrFault(disc, "SYSTEM.CNF", bytes, damage);
+  if (read == DiscFileFault::kNone) {
+    bytes.resize(std::min<u64>(file.size, kSystemCnfBytesRead));
+    if (!ReadDiscFileBytes(disc, file, 0, bytes)) {
+      read = DiscFileFault::kDamaged;
+      if (damage) *damage = std::string(kName) + " cannot be read";
+    }
+  }
   if (fault) *fault = read;
   if (read != DiscFileFault::kNone) return {};
-  for (const std::string_view line : SplitAtAny(AsText(bytes), "\r\n")) {
+  std::string_view text = AsText(bytes);
+  // A line that runs on past what was read is not taken cut short.
+  if (file.size > bytes.size()) text = text.substr(0, text.find_last_of("\r\n") + 1);
+  for (const std::string_view line : SplitAtAny(text, "\r\n")) {
     const size_t equals = line.find('=');
     std::string_view key = line.substr(0, equals);
     key = key.substr(0, key.find_last_not_of(" \t") + 1);  // an indented key does not count

@@ -9,10 +9,17 @@
 
 namespace ps2host {
 
+// The most of SYSTEM.CNF that is read: 16 KiB, eight sectors. Its few lines (BOOT2, VER, VMODE)
+// take under a hundred bytes, so over a hundred times that is room enough, whatever size it is
+// recorded as.
+inline constexpr u32 kSystemCnfBytesRead = 16 << 10;
+
 // The path on SYSTEM.CNF's BOOT2 line without its device, such as "\SLUS_299.06;1", ready for
 // ReadDiscFile. Empty when the disc has none; `fault` then says whether SYSTEM.CNF could not be
 // read (kNone when it has no BOOT2 line), and `damage`, for kDamaged, what of the image failed, as
-// ReadDiscFileOrFault says it.
+// ReadDiscFileOrFault says it. Only the lines that end within its first kSystemCnfBytesRead bytes
+// count, and a last line that the file itself ends; the file must still lie whole inside the
+// image.
 std::string ParseSystemCnf(const DiscImage& disc, DiscFileFault* fault = nullptr,
                            std::string* damage = nullptr);
 

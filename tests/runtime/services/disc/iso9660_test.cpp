@@ -108,6 +108,52 @@ TEST(BootCheck, ReadsTheFirstBootLine) {
     disc.OpenMemory(test::IsoBuilder().AddText("SYSTEM.CNF", text).Build());
     EXPECT_EQ(ParseSystemCnf(disc), path);
   }
+
+  // Only the lines that end within the bytes read count, and the last line where the file ends.
+  const auto line_at = [](size_t end, const char* after) {
+    const std::string line = "BOOT2=A.ELF";
+    return std::string(end - line.size() - 1, ' ') + "\n" + line + after;
+  };
+  const std::pair<std::string, const char*> long_files[] = {
+      {line_at(kSystemCnfBytesRead - 1, "\n") + "BOOT2=B.ELF\n", "A.ELF"},
+      {line_at(kSystemCnfBytesRead, ""), "A.ELF"},
+      {line_at(kSystemCnfBytesRead + 3, "\n"), ""},  // "A." were it taken cut short
+      {line_at(kSystemCnfBytesRead + 12, "\n"), ""},
+  };
+  for (const auto& [text, path] : long_files) {
+    DiscImage disc;
+    disc.OpenMemory(test::IsoBuilder().AddText("SYSTEM.CNF", text).Build());
+    DiscFileFault fault = DiscFileFault::kDamaged;
+    EXPECT_EQ(ParseSystemCnf(disc, &fault), path) << text.size();
+    EXPECT_EQ(fault, DiscFileFault::kNone);
+  }
+}
+
+// A SYSTEM.CNF recorded as 80,000,000 bytes, in an image that holds all of them: zeros after its
+// first few sectors. The checks read its first sectors, not all of it.
+TEST(BootCheck, ReadsSystemCnfOnlyAsFarAsItsFirstLines) {
+  constexpr u32 kRecorded = 80'000'000;
+  std::vector<u8> image = test::IsoBuilder().Boot("SLUS_299.06", AsBytes("abc")).Build();
+  SetField(image, "SYSTEM.CNF", 10, kRecorded);
+  const u64 size = (FieldOf(image, "SYSTEM.CNF", 2) + SectorsFor(kRecorded)) * kSectorSize;
+
+  u64 reads = 0;
+  DiscImage disc;
+  disc.OpenSource(std::make_unique<WatchedSource>(image, size, std::set<u64>{}, reads));
+  reads = 0;
+  EXPECT_EQ(ParseSystemCnf(disc), "\\SLUS_299.06;1");
+  EXPECT_EQ(reads, 2 + SectorsFor(kSystemCnfBytesRead));  // the descriptor and the root first
+
+  // The boot check reads it twice: for the boot file's name, and for what else the start needs.
+  const auto [error, check_reads] = CheckWatched(image, size, {}, "");
+  EXPECT_EQ(error, "damaged or incomplete: SLUS_299.06 is not an ELF file");
+  EXPECT_LT(check_reads, 3 * SectorsFor(kSystemCnfBytesRead) + 20);
+
+  // Its first sector cannot be read; and its record claims more than the image holds.
+  EXPECT_EQ(CheckWatched(image, size, {FieldOf(image, "SYSTEM.CNF", 2)}, "").first,
+            "damaged or incomplete: SYSTEM.CNF cannot be read");
+  EXPECT_EQ(CheckWatched(image, size - kSectorSize, {}, "").first,
+            "damaged or incomplete: SYSTEM.CNF does not lie inside the image");
 }
 
 TEST(BootCheck, SaysWhatIsWrongWithADisc) {

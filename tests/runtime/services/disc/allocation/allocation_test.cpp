@@ -89,20 +89,23 @@ TEST(DiscAllocation, TheWalkHoldsAnEntryForEachDirectoryNotForEachRecord) {
   EXPECT_LT(held, 64u << 10);
 }
 
-// A boot file recorded as 80,000,000 bytes, whose headers lie in its first sector.
-TEST(DiscAllocation, TheBootFileIsNeverHeldWhole) {
+// A boot file, or a SYSTEM.CNF, recorded as 80,000,000 bytes, all of them inside the image: the
+// boot file's headers lie in its first sector, SYSTEM.CNF's lines in its first.
+TEST(DiscAllocation, NeitherTheBootFileNorSystemCnfIsHeldWhole) {
   constexpr u32 kRecorded = 80'000'000;
-  std::vector<u8> image =
-      test::IsoBuilder()
-          .Boot("SLUS_299.06", test::BuildElf(0x1000, {{0x1000, {1, 2, 3, 4}, 8}}))
-          .Build();
-  SetField(image, "SLUS_299.06", 10, kRecorded);
-  const u64 size = (FieldOf(image, "SLUS_299.06", 2) + SectorsFor(kRecorded)) * kSectorSize;
-  for (const char* digest :
-       {"", "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"}) {
-    const auto [error, held] = CheckHolding(image, size, digest);
-    EXPECT_EQ(error.empty(), *digest == 0) << error;
-    EXPECT_LT(held, 1u << 20) << digest;
+  for (const char* name : {"SLUS_299.06", "SYSTEM.CNF"}) {
+    std::vector<u8> image =
+        test::IsoBuilder()
+            .Boot("SLUS_299.06", test::BuildElf(0x1000, {{0x1000, {1, 2, 3, 4}, 8}}))
+            .Build();
+    SetField(image, name, 10, kRecorded);
+    const u64 size = (FieldOf(image, name, 2) + SectorsFor(kRecorded)) * kSectorSize;
+    for (const char* digest :
+         {"", "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"}) {
+      const auto [error, held] = CheckHolding(image, size, digest);
+      EXPECT_EQ(error.empty(), *digest == 0) << error;
+      EXPECT_LT(held, 1u << 20) << name << " " << digest;
+    }
   }
 }
 
