@@ -2072,6 +2072,28 @@ class Product(unittest.TestCase):
                     self.assertEqual(shown[4:], ["THE SAVE FAILED"])
                     self.assertFalse(any(card.rglob("*" + self.TEMPORARY)))
 
+    # A card folder copied from elsewhere whose save folder holds a save journal that names files
+    # beside the card: one as the save's new file, which a start would remove, and one as a file
+    # kept aside, which it would put back over the one there. The start passes them over, and the
+    # game saves.
+    def test_a_copied_cards_journal_naming_files_beside_the_card_changes_none_and_the_game_saves(
+            self):
+        card = self.root / "copied card"
+        (card / self.SAVE_FOLDER).mkdir(parents=True)
+        beside = {name: self.root / name for name in ("outside", "kept", "kept.last-save.gv2-tmp")}
+        for name, path in beside.items():
+            path.write_bytes(name.encode())
+        (card / self.SAVE_FOLDER / "save-journal.gv2-tmp").write_bytes(
+            b"n../../outside\0n..\\..\\outside\0k../../kept\0k..\\..\\kept\0")
+        process, output = self.save_on_the_short_way(card, "copied card")
+        code, log = process.wait(), output.read_text()
+        self.assert_ran_to_its_end(code, log)
+        self.assertEqual(self.items_shown(log)[-2:], ["SAVING...", "SAVED"])
+        self.assert_saved_whole(card)
+        for name, path in beside.items():
+            self.assertEqual(path.read_bytes(), name.encode(), name)
+        self.assertIn("names 4 files that are not in its directory; they are passed over", log)
+
     # A save over the last one, where the card or the disk under it has less room than the save
     # takes, or where a file of the last save is larger than any card: the card's folder as the
     # save found it, then what the save leaves of it: the last save, byte for byte, or the new one.

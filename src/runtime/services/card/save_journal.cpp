@@ -4,6 +4,7 @@
 #include "base/notes.h"
 #include "base/text.h"
 #include "platform/file.h"
+#include "runtime/services/card/card_path.h"
 
 namespace ps2host {
 namespace {
@@ -17,13 +18,30 @@ std::optional<SaveJournal> ReadSaveJournal(const std::string& directory) {
   const auto bytes = ReadWholeFile(SaveJournalPath(directory), 1 << 20, error);
   if (!bytes) return std::nullopt;
   SaveJournal journal;
+  size_t passed_over = 0;
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   for (size_t at = 0; at < text.size();) {
     const size_t end = text.find('\0', at);
     if (end == text.npos) break;  // cut short while it was written, which cannot happen in place
     const std::string_view entry = text.substr(at, end - at);
-    if (entry.size() > 1) journal[std::string(entry.substr(1))] = entry[0] == 'k';
+    // The journal comes with the card's folder, which may have been copied from anywhere: a name
+    // that is not one entry of the save's directory would have the roll-back remove or replace a
+    // file elsewhere, so it is refused as the card's own paths are.
+    if (entry.size() > 1) {
+      std::string name(entry.substr(1));
+      if (IsPlainFileName(name)) {
+        journal[std::move(name)] = entry[0] == 'k';
+      } else {
+        ++passed_over;
+      }
+    }
     at = end + 1;
+  }
+  if (passed_over != 0) {
+    NoteOnce("mc journal names " + directory,
+             Format("MC: the save journal in %s names %zu files that are not in its directory; "
+                    "they are passed over",
+                    directory.c_str(), passed_over));
   }
   return journal;
 }

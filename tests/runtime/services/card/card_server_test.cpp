@@ -272,6 +272,33 @@ TEST_F(Card, PutsBackTheSaveThatAStoppedRunLeftHalfDone) {
   EXPECT_EQ(OnHost("ENDED/data"), "new data");
 }
 
+// A card folder copied from elsewhere may hold a journal that names files outside the card, as a
+// new file that the next start would remove or a kept one that it would put back over another.
+// Such names are passed over; the save's own files are still put back.
+TEST_F(Card, PutsBackNothingOutsideTheCardThatAJournalNames) {
+  const std::string outside = scratch_.Write("outside", "theirs");
+  const std::string kept = scratch_.Write("kept", "theirs");
+  scratch_.Write("kept.last-save.gv2-tmp", "planted");
+  PutOnHost("SAVE/data", "new data");
+  PutOnHost("SAVE/data.last-save.gv2-tmp", "old data");
+  // Each entry is its mark, 'k' for kept aside or 'n' for new, and its name.
+  std::string journal = "kdata\0"s;
+  for (const std::string& entry :
+       {"n../../outside"s, "n..\\..\\outside"s, "n" + outside, "nSAVE/../../../outside"s,
+        "k../../kept"s, "k..\\..\\kept"s, "k" + kept, "n.."s, "k."s}) {
+    journal += entry + '\0';
+  }
+  PutOnHost("SAVE/save-journal.gv2-tmp", journal);
+
+  EXPECT_EQ(card_.FreeKilobytes(), 7999);
+  EXPECT_EQ(test::ReadText(outside), "theirs");
+  EXPECT_EQ(test::ReadText(kept), "theirs");
+  EXPECT_EQ(test::ReadText(scratch_ / "kept.last-save.gv2-tmp"), "planted");
+  EXPECT_THAT(test::ListDirectory(Host("SAVE")), ElementsAre("data"));
+  EXPECT_EQ(OnHost("SAVE/data"), "old data");
+  EXPECT_THAT(log_.Take(), HasSubstr("names 9 files that are not in its directory"));
+}
+
 TEST_F(Card, GoesOnReportingAFailedSave) {
   PutOnHost("data", "precious");
   const i32 file = card_.Open("data");
