@@ -50,6 +50,10 @@ class File {
 // Renames `from` to `to` in one step, replacing a file of that name, and makes the change durable.
 [[nodiscard]] bool RenameOver(const std::string& from, const std::string& to);
 
+// Removes a file and makes the removal durable, so that it reaches the medium before any later
+// change of the same directory does. False, with the system's reason, when the file stays.
+[[nodiscard]] bool RemoveFileDurably(const std::string& path);
+
 // Nothing when the file or directory is not there or the system will not say.
 std::optional<std::time_t> LastWriteTime(const std::string& path);
 

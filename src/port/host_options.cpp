@@ -39,6 +39,11 @@ constexpr char kCount[] = "a number of 0 or more";
 constexpr char kFrame[] = "a frame number of 0 or more";
 constexpr char kFile[] = "a file's path";
 constexpr char kDirectory[] = "a directory's path";
+constexpr char kImage[] = "a disc image's path";
+
+void RequirePath(const std::string& path, const char* wanted) {
+  if (path.empty()) throw EmptyPath{wanted};
+}
 
 template <class T>
 T ToNumber(std::string_view text, int base = 10) {
@@ -79,6 +84,10 @@ void AddPress(H& options, Values values) {
   const auto [range, pressure] = CutAt(*timing, ':');
   const auto [from, to] = ToFrameRange(range);
   if (to < from) throw malformed();
+  if (!IsScriptButtonName(button)) {
+    throw UsageError{Format("--press %s: no button %.*s", values[0].c_str(),
+                            static_cast<int>(button.size()), button.data())};
+  }
   const i64 strength = pressure ? std::clamp<i64>(ToNumber<i64>(*pressure), 1, 255) : 255;
   options.presses.push_back({std::string(button), from, to, static_cast<u8>(strength)});
 }
@@ -101,7 +110,7 @@ void AddMouse(H& options, Values values) {
 
 // KEY=VALUE
 void AddSetting(H& options, Values values) {
-  if (values[0].find('=') == std::string::npos) {
+  if (const size_t equals = values[0].find('='); equals == std::string::npos || equals == 0) {
     throw UsageError{Format("--setting %s: KEY=VALUE", values[0].c_str())};
   }
   options.settings.push_back(values[0]);
@@ -110,7 +119,7 @@ void AddSetting(H& options, Values values) {
 void AddScheduledSetting(H& options, Values values) {
   const auto [key, rest] = CutAt(values[0], '=');
   const size_t at = rest ? rest->rfind('@') : std::string_view::npos;
-  if (at == std::string_view::npos) {
+  if (at == std::string_view::npos || key.empty()) {
     throw UsageError{Format("--setting-at %s: KEY=VALUE@FRAME", values[0].c_str())};
   }
   options.scheduled_settings.push_back(
@@ -126,17 +135,22 @@ void SetFastForward(H& options, Values values) {
       multiplier ? std::max(ToNumber<u32>(*multiplier), 1u) : kDefaultMultiplier;
 }
 
-void SetVuSnapshot(H& options, Values values) {
-  options.vu_snapshot = values[0];
-  options.vu_snapshot_frame = ToNumber<i64>(values[1]);
-  options.vu_snapshot_run = ToNumber<u32>(values[2]);
-}
-
 template <class T>
 T ToCount(const std::string& text, const char* wanted) {
   const T number = ToNumber<T>(text);
   if (number < 0) throw NoValue{text, wanted};
   return number;
+}
+
+// FILE FRAME RUNS: the file is emptied at the start, and with no runs it would stay so.
+void SetVuSnapshot(H& options, Values values) {
+  RequirePath(values[0], kFile);
+  options.vu_snapshot = values[0];
+  options.vu_snapshot_frame = ToCount<i64>(values[1], kFrame);
+  options.vu_snapshot_run = ToNumber<u32>(values[2]);
+  if (options.vu_snapshot_run == 0) {
+    throw UsageError{Format("--vu-snapshot %s: a number of runs above 0", values[2].c_str())};
+  }
 }
 
 void SetSampleFrom(H& options, Values values) {
@@ -160,7 +174,11 @@ void SetUntilFrame(H& options, Values values) {
   }
 }
 
-void SetGsReplay(H& options, Values values) { options.gs_replay = {values[0], values[1]}; }
+void SetGsReplay(H& options, Values values) {
+  RequirePath(values[0], kFile);
+  RequirePath(values[1], kDirectory);
+  options.gs_replay = {values[0], values[1]};
+}
 
 void ForgetMemcard(H& options, Values) { options.memcard.clear(); }
 
@@ -172,13 +190,10 @@ struct Action {
 template <auto... kFields>
 constexpr Action kFlag = {0, [](H& options, Values) { ((options.*kFields = true), ...); }};
 
-template <auto kField>
-constexpr Action kText = {1, [](H& options, Values values) { options.*kField = values[0]; }};
-
 // An empty path would stand for no option at all, or for the current directory.
 template <auto kField, const char* kWanted>
 constexpr Action kPath = {1, [](H& options, Values values) {
-                            if (values[0].empty()) throw EmptyPath{kWanted};
+                            RequirePath(values[0], kWanted);
                             options.*kField = values[0];
                           }};
 
@@ -208,9 +223,9 @@ struct Option {
 };
 
 constexpr Option kOptions[] = {
-    {"--disc", kText<&H::disc>, true},
-    {"--game", kText<&H::disc>, true},
-    {"--data", kText<&H::data>, true},
+    {"--disc", kPath<&H::disc, kImage>, true},
+    {"--game", kPath<&H::disc, kImage>, true},
+    {"--data", kPath<&H::data, kDirectory>, true},
     {"--memcard", kPath<&H::memcard, kDirectory>},
     {"--no-memcard", {0, ForgetMemcard}},
     {"--setting", {1, AddSetting}},

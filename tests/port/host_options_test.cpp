@@ -39,10 +39,13 @@ TEST(HostOptions, ValuesReachTheirFields) {
 
 TEST(HostOptions, ScriptsAreTakenApart) {
   const HostOptions options = Parse(
-      "--press cross@100 --press up@1-2:0 --press l1@3:999 --key tab@4-9 --key 0x78@5 "
+      "--press cross@100 --press up@1-2:0 --press l1@3:999 --press pad2:up@7 --press ls_up@8 "
+      "--key tab@4-9 --key 0x78@5 "
       "--mouse 3:0.5,0.25,R --mouse 4:1,2 --setting-at mail=a@b@60");
-  EXPECT_THAT(options.presses, ElementsAre(FieldsAre("cross", 100, 105, 255),
-                                           FieldsAre("up", 1, 2, 1), FieldsAre("l1", 3, 8, 255)));
+  EXPECT_THAT(options.presses,
+              ElementsAre(FieldsAre("cross", 100, 105, 255), FieldsAre("up", 1, 2, 1),
+                          FieldsAre("l1", 3, 8, 255), FieldsAre("pad2:up", 7, 12, 255),
+                          FieldsAre("ls_up", 8, 13, 255)));
   EXPECT_THAT(options.keys,
               ElementsAre(FieldsAre("tab", 4, 9, "tab@4-9"), FieldsAre("0x78", 5, 10, "0x78@5")));
   EXPECT_THAT(options.mouse_events, ElementsAre("3:0.5,0.25,R", "4:1,2"));
@@ -55,11 +58,11 @@ TEST(HostOptions, ScriptsAreTakenApart) {
 TEST(HostOptions, CountsAndFramesBeginAtZero) {
   const HostOptions options = Parse(
       "--budget 0 --limit 0 --frames-every 0 --frames-from 0 --frames-limit 0 --gs-trace-frame 0 "
-      "--gs-dump-frame 0 --sample-from 0");
+      "--gs-dump-frame 0 --sample-from 0 --vu-snapshot v 0 1");
   EXPECT_EQ(std::tie(options.budget, options.limit, options.frames_every, options.frames_from,
                      options.frames_limit, options.gs_trace_frame, options.gs_dump_frame,
-                     options.sample_from),
-            std::tuple(0, 0, 0, 0, 0, 0, 0, 0));
+                     options.sample_from, options.vu_snapshot_frame),
+            std::tuple(0, 0, 0, 0, 0, 0, 0, 0, 0));
 }
 
 TEST(HostOptions, UsageErrorsNameTheOptionAndStartNothing) {
@@ -75,7 +78,11 @@ TEST(HostOptions, UsageErrorsNameTheOptionAndStartNothing) {
       {"game --disc x --vu-snapshot a 1", "--vu-snapshot needs 3 values\n"},
       {"game --disc x --press start", "--press start: BUTTON@FROM[-TO][:PRESSURE]"},
       {"game --disc x --press up@9-2", "--press up@9-2: BUTTON@FROM[-TO][:PRESSURE]"},
+      {"game --disc x --press triangel@5", "--press triangel@5: no button triangel\n"},
+      {"game --disc x --press pad0:cross@5", "--press pad0:cross@5: no button pad0:cross\n"},
+      {"game --disc x --press pad2:ls_up@5", "--press pad2:ls_up@5: no button pad2:ls_up\n"},
       {"game --disc x --setting vsync", "--setting vsync: KEY=VALUE\n"},
+      {"game --disc x --setting =on", "--setting =on: KEY=VALUE\n"},
       {"game --disc x --budget -5", "--budget -5: a number of 0 or more\n"},
       {"game --disc x --limit -5", "--limit -5: a number of 0 or more\n"},
       {"game --disc x --frames-every -5", "--frames-every -5: a number of 0 or more\n"},
@@ -98,6 +105,11 @@ TEST(HostOptions, UsageErrorsNameTheOptionAndStartNothing) {
       {"game --disc x --setting-at vsync=on", "--setting-at vsync=on: KEY=VALUE@FRAME\n"},
       {"game --disc x --setting-at a@50-10", "--setting-at a@50-10: KEY=VALUE@FRAME\n"},
       {"game --disc x --setting-at a@1=b", "--setting-at a@1=b: KEY=VALUE@FRAME\n"},
+      {"game --disc x --setting-at =on@5", "--setting-at =on@5: KEY=VALUE@FRAME\n"},
+      {"game --disc  game.elf", "--disc needs a disc image's path\n"},
+      {"game --game=  --launcher", "--game= needs a disc image's path\n"},
+      {"game --disc x --data ", "--data needs a directory's path\n"},
+      {"game --disc x --data=", "--data= needs a directory's path\n"},
       {"game --disc x --memcard ", "--memcard needs a directory's path\n"},
       {"game --disc x --audio-wav ", "--audio-wav needs a file's path\n"},
       {"game --disc x --record-input ", "--record-input needs a file's path\n"},
@@ -107,6 +119,11 @@ TEST(HostOptions, UsageErrorsNameTheOptionAndStartNothing) {
       {"game --disc x --frames ", "--frames needs a directory's path\n"},
       {"game --disc x --vu-record ", "--vu-record needs a file's path\n"},
       {"game --vu-bench ", "--vu-bench needs a file's path\n"},
+      {"game --disc x --vu-snapshot  5 1", "--vu-snapshot needs a file's path\n"},
+      {"game --disc x --vu-snapshot v -5 1", "--vu-snapshot -5: a frame number of 0 or more\n"},
+      {"game --disc x --vu-snapshot v 5 0", "--vu-snapshot 0: a number of runs above 0\n"},
+      {"game --gs-replay  out", "--gs-replay needs a file's path\n"},
+      {"game --gs-replay f ", "--gs-replay needs a directory's path\n"},
       {"game --disc x --limit 3x", "--limit: \"3x\" is not a number"},
       {"game --disc x --timeout 4294967296", "--timeout: \"4294967296\" is not a number"},
       {"game --disc x --peek 0xG", "--peek: \"0xG\" is not a number"},

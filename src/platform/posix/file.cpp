@@ -93,6 +93,12 @@ bool RenameOver(const std::string& from, const std::string& to) {
   return true;
 }
 
+bool RemoveFileDurably(const std::string& path) {
+  if (unlink(path.c_str()) != 0) return false;
+  SyncDirectoryOf(path);
+  return true;
+}
+
 std::optional<std::time_t> LastWriteTime(const std::string& path) {
   struct stat status;
   if (stat(path.c_str(), &status) != 0) return std::nullopt;

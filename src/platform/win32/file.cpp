@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <filesystem>
 
 #include "platform/win32/win32.h"
 
@@ -102,6 +103,22 @@ bool RenameOver(const std::string& from, const std::string& to) {
     if (!held || attempt == kAttempts) return false;
     Sleep(kPauseMs);
   }
+}
+
+// The directory's entries go to the medium when its own handle is flushed, as a rename's do with
+// MOVEFILE_WRITE_THROUGH.
+bool RemoveFileDurably(const std::string& path) {
+  if (!DeleteFileW(Widen(path).c_str())) return false;
+  const std::filesystem::path parent = std::filesystem::path(Widen(path)).parent_path();
+  const std::wstring folder = parent.empty() ? L"." : parent.wstring();
+  const HANDLE directory = CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (directory != INVALID_HANDLE_VALUE) {
+    FlushFileBuffers(directory);
+    CloseHandle(directory);
+  }
+  return true;
 }
 
 std::optional<std::time_t> LastWriteTime(const std::string& path) {

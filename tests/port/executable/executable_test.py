@@ -277,9 +277,11 @@ class Executable(unittest.TestCase):
                         ["--press", "start"], ["--setting", "vsync"], ["-x"], ["--game="],
                         ["--data="], ["--data", ""], ["--budget", "-5"], ["--frames-from", "-5"],
                         ["--key", "abc"], ["--mouse", ""], ["--setting-at", "a@50-10"],
-                        ["--memcard", ""], ["--vu-bench", ""]):
-            self.assertEqual(self.exit_code("--game", disc, "--data", self.data, *mistake), 64)
-            self.assertIn("usage: ", self.output())
+                        ["--memcard", ""], ["--vu-bench", ""], ["--disc", ""],
+                        ["--press", "triangel@5"], ["--vu-snapshot", "", "5", "1"]):
+            self.assertEqual(self.exit_code("--game", disc, "--data", self.data, *mistake), 64,
+                             mistake)
+            self.assertIn("usage: ", self.output(), mistake)
         self.assertFalse((self.data / "crash reports").exists())
         self.assertEqual(self.exit_code(self.elf(FLOAT_ABSOLUTE_VALUE), "--dump-ram",
                                         self.root / "no/ram.bin"), 0)

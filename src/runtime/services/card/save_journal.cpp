@@ -90,9 +90,11 @@ void RollBackSave(const std::string& directory) {
            "MC: the save in " + directory + " did not end whole; the last save is kept");
 }
 
+// The journal's removal is the commit, and it reaches the disk before any old version's does: a
+// journal found after a power cut then still has every old version that it keeps aside.
 void FinishSave(const std::string& directory) {
   const std::optional<SaveJournal> journal = ReadSaveJournal(directory);
-  if (!journal || !RemoveEntry(SaveJournalPath(directory))) return;
+  if (!journal || !platform::RemoveFileDurably(SaveJournalPath(directory))) return;
   for (const auto& [name, kept] : *journal) {
     if (kept) RemoveEntry(KeptPathOf(JoinPath(directory, name)));
   }

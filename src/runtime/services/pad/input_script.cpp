@@ -49,6 +49,21 @@ u32 KeyCode(std::string_view name) {
 
 bool IsKeyCode(u32 code) { return code >= 1 && code <= kLastKeyCode; }
 
+// "cross", "pad2:up"; a stick direction joins the keyboard's pad only.
+std::optional<ScriptedPress> PressNamed(std::string_view name, FrameRange frames, u8 pressure) {
+  u32 pad = 0;
+  if (const size_t colon = name.find(':'); name.starts_with("pad") && colon != name.npos) {
+    pad = LeadingNumber(name.substr(3), 10);
+    if (pad < 1 || pad > kMostVirtualPads) return std::nullopt;
+    name.remove_prefix(colon + 1);
+  }
+  const std::optional<i32> code = PressCode(name);
+  if (!code) return std::nullopt;
+  const ScriptedPress press{*code, frames, pressure, pad};
+  if (press.IsStick() && pad != 0) return std::nullopt;
+  return press;
+}
+
 void ApplyAction(char action, ScriptedMouse& mouse) {
   mouse.event = true;
   switch (action) {
@@ -63,18 +78,9 @@ void ApplyAction(char action, ScriptedMouse& mouse) {
 }  // namespace
 
 bool InputScript::AddPress(std::string_view name, FrameRange frames, u8 pressure) {
-  u32 pad = 0;
-  if (const size_t colon = name.find(':'); name.starts_with("pad") && colon != name.npos) {
-    pad = LeadingNumber(name.substr(3), 10);
-    if (pad < 1 || pad > kMostVirtualPads) return false;
-    name.remove_prefix(colon + 1);
-  }
-  const std::optional<i32> code = PressCode(name);
-  if (!code) return false;
-  const ScriptedPress press{*code, frames, pressure, pad};
-  if (press.IsStick() && pad != 0) return false;
-  presses_.push_back(press);
-  return true;
+  const std::optional<ScriptedPress> press = PressNamed(name, frames, pressure);
+  if (press) presses_.push_back(*press);
+  return press.has_value();
 }
 
 bool InputScript::AddKey(std::string_view name, FrameRange frames) {
@@ -110,6 +116,8 @@ std::optional<ScriptedMouse> InputScript::MouseAt(u64 frame) const {
   }
   return mouse;
 }
+
+bool IsScriptButtonName(std::string_view name) { return PressNamed(name, {}, 0).has_value(); }
 
 bool IsScriptKeyName(std::string_view name) { return IsKeyCode(KeyCode(name)); }
 

@@ -83,6 +83,7 @@ class InputScript {
 InputScript& GetInputScript();
 
 // What the adds above take, checked before a run begins. The mouse's text is FRAME:X,Y[,L|R|U|D].
+bool IsScriptButtonName(std::string_view name);
 bool IsScriptKeyName(std::string_view name);
 std::optional<ScriptedMouseEvent> ParseScriptedMouse(const std::string& text);
 

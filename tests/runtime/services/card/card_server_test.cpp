@@ -257,7 +257,8 @@ TEST_F(Card, KeepsTheLastSaveUntilTheNewOneIsWhole) {
 }
 
 // A run that stopped in the middle of a save left its journal: the next run puts the last save
-// back before the game sees the card, or, where the save had ended, drops what was kept aside.
+// back before the game sees the card, or, where the save had ended, drops what was kept aside. A
+// file whose old version is not aside holds the one there is, which the rollback leaves.
 TEST_F(Card, PutsBackTheSaveThatAStoppedRunLeftHalfDone) {
   PutOnHost("SAVE/data", "new data");
   PutOnHost("SAVE/data.last-save.gv2-tmp", "old data");
@@ -265,11 +266,16 @@ TEST_F(Card, PutsBackTheSaveThatAStoppedRunLeftHalfDone) {
   PutOnHost("SAVE/save-journal.gv2-tmp", "kdata\0nview.ico\0nicon.hdr\0"s);
   PutOnHost("ENDED/data", "new data");
   PutOnHost("ENDED/data.last-save.gv2-tmp", "old data");
-  EXPECT_EQ(card_.FreeKilobytes(), 7998);
+  PutOnHost("NOTHING-ASIDE/data", "new data");
+  PutOnHost("NOTHING-ASIDE/icon.sys", "new icon");
+  PutOnHost("NOTHING-ASIDE/save-journal.gv2-tmp", "kdata\0kicon.sys\0"s);
+  EXPECT_EQ(card_.FreeKilobytes(), 7996);
   EXPECT_THAT(test::ListDirectory(Host("SAVE")), ElementsAre("data"));
   EXPECT_EQ(OnHost("SAVE/data"), "old data");
   EXPECT_THAT(test::ListDirectory(Host("ENDED")), ElementsAre("data"));
   EXPECT_EQ(OnHost("ENDED/data"), "new data");
+  EXPECT_THAT(test::ListDirectory(Host("NOTHING-ASIDE")), ElementsAre("data", "icon.sys"));
+  EXPECT_EQ(OnHost("NOTHING-ASIDE/data") + OnHost("NOTHING-ASIDE/icon.sys"), "new datanew icon");
 }
 
 // A card folder copied from elsewhere may hold a journal that names files outside the card, as a
