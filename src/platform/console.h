@@ -22,6 +22,9 @@ bool RedirectOutput(const std::string& path, std::string& error);
 // process was started with. Without one (a windowed program started from the desktop), these two
 // do nothing and answer false. Any thread.
 //
+// Whether there was such a place: a player who started the program from the desktop or a shortcut
+// sees nothing of what it writes until its log is open.
+bool HasConsole();
 // Writes the text there, whether or not the streams still go there.
 bool WriteToConsole(std::string_view text);
 // Sends both streams back there, for a log that can no longer be written.

@@ -5,7 +5,10 @@
 #include "base/log.h"
 #include "base/switches.h"
 #include "base/text.h"
+#include "platform/console.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/machine.h"
+#include "port/app_info.h"
 #include "port/exit_codes.h"
 #include "port/host_options.h"
 #include "port/host_run.h"
@@ -31,17 +34,34 @@ u64 CoreMaskOf(const std::string& text) {
   return count < 64 ? (u64{1} << count) - 1 : 0;
 }
 
-void LogHostUsage(const std::string& program) {
-  Log("usage: %s <executable from the game disc> | --disc <image> [--trace] [--notes] "
+namespace {
+
+std::string HostUsage(const std::string& program) {
+  return Format(
+      "usage: %s <executable from the game disc> | --disc <image> [--trace] [--notes] "
       "[--watch addr] [--peek addr] [--budget N] [--limit N] [--timeout seconds]",
       program.c_str());
 }
 
+}  // namespace
+
+void LogHostUsage(const std::string& program) { Log("%s", HostUsage(program).c_str()); }
+
+void ReportUsageError(const std::string& program, const std::string& mistake) {
+  LogHostUsage(program);
+  if (platform::HasConsole()) return;
+  const std::string title = ThisApp().title;
+  platform::ShowMessageDialog({platform::MessageDialog::kError, title,
+                               Format("%s cannot start: %s.\n\n%s", title.c_str(), mistake.c_str(),
+                                      HostUsage(program).c_str())});
+}
+
 int ParseHostCommandLine(std::span<const std::string> arguments) {
   HoldToChosenCores();
-  const std::optional<HostOptions> options = ParseHostOptions(arguments.subspan(1));
+  std::string mistake;
+  const std::optional<HostOptions> options = ParseHostOptions(arguments.subspan(1), &mistake);
   if (!options) {
-    LogHostUsage(arguments[0]);
+    ReportUsageError(arguments[0], mistake);
     return kExitUsage;
   }
 
@@ -55,7 +75,7 @@ int ParseHostCommandLine(std::span<const std::string> arguments) {
   if (!options->disc.empty() || !options->executable.empty() || options->WantsLauncher()) {
     return RunHost(*options);
   }
-  LogHostUsage(arguments[0]);
+  ReportUsageError(arguments[0], "it names neither a disc image nor an executable to run");
   return kExitUsage;
 }
 

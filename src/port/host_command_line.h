@@ -14,6 +14,11 @@ int ParseHostCommandLine(std::span<const std::string> arguments);
 // The line that says how the host's command line goes, for `program`.
 void LogHostUsage(const std::string& program);
 
+// Logs the usage line after the mistake that `ParseHostOptions` or the port's options logged. A
+// player who started the game from the desktop or a shortcut has no terminal where either shows:
+// they are shown to them in a box as well.
+void ReportUsageError(const std::string& program, const std::string& mistake);
+
 // The processors that a value of PS2HOST_CORES stands for: a mask after "0x", else a count from 1
 // to 63. 0 for anything else.
 u64 CoreMaskOf(const std::string& text);

@@ -325,29 +325,31 @@ size_t TakeArgument(Values rest, H& options) {
 
 bool HostOptions::WantsLauncher() const { return launcher && !no_launcher && LauncherHook; }
 
-std::optional<HostOptions> ParseHostOptions(std::span<const std::string> arguments) {
+std::optional<HostOptions> ParseHostOptions(std::span<const std::string> arguments,
+                                            std::string* mistake) {
   HostOptions options;
+  const auto refuse = [&](const std::string& text) {
+    Log("%s", text.c_str());
+    if (mistake) *mistake = text;
+    return std::nullopt;
+  };
   try {
     while (!arguments.empty() && !options.gs_replay) {
       const size_t used = TakeArgument(arguments, options);
       if (used == 0) {
-        Log("unknown option %s", arguments[0].c_str());
-        return std::nullopt;
+        return refuse(Format("unknown option %s", arguments[0].c_str()));
       }
       arguments = arguments.subspan(used);
     }
   } catch (const MalformedNumber& number) {
-    Log("%s: \"%s\" is not a number that it can take", arguments[0].c_str(), number.text.c_str());
-    return std::nullopt;
+    return refuse(Format("%s: \"%s\" is not a number that it can take", arguments[0].c_str(),
+                         number.text.c_str()));
   } catch (const UsageError& error) {
-    Log("%s", error.text.c_str());
-    return std::nullopt;
+    return refuse(error.text);
   } catch (const NoValue& error) {
-    Log("%s %s: %s", arguments[0].c_str(), error.value.c_str(), error.wanted);
-    return std::nullopt;
+    return refuse(Format("%s %s: %s", arguments[0].c_str(), error.value.c_str(), error.wanted));
   } catch (const EmptyPath& error) {
-    Log("%s needs %s", arguments[0].c_str(), error.wanted);
-    return std::nullopt;
+    return refuse(Format("%s needs %s", arguments[0].c_str(), error.wanted));
   }
   return options;
 }

@@ -124,8 +124,9 @@ struct HostOptions {
 };
 
 // Takes the arguments after the program's name. An unknown option, one without its values, a
-// malformed number or script, a count or a frame below 0 or an empty path is logged, and gives
-// nothing.
-std::optional<HostOptions> ParseHostOptions(std::span<const std::string> arguments);
+// malformed number or script, a count or a frame below 0 or an empty path is logged, and kept in
+// `mistake` if given, and gives nothing.
+std::optional<HostOptions> ParseHostOptions(std::span<const std::string> arguments,
+                                            std::string* mistake = nullptr);
 
 }  // namespace ps2host

@@ -93,6 +93,9 @@ TEST(CrashDialog, OffersOnlyWhatThereIs) {
   EXPECT_EQ(CrashDialog("", bare, false).text,
             "PS2 port stopped because of an error.\n\nNo crash report could be saved. What "
             "happened is in port.log, beside the game.");
+  // The sibling build writes a log of its own name, which is where the player is sent.
+  EXPECT_THAT(CrashDialog("", bare, true, {"C:/Games", true, "", "port-sse4"}).text,
+              HasSubstr("What happened is in port-sse4.log, beside the game."));
   const RunLog nowhere = {"/full", false};
   EXPECT_THAT(CrashDialog("", bare, true, nowhere).text,
               HasSubstr("No crash report could be saved, and no log could be written either: "

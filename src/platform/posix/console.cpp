@@ -30,6 +30,11 @@ void KeepConsole() {
 
 }  // namespace
 
+bool HasConsole() {
+  KeepConsole();  // before the first redirection, where the streams go now
+  return console_error >= 0;
+}
+
 bool WriteToConsole(std::string_view text) {
   if (console_error < 0) return false;
   while (!text.empty()) {

@@ -29,7 +29,8 @@ std::string WhereTheLogIs(const AppInfo& app, const RunLog& log) {
     return ", and no log could be written either: " + log.folder + " cannot be written to.";
   }
   if (!log.failure.empty()) return ", and the log is incomplete: " + WhyTheLogFailed(log);
-  return ". What happened is in " + app.executable + ".log, beside the game.";
+  return ". What happened is in " + (log.stem.empty() ? app.executable : log.stem) +
+         ".log, beside the game.";
 }
 
 // Follows the archive's sentences.

@@ -16,6 +16,9 @@ struct RunLog {
   std::string folder;
   bool written = true;
   std::string failure;  // why writes into it failed after it was made; empty when none did
+  // The log's name without ".log": the running executable's stem, which differs from the
+  // application record's for the sibling build. Empty for the application record's.
+  std::string stem;
 };
 
 platform::MessageDialog CrashDialog(const std::string& archive, const AppInfo& app, bool crashed,

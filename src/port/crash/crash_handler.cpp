@@ -8,6 +8,7 @@
 #include "base/clock.h"
 #include "base/files.h"
 #include "base/log.h"
+#include "base/path.h"
 #include "base/settings.h"
 #include "base/switches.h"
 #include "base/text.h"
@@ -32,6 +33,8 @@ const CrashHandlerState* installed = nullptr;
   volatile int* volatile nowhere = nullptr;
   *nowhere = 0;
 }
+
+std::string StemOf(const std::string& path) { return FromPath(ToPath(path).stem()); }
 
 }  // namespace
 
@@ -59,7 +62,7 @@ void InstallCrashHandler(const std::string& data_dir, const std::string& log_nam
 }
 
 RunLog RunLogOf(const CrashHandlerState& state) {
-  return {state.data_dir, state.log_written, LogWriteFailure()};
+  return {state.data_dir, state.log_written, LogWriteFailure(), StemOf(state.log_path)};
 }
 
 bool IsCrashReportChild(std::span<const std::string> arguments) {
@@ -73,7 +76,8 @@ int RunCrashReportChild(std::span<const std::string> arguments, const AppInfo& a
   const std::string archive =
       WriteCrashReport(ParentDirectory(log_path), log_path, app,
                        "it crashed (the [crash] lines at the end of the log say where)");
-  const RunLog log = {ParentDirectory(log_path), arguments.size() == 4 || arguments[4] == "log"};
+  const RunLog log = {ParentDirectory(log_path), arguments.size() == 4 || arguments[4] == "log", "",
+                      StemOf(log_path)};
   ShowCrashDialog(archive, app, /*crashed=*/true, log);
   return kExitSuccess;
 }

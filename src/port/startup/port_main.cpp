@@ -70,16 +70,20 @@ void TellWhyItCannotStart(const std::string& reason) {
 }
 
 // An empty path would stand for no option at all: no disc named, or the data beside the executable.
-bool NamesAnEmptyPath(const PortOptions& options) {
-  if (options.game_without_image) Log("--game= needs the disc image's path");
-  if (options.data_without_directory) Log("--data= needs the data directory's path");
+bool NamesAnEmptyPath(const PortOptions& options, std::string& mistake) {
+  for (const auto& [empty, text] :
+       {std::pair{options.game_without_image, "--game= needs the disc image's path"},
+        std::pair{options.data_without_directory, "--data= needs the data directory's path"}}) {
+    if (empty) Log("%s", (mistake = text).c_str());
+  }
   return options.game_without_image || options.data_without_directory;
 }
 
 int RunForPlayer(const std::string& program, const PortOptions& options) {
   // Before anything starts: a misspelt option is the player's mistake, not a stopped run.
-  if (NamesAnEmptyPath(options) || !ParseHostOptions(options.pass_through)) {
-    LogHostUsage(program);
+  std::string mistake;
+  if (NamesAnEmptyPath(options, mistake) || !ParseHostOptions(options.pass_through, &mistake)) {
+    ReportUsageError(program, mistake);
     return kExitUsage;
   }
   const Directories directories = ResolveDataDirectory(options.data);

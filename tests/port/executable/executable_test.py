@@ -53,13 +53,18 @@ def wait_for(condition):
 
 
 def press_until_exit(process, title, key):
-    """Answers the dialog with this title, as often as it takes."""
+    """Answers the dialog with this title, as often as it takes. Tells whether it was shown."""
+    shown = False
+
     def answered():
+        nonlocal shown
         active = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True)
         if active.stdout.decode().strip() == title:
             tool("xdotool", "key", key)
+            shown = True
         return process.poll() is not None
     wait_for(answered)
+    return shown
 
 
 def functions_with_avx(executable, parts=4):
@@ -471,6 +476,11 @@ class Executable(unittest.TestCase):
             process = self.start(*arguments, "--data", self.data, handles=False)
             self.assertEqual(process.wait(timeout=120), code, arguments)
             self.assertIn(line, self.log())
+        # A mistake in the shortcut's command line, which no terminal shows, is told in a box.
+        for mistake in (["--game", disc, "--nonsense"], ["--data="], ["--nonsense"]):
+            process = self.start(*mistake, handles=False)
+            self.assertTrue(press_until_exit(process, TITLE, "Return"), mistake)
+            self.assertEqual(process.returncode, 64, mistake)
 
         self.start("--game", disc, "--data", self.data, handles=False, PS2HOST_TEST_CRASH=2).wait()
         files = self.archive()
