@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <map>
 #include <utility>
 
 #include "base/clock.h"
@@ -146,9 +147,10 @@ void ArmImmediatePreemption() {
 }
 
 // Answered at once, a thread that loops on such calls runs on, and keeps a ready thread below it
-// from running for ever; the count starts again at each blank, at each run of a lower thread, and
-// with another caller. No loop that ends by itself is held: it ends within a frame's few calls, or
-// on its way waits for a blank or lets a lower thread run.
+// from running for ever; its count starts again at each blank and at each run of a lower thread.
+// Each caller is counted on its own, so that threads that take turns at such calls are held as one
+// alone would be. No loop that ends by itself is held: it ends within a frame's few calls, or on
+// its way waits for a blank or lets a lower thread run.
 bool UnservedCallerStarvesOthers() {
   EeKernelState& kernel = GetEeKernelState();
   const GuestThread* caller = kernel.CallingThread();
@@ -160,19 +162,18 @@ bool UnservedCallerStarvesOthers() {
     lower_runs += thread->run_count;
     lower_ready |= thread->state == ThreadState::kReady && !thread->suspended;
   }
-  UnservedCalls& latest = kernel.unserved_calls;
+  std::map<u32, UnservedCalls>& calls = kernel.unserved_calls;
   const u64 blank = VblankCount();
+  std::erase_if(calls, [blank](const auto& entry) { return entry.second.blank != blank; });
   if (!lower_ready) {
-    latest = {};
+    calls.erase(caller->id);
     return false;
   }
-  const bool in_a_row =
-      latest.thread == caller->id && latest.blank == blank && latest.lower_runs == lower_runs;
-  latest = {.thread = caller->id,
-            .blank = blank,
-            .lower_runs = lower_runs,
-            .in_a_row = in_a_row ? latest.in_a_row + 1 : 1};
-  return latest.in_a_row > kUnservedCallsInARow;
+  UnservedCalls& latest = calls[caller->id];
+  const u32 in_a_row =
+      latest.in_a_row != 0 && latest.lower_runs == lower_runs ? latest.in_a_row + 1 : 1;
+  latest = {.blank = blank, .lower_runs = lower_runs, .in_a_row = in_a_row};
+  return in_a_row > kUnservedCallsInARow;
 }
 
 // Threads that are not running need no word: the scheduler looks at the flag before it runs one.

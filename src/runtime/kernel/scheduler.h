@@ -35,8 +35,8 @@ void ArmImmediatePreemption();
 // For a call that the current thread makes to a server that nothing serves: whether its answer
 // should wait for the next vertical blank, as the thread would otherwise keep the threads below it
 // from running for ever. That is so once it has made more than this many such calls in a row while
-// a thread below it was ready, with no blank and no run of those threads between: far more than a
-// frame of the game makes to such servers.
+// a thread below it was ready, with no blank and no run of those threads between, whatever calls
+// other threads made meanwhile: far more than a frame of the game makes to such servers.
 inline constexpr u32 kUnservedCallsInARow = 16;
 bool UnservedCallerStarvesOthers();
 

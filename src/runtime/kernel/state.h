@@ -60,11 +60,10 @@ struct LoneRotation {
   u32 steady = 0;
 };
 
-// The latest call to a server that nothing serves, made while a thread below its caller was ready:
-// the caller, the blank, the runs of the threads below it, and how many such calls it has made in
-// a row with neither a blank nor a run of one of those threads between.
+// A thread's latest call to a server that nothing serves, made while a thread below it was ready:
+// the blank, the runs of the threads below it, and how many such calls it has made in a row with
+// neither a blank nor a run of one of those threads between.
 struct UnservedCalls {
-  u32 thread = 0;  // None.
   u64 blank = 0;
   u64 lower_runs = 0;
   u32 in_a_row = 0;
@@ -85,7 +84,7 @@ struct EeKernelState {
   std::exception_ptr stored_exception;  // On its way from a guest fiber to the scheduler's.
   std::unordered_set<u32> idle_pcs;
   LoneRotation lone_rotation;
-  UnservedCalls unserved_calls;
+  std::map<u32, UnservedCalls> unserved_calls;  // by thread id
   u64 service_calls = 0;  // Kernel calls served, so that a rotation can tell what came between.
   bool rotate_in_place;   // PS2HOST_ROTATE_IN_PLACE: `1` (the default) or `0`.
 

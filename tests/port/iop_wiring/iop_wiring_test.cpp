@@ -154,5 +154,53 @@ TEST(IopWiring, OnlyAThreadThatLoopsOnUnservedCallsAboveAReadyThreadWaitsForTheB
   EXPECT_THAT(served->reply, ElementsAre(7, 0));
 }
 
+// Two threads above the main one that take turns at unserved calls would keep it from running
+// for ever just as one would: each is counted on its own, and the main thread runs within the
+// calls that the two make in a row.
+TEST(IopWiring, TwoThreadsThatTakeTurnsAtUnservedCallsLetTheThreadBelowThemRun) {
+  constexpr u32 kUnserved = 0x5555, kCalls = 3 * (kUnservedCallsInARow + 1);
+  SifClient client;
+  StartIop({});
+
+  std::vector<u32> main_passes_at;  // at each answer, to either worker
+  u32 main_passes = 0, finished = 0;
+  test::RunGuest(test::Time::kVirtual, [&](lifted::Context& ctx) {
+    const u32 arrived = test::CreateSema(ctx);
+    test::OnDmac(ctx, kDmaSif0, [=](lifted::Context& handler) {
+      test::Call(handler, test::kInterruptSignalSema, arrived);
+    });
+    client.start_dma = [&](u32 list, u32 count) { test::Call(ctx, kSifSetDma, list, count); };
+    client.Connect();
+    client.Send({client.Command(0x80000009, {1, 2, 3, 4, kUnserved})});
+    test::Call(ctx, test::kWaitSema, arrived);
+    const Words end = ReadGuestWords(SifClient::kReceiveAddress, 16);
+    const SifClient::Server nobody{end[9], end[10]};
+
+    const auto worker = [&](lifted::Context& self) {
+      for (u32 i = 0; i < kCalls; ++i) {
+        client.start_dma = [&](u32 list, u32 count) { test::Call(self, kSifSetDma, list, count); };
+        client.Call(nobody, 1, test::BytesOf({1, 2, 3, 4}), 8);
+        test::Call(self, test::kWaitSema, arrived);
+        main_passes_at.push_back(main_passes);
+        test::Call(self, test::kRotateThreadReadyQueue, 99);
+      }
+      ++finished;
+    };
+    test::Spawn(ctx, 99, worker);
+    test::Spawn(ctx, 99, worker);
+    test::Call(ctx, test::kChangeThreadPriority, 0, 100);
+    test::SpinUntil(ctx, [&] {
+      ++main_passes;
+      return finished == 2;
+    });
+  });
+
+  ASSERT_EQ(main_passes_at.size(), 2 * kCalls);
+  // Without a hold the main thread would first run when both are done.
+  for (u32 i = 2 * (kUnservedCallsInARow + 1); i < main_passes_at.size(); ++i) {
+    EXPECT_GT(main_passes_at[i], main_passes_at[i - 2 * (kUnservedCallsInARow + 1)]) << i;
+  }
+}
+
 }  // namespace
 }  // namespace ps2host
