@@ -166,17 +166,23 @@ std::string PipelineCache::ListText() const {
 }
 
 void PipelineCache::SavePipelineCache(const PipelineCacheSaveJob& job) {
-  size_t size = 0;
-  if (vkGetPipelineCacheData(job.device, job.cache, &size, nullptr) == VK_SUCCESS && size != 0) {
-    std::vector<u8> blob(size);
-    // Should the cache have grown meanwhile, the part that fits is a valid cache too.
-    const VkResult result = vkGetPipelineCacheData(job.device, job.cache, &size, blob.data());
-    if (result >= VK_SUCCESS && size != 0) {
-      WriteFileReplacing(job.directory + '/' + kBlobName, {blob.data(), size});
+  // What the writer throws would end the game, over a file that only saves time, and leave the
+  // destructor waiting for it.
+  try {
+    size_t size = 0;
+    if (vkGetPipelineCacheData(job.device, job.cache, &size, nullptr) == VK_SUCCESS && size != 0) {
+      std::vector<u8> blob(size);
+      // Should the cache have grown meanwhile, the part that fits is a valid cache too.
+      const VkResult result = vkGetPipelineCacheData(job.device, job.cache, &size, blob.data());
+      if (result >= VK_SUCCESS && size != 0) {
+        WriteFileReplacing(job.directory + '/' + kBlobName, {blob.data(), size});
+      }
     }
-  }
-  if (!job.list.empty()) {
-    WriteFileReplacing(job.directory + '/' + job.list_name, ps2host::AsBytes(job.list));
+    if (!job.list.empty()) {
+      WriteFileReplacing(job.directory + '/' + job.list_name, ps2host::AsBytes(job.list));
+    }
+  } catch (const std::exception& error) {
+    ps2host::Log("[gpu] the pipelines were not saved: no memory for the writer (%s)", error.what());
   }
   *job.running = false;
 }

@@ -1,6 +1,7 @@
 // A save of the pipeline cache when memory runs out, at each of the allocations that start it.
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,11 +23,20 @@ namespace {
 thread_local int g_allocations_to_failure = 0;
 thread_local bool g_allocation_failed = false;
 
+// The same for the threads that the test's own thread does not stand for: the writer's.
+thread_local bool g_test_thread = false;
+std::atomic<int> g_elsewhere_to_failure = 0;
+std::atomic<bool> g_elsewhere_failed = false;
+
 }  // namespace
 
 void* operator new(size_t size) {
   if (g_allocations_to_failure != 0 && --g_allocations_to_failure == 0) {
     g_allocation_failed = true;
+    throw std::bad_alloc();
+  }
+  if (!g_test_thread && g_elsewhere_to_failure.load() != 0 && --g_elsewhere_to_failure == 0) {
+    g_elsewhere_failed = true;
     throw std::bad_alloc();
   }
   if (void* block = std::malloc(size)) return block;
@@ -42,7 +52,10 @@ using ps2gpu::vulkan::PipelineCache;
 
 // Whether the destructor, which waits for the writer, ends. One that would wait for ever is left.
 bool EndsItsLife(std::unique_ptr<PipelineCache> cache) {
-  std::packaged_task<void()> destroy([cache = std::move(cache)]() mutable { cache.reset(); });
+  std::packaged_task<void()> destroy([cache = std::move(cache)]() mutable {
+    g_test_thread = true;
+    cache.reset();
+  });
   std::future<void> destroyed = destroy.get_future();
   std::thread(std::move(destroy)).detach();
   return destroyed.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
@@ -80,6 +93,36 @@ TEST(PipelineCacheSave, MemoryThatRunsOutLeavesNoWriterToWaitForAndALaterFrameSa
     EXPECT_TRUE(ps2host::IsFile(list)) << "allocation " << failing;
     ps2host::RemoveEntry(list);
   }
+}
+
+// The writer's own allocations, of the driver's blob and the files' paths, fail each in its turn:
+// the game goes on, the destructor ends, and the next save writes the files.
+TEST(PipelineCacheSave, MemoryThatRunsOutInTheWriterEndsNeitherTheGameNorTheWait) {
+  ValidatedGpu gpu;
+  const ScratchDirectory directory;
+  const std::string list =
+      directory / (ps2gpu::StatesInPipelines ? "gpu_pipelines_baked.txt" : "gpu_pipelines.txt");
+  LogCapture log;
+  g_test_thread = true;
+  for (int failing = 1;; ++failing) {
+    auto cache = std::make_unique<PipelineCache>(*gpu, directory.path(), 0);
+    cache->KeepBuilt(0x89);
+    g_elsewhere_failed = false;
+    g_elsewhere_to_failure = failing;
+    cache->SaveIfDue();
+    ASSERT_TRUE(EndsItsLife(std::move(cache))) << "allocation " << failing;
+    g_elsewhere_to_failure = 0;
+    if (!g_elsewhere_failed) {
+      EXPECT_GT(failing, 2) << "the blob and the paths allocate";
+      EXPECT_TRUE(ps2host::IsFile(list));
+      break;
+    }
+    EXPECT_THAT(log.Take(), testing::HasSubstr("[gpu] the pipelines were not saved: no memory "
+                                               "for the writer (std::bad_alloc)\n"))
+        << "allocation " << failing;
+    ps2host::RemoveEntry(list);
+  }
+  g_test_thread = false;
 }
 
 }  // namespace
