@@ -154,51 +154,93 @@ TEST(IopWiring, OnlyAThreadThatLoopsOnUnservedCallsAboveAReadyThreadWaitsForTheB
   EXPECT_THAT(served->reply, ElementsAre(7, 0));
 }
 
-// Two threads above the main one that take turns at unserved calls would keep it from running
-// for ever just as one would: each is counted on its own, and the main thread runs within the
-// calls that the two make in a row.
-TEST(IopWiring, TwoThreadsThatTakeTurnsAtUnservedCallsLetTheThreadBelowThemRun) {
-  constexpr u32 kUnserved = 0x5555, kCalls = 3 * (kUnservedCallsInARow + 1);
-  SifClient client;
-  StartIop({});
+// Threads above the main one that call an unserved server over and over, in other patterns than
+// one thread's plain loop. Those that would keep the main thread from running for ever are held,
+// each thread counted on its own, so that the main thread runs within every `window` answers;
+// those that let it run by themselves are never held.
+TEST(IopWiring, ThreadsAboveAReadyOneAreHeldOnlyWhereTheirCallsWouldStarveIt) {
+  constexpr u32 kUnserved = 0x5555, kServed = 0x4444, kRow = kUnservedCallsInARow + 1;
+  constexpr u32 kCalls = 3 * kRow;
+  enum class Between { kRotation, kServedCall, kSleepUntilAlarm, kNothing };
+  struct Row {
+    const char* pattern;
+    std::vector<i32> priorities;  // of the threads that call; the main thread's is 100
+    Between between;              // what each does after each unserved call
+    bool held;
+    u32 window;  // answers, to any of them, within which the main thread runs
+  };
+  const Row rows[] = {
+      {"two threads of one priority take turns", {99, 99}, Between::kRotation, true, 2 * kRow},
+      {"two threads of two priorities, each alone", {98, 99}, Between::kRotation, true, 2 * kRow},
+      {"a loop that mixes in served calls", {99}, Between::kServedCall, true, kRow},
+      {"a thread that sleeps until an alarm", {99}, Between::kSleepUntilAlarm, false, 1},
+      {"two threads that sleep until an alarm", {98, 99}, Between::kSleepUntilAlarm, false, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.pattern);
+    RegisterRpcServer(kServed, [](u32, std::span<const u8>) { return test::BytesOf({7}); });
+    SifClient client;
+    StartIop({});
 
-  std::vector<u32> main_passes_at;  // at each answer, to either worker
-  u32 main_passes = 0, finished = 0;
-  test::RunGuest(test::Time::kVirtual, [&](lifted::Context& ctx) {
-    const u32 arrived = test::CreateSema(ctx);
-    test::OnDmac(ctx, kDmaSif0, [=](lifted::Context& handler) {
-      test::Call(handler, test::kInterruptSignalSema, arrived);
-    });
-    client.start_dma = [&](u32 list, u32 count) { test::Call(ctx, kSifSetDma, list, count); };
-    client.Connect();
-    client.Send({client.Command(0x80000009, {1, 2, 3, 4, kUnserved})});
-    test::Call(ctx, test::kWaitSema, arrived);
-    const Words end = ReadGuestWords(SifClient::kReceiveAddress, 16);
-    const SifClient::Server nobody{end[9], end[10]};
-
-    const auto worker = [&](lifted::Context& self) {
-      for (u32 i = 0; i < kCalls; ++i) {
+    u32 main_passes = 0, finished = 0, held = 0;
+    std::vector<u32> main_passes_at;  // at each unserved call's answer, to any of them
+    test::RunGuest(test::Time::kVirtual, [&](lifted::Context& ctx) {
+      const u32 arrived = test::CreateSema(ctx);
+      test::OnDmac(ctx, kDmaSif0, [=](lifted::Context& handler) {
+        test::Call(handler, test::kInterruptSignalSema, arrived);
+      });
+      const auto bind = [&](u32 id) {
+        client.start_dma = [&](u32 list, u32 count) { test::Call(ctx, kSifSetDma, list, count); };
+        client.Send({client.Command(0x80000009, {1, 2, 3, 4, id})});
+        test::Call(ctx, test::kWaitSema, arrived);
+        const Words end = ReadGuestWords(SifClient::kReceiveAddress, 16);
+        return SifClient::Server{end[9], end[10]};
+      };
+      client.Connect();
+      const SifClient::Server nobody = bind(kUnserved), host = bind(kServed);
+      const auto call = [&](lifted::Context& self, SifClient::Server server) {
         client.start_dma = [&](u32 list, u32 count) { test::Call(self, kSifSetDma, list, count); };
-        client.Call(nobody, 1, test::BytesOf({1, 2, 3, 4}), 8);
+        const u64 sent_in = VblankCount();
+        client.Call(server, 1, test::BytesOf({1, 2, 3, 4}), 8);
         test::Call(self, test::kWaitSema, arrived);
-        main_passes_at.push_back(main_passes);
-        test::Call(self, test::kRotateThreadReadyQueue, 99);
+        return VblankCount() > sent_in;
+      };
+      const u32 wake = test::GuestFunction([](lifted::Context& alarm) {
+        test::Call(alarm, test::kInterruptWakeupThread, alarm.gpr[lifted::reg::a2]);
+      });
+      for (const i32 priority : row.priorities) {
+        test::Spawn(ctx, priority, [&, priority](lifted::Context& self) {
+          for (u32 i = 0; i < kCalls; ++i) {
+            held += call(self, nobody);
+            main_passes_at.push_back(main_passes);
+            switch (row.between) {
+              case Between::kRotation:
+                test::Call(self, test::kRotateThreadReadyQueue, static_cast<u32>(priority));
+                break;
+              case Between::kServedCall: call(self, host); break;
+              case Between::kSleepUntilAlarm:
+                test::Call(self, test::kSetAlarm, 16, wake,
+                           static_cast<u32>(test::Call(self, test::kGetThreadId)));
+                test::Call(self, test::kSleepThread);
+                break;
+              case Between::kNothing: break;
+            }
+          }
+          ++finished;
+        });
       }
-      ++finished;
-    };
-    test::Spawn(ctx, 99, worker);
-    test::Spawn(ctx, 99, worker);
-    test::Call(ctx, test::kChangeThreadPriority, 0, 100);
-    test::SpinUntil(ctx, [&] {
-      ++main_passes;
-      return finished == 2;
+      test::Call(ctx, test::kChangeThreadPriority, 0, 100);
+      test::SpinUntil(ctx, [&] {
+        ++main_passes;
+        return finished == row.priorities.size();
+      });
     });
-  });
 
-  ASSERT_EQ(main_passes_at.size(), 2 * kCalls);
-  // Without a hold the main thread would first run when both are done.
-  for (u32 i = 2 * (kUnservedCallsInARow + 1); i < main_passes_at.size(); ++i) {
-    EXPECT_GT(main_passes_at[i], main_passes_at[i - 2 * (kUnservedCallsInARow + 1)]) << i;
+    ASSERT_EQ(main_passes_at.size(), kCalls * row.priorities.size());
+    EXPECT_EQ(held != 0, row.held) << held;
+    for (u32 i = row.window; i < main_passes_at.size(); ++i) {
+      EXPECT_GT(main_passes_at[i], main_passes_at[i - row.window]) << i;
+    }
   }
 }
 
