@@ -203,7 +203,9 @@ void CardFiles::Recover(const std::string& directory) {
   };
   if (std::ranges::none_of(DirectoryNames(directory), is_of_a_save)) return;
   std::string error;
-  if (LockSaves(directory, error)) RecoverSave(directory);
+  if (const std::unique_ptr<platform::FileLock> lock = LockSaves(directory, error)) {
+    RecoverSave(directory);
+  }
 }
 
 bool CardFiles::Remove(const std::string& path) {
