@@ -1,7 +1,8 @@
 // The child of process_test.cpp: prints each argument in brackets and exits with their number.
 // "hang" waits for ever; "holds HANDLE" exits with 1 when it has that handle of its parent, else 0;
 // "leaves" starts a hanging child of its own on its output, prints that child's id and exits;
-// "starts" does the same but hangs instead of exiting.
+// "starts" does the same but hangs instead of exiting; "locks PATH" takes the lock of that file,
+// prints "locked" and hangs.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #endif
 
+#include "platform/file_lock.h"
 #include "platform/process.h"
 #include "platform/wait.h"
 
@@ -28,6 +30,14 @@ int main(int argc, char** argv) {
     std::printf("%u", static_cast<unsigned>(child->id()));
     std::fflush(stdout);
     if (std::string_view(argv[1]) == "leaves") return 0;
+    for (;;) platform::SleepNs(1'000'000'000);
+  }
+  if (argc == 3 && std::string_view(argv[1]) == "locks") {
+    std::string error;
+    const auto lock = platform::FileLock::TryTake(argv[2], error);
+    if (!lock) return 1;
+    std::printf("locked");
+    std::fflush(stdout);
     for (;;) platform::SleepNs(1'000'000'000);
   }
   if (argc == 3 && std::string_view(argv[1]) == "holds") {

@@ -10,6 +10,25 @@
 namespace ps2host {
 namespace {
 
+// A temporary name, so that no listing shows the file and the card's room leaves it out, where a
+// run that was killed while it saved leaves it.
+constexpr std::string_view kSaveLockName = "save-lock.gv2-tmp";
+
+std::string SaveLockPath(const std::string& directory) {
+  return JoinPath(directory, kSaveLockName);
+}
+
+// Null where the lock is another's or cannot be had, with the reason noted and in `error`.
+std::unique_ptr<platform::FileLock> LockSaves(const std::string& directory, std::string& error) {
+  auto lock = platform::FileLock::TryTake(SaveLockPath(directory), error);
+  if (!lock) {
+    if (error == platform::kLockHeld) error = "another copy of the game is saving there";
+    const std::string text = "MC: cannot lock the saves in " + directory + ": " + error;
+    NoteOnce(text, text);
+  }
+  return lock;
+}
+
 bool NoteFailure(const std::string& path, const FileDraft& draft) {
   const std::string text = "MC: cannot save " + path + ": " + draft.error();
   NoteOnce(text, text);
@@ -119,7 +138,14 @@ bool CardFiles::Commit(const std::string& path) {
 bool CardFiles::KeepForTheSave(const std::string& path, std::string& error) {
   const std::string directory = ParentDirectory(path), name = FileName(path);
   EndSaveOutside(directory);
-  if (!save_) save_ = OpenSave{.directory = directory};
+  if (!save_) {
+    std::unique_ptr<platform::FileLock> lock = LockSaves(directory, error);
+    if (!lock) return false;
+    // Only the lock's holder writes a journal, so one that is there now is a stopped run's, whose
+    // recovery was passed over while another copy saved; this save's journal takes its place.
+    RecoverSave(directory);
+    save_ = OpenSave{.directory = directory, .lock = std::move(lock)};
+  }
   save_->looked_up.erase(name);
   if (save_->journal.contains(name)) return true;
   const bool kept = IsFile(path);
@@ -168,15 +194,36 @@ void CardFiles::RollBack() {
   save_.reset();
 }
 
+// A journal whose lock is free is one that a run which has ended left, however it ended. The lock
+// file that such a run may leave goes with the lock.
 void CardFiles::Recover(const std::string& directory) {
-  if (!save_ || save_->directory != directory) RecoverSave(directory);
+  if (save_ && save_->directory == directory) return;
+  const auto is_of_a_save = [](const std::string& name) {
+    return IsSaveJournalName(name) || name == kSaveLockName;
+  };
+  if (std::ranges::none_of(DirectoryNames(directory), is_of_a_save)) return;
+  std::string error;
+  if (const std::unique_ptr<platform::FileLock> lock = LockSaves(directory, error)) {
+    RecoverSave(directory);
+  }
 }
 
 bool CardFiles::Remove(const std::string& path) {
-  if (IsDirectory(path)) {
-    RemoveLeftovers(path);
-  } else if (!IsFile(path)) {
+  const bool is_directory = IsDirectory(path);
+  if (!is_directory && !IsFile(path)) {
     return drafts_.erase(path) != 0;  // a new file is nothing but its draft
+  }
+  // A save that another copy of the game has under way in the directory would end short of it.
+  const std::string directory = is_directory ? path : ParentDirectory(path);
+  std::unique_ptr<platform::FileLock> lock;
+  if (!(save_ && save_->directory == directory) && IsFile(SaveLockPath(directory))) {
+    std::string error;
+    lock = LockSaves(directory, error);
+    if (!lock) return false;
+  }
+  if (is_directory) {
+    RemoveLeftovers(path);
+    lock.reset();  // and with it the file
   }
   if (!RemoveEntry(path)) return false;
   DropDraft(path);
@@ -195,7 +242,7 @@ void CardFiles::RemoveLeftovers(const std::string& directory) {
     const auto is_its_draft = [&name](const auto& entry) {
       return FileName(entry.second.contents_path()) == name;
     };
-    if (IsTemporaryName(name) && !IsSaveJournalName(name) &&
+    if (IsTemporaryName(name) && !IsSaveJournalName(name) && name != kSaveLockName &&
         std::ranges::none_of(drafts_, is_its_draft)) {
       RemoveEntry(JoinPath(directory, name));
     }

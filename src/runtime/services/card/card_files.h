@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "base/types.h"
+#include "platform/file_lock.h"
 #include "runtime/services/card/capacity.h"
 #include "runtime/services/card/file_draft.h"
 #include "runtime/services/card/save_journal.h"
@@ -53,12 +55,16 @@ class CardFiles {
   // game's, or a file opened in another directory, ends it. The game looks up each file just
   // before it writes it; one that it looks up in the save and does not replace, or a draft that it
   // leaves, is a save that did not end whole. A run that ends in the middle of one leaves its
-  // journal, and the next start rolls it back.
+  // journal, and the next start rolls it back. Another copy of the program may use the same folder:
+  // a save holds the directory's lock from before its journal is first written until it ends, and
+  // while one copy holds it, the others neither save in that directory, nor remove anything from
+  // it, nor roll its save back.
   void LookUp(const std::string& path);
   // Ends the save, if its directory is not this one. A save that is not whole is rolled back.
   void EndSaveOutside(const std::string& directory);
   void EndSave() { EndSaveOutside({}); }
-  // What a stopped run left of a save in the directory; nothing in the directory of the open save.
+  // What a stopped run left of a save in the directory; nothing in the directory of the open save
+  // or in one whose lock another copy of the program holds.
   void Recover(const std::string& directory);
 
  private:
@@ -66,6 +72,7 @@ class CardFiles {
     std::string directory;
     SaveJournal journal;
     std::set<std::string> looked_up;  // and not replaced since
+    std::unique_ptr<platform::FileLock> lock;
   };
 
   bool KeepForTheSave(const std::string& path, std::string& error);

@@ -8,6 +8,7 @@
 #include "runtime/services/card/capacity.h"
 #include "runtime/services/card/card_fixture.h"
 #include "runtime/services/card/dir_entry.h"
+#include "runtime/services/card/memory_card.h"
 
 namespace ps2host {
 namespace {
@@ -276,6 +277,50 @@ TEST_F(Card, PutsBackTheSaveThatAStoppedRunLeftHalfDone) {
   EXPECT_EQ(OnHost("ENDED/data"), "new data");
   EXPECT_THAT(test::ListDirectory(Host("NOTHING-ASIDE")), ElementsAre("data", "icon.sys"));
   EXPECT_EQ(OnHost("NOTHING-ASIDE/data") + OnHost("NOTHING-ASIDE/icon.sys"), "new datanew icon");
+}
+
+// The game started twice on one card folder: whatever the second copy does while the first is in
+// the middle of a save, the first one's save ends whole, and the second saves there once it has.
+TEST_F(Card, KeepsTheSaveThatAnotherCopyHasUnderWayWhole) {
+  struct Meddling {
+    const char* what;
+    std::function<bool(test::CardClient&)> done;
+    bool refused;
+  };
+  const Meddling meddlings[] = {
+      {"sees the card first", [](auto& card) { return card.GetInfo() == mc::kNewCard; }, false},
+      {"opens a file of the save", [](auto& card) { return card.Open("/SAVE/icon.hdr") >= 0; },
+       false},
+      {"lists the save", [](auto& card) { return card.GetDirectory("/SAVE/*") >= 0; }, false},
+      {"deletes a file of the save", [](auto& card) { return card.Delete("/SAVE/icon.hdr") == 0; },
+       true},
+      {"saves there itself",
+       [](auto& card) { return SaveFile(card, "/SAVE/icon.hdr", "their head") == 0; }, true},
+  };
+  for (const Meddling& meddling : meddlings) {
+    SCOPED_TRACE(meddling.what);
+    PutOnHost("SAVE/data", "old data");
+    PutOnHost("SAVE/icon.hdr", "old head");
+    MemoryCard first_copy(Host("")), second_copy(Host(""));
+    test::CardClient first([&](u32 procedure, const RpcBytes& request) {
+      return first_copy.Call(procedure, request);
+    });
+    test::CardClient second([&](u32 procedure, const RpcBytes& request) {
+      return second_copy.Call(procedure, request);
+    });
+    EXPECT_EQ(first.GetInfo(), mc::kNewCard);
+    ASSERT_EQ(SaveFile(first, "/SAVE/data", "new data"), 0);
+    EXPECT_NE(meddling.done(second), meddling.refused);
+    ASSERT_EQ(SaveFile(first, "/SAVE/icon.hdr", "new head"), 0);
+    EXPECT_THAT(first.List("/SAVE/*"), UnorderedElementsAre(". 0", ".. 0", "data 8", "icon.hdr 8"));
+    EXPECT_THAT(test::ListDirectory(Host("SAVE")), ElementsAre("data", "icon.hdr"));
+    EXPECT_EQ(OnHost("SAVE/data") + OnHost("SAVE/icon.hdr"), "new datanew head");
+
+    EXPECT_EQ(SaveFile(second, "/SAVE/icon.hdr", "last head"), 0);
+    second.List("*");
+    EXPECT_EQ(OnHost("SAVE/icon.hdr"), "last head");
+  }
+  EXPECT_THAT(log_.Take(), HasSubstr("another copy of the game is saving there"));
 }
 
 // A card folder copied from elsewhere may hold a journal that names files outside the card, as a
