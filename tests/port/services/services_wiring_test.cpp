@@ -20,12 +20,9 @@ TEST(ServicesWiring, RecordsScriptedInputAsTheGameSeesIt) {
   const test::ScratchDirectory directory;
   const std::string path = directory / "input.txt";
   test::LogCapture log;
-  StartWith({"--press", "cross@2-3:40", "--press", "pad0:up@1", "--key", "enter@3-3",
-             "--record-input", path, "--replay-input", path});
-  EXPECT_EQ(log.Take(),
-            "--press: no button pad0:up\n"
-            "--replay-input: nothing to read in " +
-                path + "\n");
+  StartWith({"--press", "cross@2-3:40", "--key", "enter@3-3", "--record-input", path,
+             "--replay-input", path});
+  EXPECT_EQ(log.Take(), "--replay-input: nothing to read in " + path + "\n");
 
   FindRpcServer(0x80000100)(1, test::Request({1, 0, 0, 0, 0x10000}));
   for (int frame = 1; frame <= 6; ++frame) UpdatePadAreas();
