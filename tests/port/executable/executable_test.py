@@ -284,6 +284,7 @@ class Executable(unittest.TestCase):
                         ["--key", "abc"], ["--mouse", ""], ["--setting-at", "a@50-10"],
                         ["--memcard", ""], ["--vu-bench", ""], ["--disc", ""],
                         ["--press", "triangel@5"], ["--vu-snapshot", "", "5", "1"],
+                        ["--game", "", "--game", disc], ["--data", "", "--data", self.data],
                         ["--mouse", "18446744073709551616:0.5,0.5"], ["--mouse", " -5:0.5,0.5"],
                         ["--mouse", "5:18446744073709551616,0.5"], ["--mouse", "5:1e309,0.5"],
                         ["--mouse", "5:0.5,-5"], ["--press", "cross@5:-5"],
