@@ -233,6 +233,7 @@ TEST(HostOptions, NumbersAreWholeAndInTheirRange) {
         "5:nan,0.5",
         "5:-5,0.5",
         "5:0.5,-0.1",
+        "5:-0,0.5",
         "5:1.5,0.5",
         "5: 0.5,0.5",
         "5:0.5 ,0.5",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "base/text.h"
 #include "runtime/services/pad/key_names.h"
@@ -126,7 +127,7 @@ std::optional<ScriptedMouseEvent> ParseScriptedMouse(const std::string& text) {
   if (!frame || fields.size() < 2 || fields.size() > 3) return std::nullopt;
   const auto fraction = [](std::string_view field) -> std::optional<float> {
     const std::optional<float> number = ParseNumber<float>(field);
-    if (!number || *number < 0 || *number > 1) return std::nullopt;
+    if (!number || std::signbit(*number) || *number > 1) return std::nullopt;
     return number;
   };
   const std::optional<float> x = fraction(fields[0]);
