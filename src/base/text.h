@@ -2,11 +2,13 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/types.h"
@@ -34,13 +36,18 @@ std::vector<std::string_view> SplitAtAny(std::string_view text, std::string_view
 // Two lower-case digits for each byte.
 std::string ToHex(std::span<const u8> bytes);
 
-// The whole text as a number that fits T, or nothing. `base` is for integers and defaults to 10.
+// The whole text as a number that fits T, or nothing: no white space, no '+', a '-' only for a
+// signed T, and for a floating-point T a finite number (no "inf" or "nan"). `base` is for integers
+// and defaults to 10.
 template <class T, class... Base>
 std::optional<T> ParseNumber(std::string_view text, Base... base) {
   T value{};
   const char* last = text.data() + text.size();
   const auto [end, error] = std::from_chars(text.data(), last, value, base...);
   if (error != std::errc() || end != last) return std::nullopt;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(value)) return std::nullopt;
+  }
   return value;
 }
 

@@ -1,6 +1,7 @@
 #include "port/host_options.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 #include <type_traits>
 
@@ -65,12 +66,13 @@ Halves CutAt(std::string_view text, char separator) {
   return {text.substr(0, at), text.substr(at + 1)};
 }
 
-// FROM[-TO]
+// FROM[-TO]; without TO the hold ends 5 frames on, or at the last frame that there is.
 std::pair<u64, u64> ToFrameRange(std::string_view text) {
   constexpr u64 kDefaultHold = 5;
   const auto [from, to] = CutAt(text, '-');
   const u64 first = ToNumber<u64>(from);
-  return {first, to ? ToNumber<u64>(*to) : first + kDefaultHold};
+  const u64 hold = std::min(kDefaultHold, std::numeric_limits<u64>::max() - first);
+  return {first, to ? ToNumber<u64>(*to) : first + hold};
 }
 
 // BUTTON@FROM[-TO][:PRESSURE]
@@ -88,7 +90,8 @@ void AddPress(H& options, Values values) {
     throw UsageError{Format("--press %s: no button %.*s", values[0].c_str(),
                             static_cast<int>(button.size()), button.data())};
   }
-  const i64 strength = pressure ? std::clamp<i64>(ToNumber<i64>(*pressure), 1, 255) : 255;
+  // A pressure has no sign; 0 counts as 1 and more than 255 as 255.
+  const u64 strength = pressure ? std::clamp<u64>(ToNumber<u64>(*pressure), 1, 255) : 255;
   options.presses.push_back({std::string(button), from, to, static_cast<u8>(strength)});
 }
 
@@ -135,10 +138,11 @@ void SetFastForward(H& options, Values values) {
       multiplier ? std::max(ToNumber<u32>(*multiplier), 1u) : kDefaultMultiplier;
 }
 
+// Of a signed type, whose default may stand for none; "-0" has a sign all the same.
 template <class T>
 T ToCount(const std::string& text, const char* wanted) {
   const T number = ToNumber<T>(text);
-  if (number < 0) throw NoValue{text, wanted};
+  if (number < 0 || text.starts_with('-')) throw NoValue{text, wanted};
   return number;
 }
 

@@ -15,8 +15,10 @@ TEST(Text, FormatsTheSameOnBothTargets) {
 TEST(Text, ParsesOnlyWholeNumbersThatFit) {
   EXPECT_EQ(ParseNumber<u8>("fF", 16), 255);
   EXPECT_EQ(ParseNumber<double>("-1.25"), -1.25);
-  for (const char* text : {"", "256", "-1", "1x", " 1"})
+  for (const char* text : {"", "256", "-1", "1x", " 1", "+1"})
     EXPECT_FALSE(ParseNumber<u8>(text)) << text;
+  for (const char* text : {"inf", "-inf", "nan", "1e309", "1e39", " 1", "1 ", "+1", "0x1p0", ""})
+    EXPECT_FALSE(ParseNumber<float>(text)) << text;
 }
 
 TEST(Utf8, ConvertsCharactersOfEveryLength) {

@@ -41,14 +41,14 @@ TEST(HostOptions, ScriptsAreTakenApart) {
   const HostOptions options = Parse(
       "--press cross@100 --press up@1-2:0 --press l1@3:999 --press pad2:up@7 --press ls_up@8 "
       "--key tab@4-9 --key 0x78@5 "
-      "--mouse 3:0.5,0.25,R --mouse 4:1,2 --setting-at mail=a@b@60");
+      "--mouse 3:0.5,0.25,R --mouse 4:1,0 --setting-at mail=a@b@60");
   EXPECT_THAT(options.presses,
               ElementsAre(FieldsAre("cross", 100, 105, 255), FieldsAre("up", 1, 2, 1),
                           FieldsAre("l1", 3, 8, 255), FieldsAre("pad2:up", 7, 12, 255),
                           FieldsAre("ls_up", 8, 13, 255)));
   EXPECT_THAT(options.keys,
               ElementsAre(FieldsAre("tab", 4, 9, "tab@4-9"), FieldsAre("0x78", 5, 10, "0x78@5")));
-  EXPECT_THAT(options.mouse_events, ElementsAre("3:0.5,0.25,R", "4:1,2"));
+  EXPECT_THAT(options.mouse_events, ElementsAre("3:0.5,0.25,R", "4:1,0"));
   EXPECT_THAT(options.scheduled_settings, ElementsAre(FieldsAre("mail", "a@b", 60)));
   EXPECT_EQ(Parse("--fast-until 600").fast_multiplier, 8u);
   EXPECT_EQ(Parse("--fast-until 600:0").fast_multiplier, 1u);
@@ -128,6 +128,11 @@ TEST(HostOptions, UsageErrorsNameTheOptionAndStartNothing) {
       {"game --disc x --timeout 4294967296", "--timeout: \"4294967296\" is not a number"},
       {"game --disc x --peek 0xG", "--peek: \"0xG\" is not a number"},
       {"game --disc x --press cross@", "--press: \"\" is not a number"},
+      {"game --disc x --press cross@5:-5", "--press: \"-5\" is not a number"},
+      {"game --disc x --press pad2x:cross@5", "--press pad2x:cross@5: no button pad2x:cross\n"},
+      {"game --disc x --key 0x78zz@5", "--key 0x78zz@5: KEY@FROM[-TO]\n"},
+      {"game --disc x --mouse 5:-5,0.5", "--mouse 5:-5,0.5: FRAME:X,Y[,L|R|U|D]\n"},
+      {"game --disc x --budget -0", "--budget -0: a number of 0 or more\n"},
       {"game --launcher", "usage: game <executable from the game disc> | --disc <image> "},
   };
   test::LogCapture log;
@@ -135,6 +140,129 @@ TEST(HostOptions, UsageErrorsNameTheOptionAndStartNothing) {
     EXPECT_EQ(ParseHostCommandLine(Words(line)), 64);
     EXPECT_THAT(log.Take(), testing::StartsWith(message));
   }
+}
+
+// Each number is all of its text, of its field's type and in the range that the option takes: no
+// white space, sign, trailing text, wrap or overflow; no infinity.
+TEST(HostOptions, NumbersAreWholeAndInTheirRange) {
+  using Values = std::vector<std::string>;
+  const Values kNotDecimal = {
+      "", " 5", "5 ", "+5", "5x", "0x5", "5.0", "1e3", "inf", "nan", "18446744073709551616"};
+  const Values kNotHexadecimal = {"",   " 5",    "5 ",   "+5",   "-5",       "0x",
+                                  "5g", "0x0x5", "0x-5", "0x 5", "100000000"};
+  struct Case {
+    Values before;  // the option, and the values before this one
+    Values good, bad;
+    Values after = {};
+  };
+  const auto with = [](Values values, const Values& more) {
+    values.insert(values.end(), more.begin(), more.end());
+    return values;
+  };
+  const Case cases[] = {
+      {{"--budget"},
+       {"0", "9223372036854775807"},
+       with(kNotDecimal, {"-1", "-0", "9223372036854775808"})},
+      {{"--limit"}, {"0", "2147483647"}, with(kNotDecimal, {"-1", "-0", "2147483648"})},
+      {{"--timeout"}, {"1", "2147483647"}, with(kNotDecimal, {"0", "-1", "-0", "2147483648"})},
+      {{"--until-frame"}, {"1", "18446744073709551615"}, with(kNotDecimal, {"0", "-1"})},
+      {{"--real-time-from"}, {"0", "18446744073709551615"}, with(kNotDecimal, {"-1", "-0"})},
+      {{"--frame-times"}, {"0", "4294967295"}, with(kNotDecimal, {"-1", "4294967296"})},
+      {{"--frames-every"}, {"0", "2147483647"}, with(kNotDecimal, {"-1", "-0"})},
+      {{"--frames-from"}, {"0", "9223372036854775807"}, with(kNotDecimal, {"-1"})},
+      {{"--frames-limit"}, {"0"}, with(kNotDecimal, {"-1"})},
+      {{"--gs-trace-frame"}, {"0"}, with(kNotDecimal, {"-1", "-0"})},
+      {{"--gs-dump-frame"}, {"0"}, with(kNotDecimal, {"-1"})},
+      {{"--sample-from"}, {"0"}, with(kNotDecimal, {"-1"})},
+      {{"--vu-snapshot", "v"}, {"0"}, with(kNotDecimal, {"-1", "-0"}), {"1"}},
+      {{"--vu-snapshot", "v", "0"},
+       {"1", "4294967295"},
+       with(kNotDecimal, {"0", "-1", "4294967296"})},
+      {{"--watch"}, {"0", "abc", "0XFFFFFFFF"}, kNotHexadecimal},
+      {{"--watch-write"}, {"0x10"}, kNotHexadecimal},
+      {{"--peek"}, {"FFFFFFFF"}, kNotHexadecimal},
+      {{"--fast-until"},
+       {"0", "600:0", "18446744073709551615:4294967295"},
+       {"", ":8", "600:", "-600", " 600", "600 :8", "600: 8", "600:-1", "600:+8", "600:8x",
+        "600:4294967296", "18446744073709551616"}},
+      {{"--setting-at"},
+       {"a=b@0", "a=b@18446744073709551615"},
+       {"a=b@", "a=b@ 5", "a=b@5 ", "a=b@-5", "a=b@+5", "a=b@5x", "a=b@18446744073709551616"}},
+      {{"--press"},
+       {"cross@0", "cross@5-5:1", "cross@5:0", "cross@5:18446744073709551615", "pad65535:up@1",
+        "cross@18446744073709551615"},
+       {"cross@ 5",
+        "cross@5 ",
+        "cross@+5",
+        "cross@-5",
+        "cross@5--6",
+        "cross@5-+6",
+        "cross@5-6x",
+        "cross@5:-5",
+        "cross@5:-0",
+        "cross@5: 5",
+        "cross@5:+5",
+        "cross@5:5x",
+        "cross@5:",
+        "cross@5:18446744073709551616",
+        "cross@18446744073709551616",
+        "pad2x:cross@5",
+        "pad 2:cross@5",
+        "pad+2:cross@5",
+        "pad-2:cross@5",
+        "pad:cross@5",
+        "pad65536:up@1",
+        "pad4294967298:up@1",
+        " cross@5"}},
+      {{"--key"},
+       {"0x78@5", "0X01@0", "0xfe@18446744073709551615", "a@5-5"},
+       {"0x78zz@5", "0x78 @5", "0x 78@5", "0x+78@5", "0x-78@5", "0x100000078@5", "a@ 5", "a@5 ",
+        "a@-5", "a@5-+6"}},
+      {{"--mouse"},
+       {"0:0,0", "5:1,1,L", "5:0.25,.5,U", "18446744073709551615:0.5,0.5,D"},
+       {"18446744073709551616:0.5,0.5",
+        " -5:0.5,0.5",
+        " 5:0.5,0.5",
+        "+5:0.5,0.5",
+        "-5:0.5,0.5",
+        "5x:0.5,0.5",
+        ":0.5,0.5",
+        "5:18446744073709551616,0.5",
+        "5:1e309,0.5",
+        "5:0.5,inf",
+        "5:nan,0.5",
+        "5:-5,0.5",
+        "5:0.5,-0.1",
+        "5:-0,0.5",
+        "5:1.5,0.5",
+        "5: 0.5,0.5",
+        "5:0.5 ,0.5",
+        "5:0.5,+0.5",
+        "5:0x1p-1,0.5",
+        "5:0.5,0.5,",
+        "5:0.5,0.5,LR",
+        "5:0.5,0.5,L,",
+        "5:0.5,0.5,l",
+        "5:0.5",
+        "5:0.5,0.5x"}},
+  };
+  test::LogCapture log;
+  for (const auto& [before, good, bad, after] : cases) {
+    for (const std::string& value : good) {
+      EXPECT_TRUE(ParseHostOptions(with(with(before, {value}), after)))
+          << before[0] << " " << value;
+    }
+    for (const std::string& value : bad) {
+      std::string mistake;
+      EXPECT_FALSE(ParseHostOptions(with(with(before, {value}), after), &mistake))
+          << before[0] << " '" << value << "'";
+      EXPECT_THAT(mistake, testing::StartsWith(before[0])) << value;
+    }
+  }
+  const HostOptions far = Parse("--press cross@18446744073709551615 --key a@18446744073709551614");
+  EXPECT_THAT(far.presses, ElementsAre(FieldsAre("cross", ~u64{0}, ~u64{0}, 255)));
+  EXPECT_THAT(far.keys,
+              ElementsAre(FieldsAre("a", ~u64{0} - 1, ~u64{0}, "a@18446744073709551614")));
 }
 
 TEST(HostOptions, CoresAreACountOrAMask) {

@@ -30,9 +30,10 @@ PortOptions ParsePortOptions(std::span<const std::string> arguments) {
     } else if (argument == "--no-launcher") {
       options.no_launcher = true;
     } else if (take_value("--game", options.game)) {
-      options.game_without_image = options.game.empty();
+      // An empty path is a mistake wherever it stands, not only when no later one follows.
+      options.game_without_image |= options.game.empty();
     } else if (take_value("--data", options.data)) {
-      options.data_without_directory = options.data.empty();
+      options.data_without_directory |= options.data.empty();
     } else {
       options.pass_through.push_back(argument);
     }

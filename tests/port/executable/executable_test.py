@@ -283,10 +283,17 @@ class Executable(unittest.TestCase):
                         ["--data="], ["--data", ""], ["--budget", "-5"], ["--frames-from", "-5"],
                         ["--key", "abc"], ["--mouse", ""], ["--setting-at", "a@50-10"],
                         ["--memcard", ""], ["--vu-bench", ""], ["--disc", ""],
-                        ["--press", "triangel@5"], ["--vu-snapshot", "", "5", "1"]):
+                        ["--press", "triangel@5"], ["--vu-snapshot", "", "5", "1"],
+                        ["--game", "", "--game", disc], ["--data", "", "--data", self.data],
+                        ["--mouse", "18446744073709551616:0.5,0.5"], ["--mouse", " -5:0.5,0.5"],
+                        ["--mouse", "5:18446744073709551616,0.5"], ["--mouse", "5:1e309,0.5"],
+                        ["--mouse", "5:0.5,-5"], ["--press", "cross@5:-5"],
+                        ["--press", "pad2x:cross@5"], ["--key", "0x78zz@5"],
+                        ["--limit", " 5"], ["--watch", "0x10zz"]):
             self.assertEqual(self.exit_code("--game", disc, "--data", self.data, *mistake), 64,
                              mistake)
             self.assertIn("usage: ", self.output(), mistake)
+            self.assertIn(mistake[0], self.output(), mistake)
         self.assertFalse((self.data / "crash reports").exists())
         self.assertEqual(self.exit_code(self.elf(FLOAT_ABSOLUTE_VALUE), "--dump-ram",
                                         self.root / "no/ram.bin"), 0)

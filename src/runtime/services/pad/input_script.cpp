@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cstdio>
+#include <cmath>
 
+#include "base/text.h"
 #include "runtime/services/pad/key_names.h"
 
 namespace ps2host {
@@ -22,13 +22,6 @@ constexpr NamedKey kScriptKeyNames[] = {
     {0x25, "left"},   {0x26, "up"},    {0x27, "right"},  {0x28, "down"},  {0xA0, "lshift"},
     {0xA1, "rshift"}, {0xA2, "lctrl"}, {0xA3, "rctrl"}};
 
-// The number that the text begins with; 0 when there is none, or it is too large.
-u32 LeadingNumber(std::string_view text, int base) {
-  u32 number = 0;
-  std::from_chars(text.data(), text.data() + text.size(), number, base);
-  return number;
-}
-
 std::optional<i32> PressCode(std::string_view name) {
   for (i32 i = 0; i < kPadButtonCount; ++i) {
     if (ButtonSettingNames[i] == name) return i;
@@ -42,18 +35,21 @@ std::optional<i32> PressCode(std::string_view name) {
 // 0 for a name that is not known.
 u32 KeyCode(std::string_view name) {
   if (name.size() == 1 && std::isalnum(static_cast<u8>(name[0]))) return std::toupper(name[0]);
-  if (name.starts_with("0x") || name.starts_with("0X")) return LeadingNumber(name.substr(2), 16);
+  if (name.starts_with("0x") || name.starts_with("0X")) {
+    return ParseNumber<u32>(name.substr(2), 16).value_or(0);
+  }
   const auto* key = std::ranges::find(kScriptKeyNames, name, &NamedKey::name);
   return key == std::end(kScriptKeyNames) ? 0 : key->code;
 }
 
 bool IsKeyCode(u32 code) { return code >= 1 && code <= kLastKeyCode; }
 
-// "cross", "pad2:up"; a stick direction joins the keyboard's pad only.
+// "cross", "pad2:up"; a stick direction joins the keyboard's pad only. The pad's number is all that
+// stands between "pad" and the ':': "pad2x:up" names no pad.
 std::optional<ScriptedPress> PressNamed(std::string_view name, FrameRange frames, u8 pressure) {
   u32 pad = 0;
   if (const size_t colon = name.find(':'); name.starts_with("pad") && colon != name.npos) {
-    pad = LeadingNumber(name.substr(3), 10);
+    pad = ParseNumber<u32>(name.substr(3, colon - 3)).value_or(0);
     if (pad < 1 || pad > kMostVirtualPads) return std::nullopt;
     name.remove_prefix(colon + 1);
   }
@@ -121,16 +117,30 @@ bool IsScriptButtonName(std::string_view name) { return PressNamed(name, {}, 0).
 
 bool IsScriptKeyName(std::string_view name) { return IsKeyCode(KeyCode(name)); }
 
-// All of the text: "5:1,2,l" is no click that was left out.
+// All of the text: "5:1,2,l" is no click that was left out, and " 5" or "-5" is no frame. X and Y
+// are fractions of the window, so 0 to 1.
 std::optional<ScriptedMouseEvent> ParseScriptedMouse(const std::string& text) {
-  unsigned long long frame = 0;
-  float x = 0, y = 0;
-  char action[2] = "";
-  int end = -1;
-  const int fields =
-      std::sscanf(text.c_str(), "%llu:%f,%f%n,%1[LRUD]%n", &frame, &x, &y, &end, action, &end);
-  if (fields < 3 || end != static_cast<int>(text.size()) || text[0] == '-') return std::nullopt;
-  return ScriptedMouseEvent{frame, x, y, action[0]};
+  const size_t colon = text.find(':');
+  if (colon == text.npos) return std::nullopt;
+  const std::optional<u64> frame = ParseNumber<u64>(std::string_view(text).substr(0, colon));
+  const std::vector<std::string_view> fields = Split(std::string_view(text).substr(colon + 1), ',');
+  if (!frame || fields.size() < 2 || fields.size() > 3) return std::nullopt;
+  const auto fraction = [](std::string_view field) -> std::optional<float> {
+    const std::optional<float> number = ParseNumber<float>(field);
+    if (!number || std::signbit(*number) || *number > 1) return std::nullopt;
+    return number;
+  };
+  const std::optional<float> x = fraction(fields[0]);
+  const std::optional<float> y = fraction(fields[1]);
+  if (!x || !y) return std::nullopt;
+  char action = 0;
+  if (fields.size() == 3) {
+    if (fields[2].size() != 1 || std::string_view("LRUD").find(fields[2][0]) == fields[2].npos) {
+      return std::nullopt;
+    }
+    action = fields[2][0];
+  }
+  return ScriptedMouseEvent{*frame, *x, *y, action};
 }
 
 InputScript& GetInputScript() {

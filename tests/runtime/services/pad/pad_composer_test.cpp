@@ -143,13 +143,16 @@ TEST_F(Composer, ReplaysOnlyWholeLines) {
 
 TEST(InputScript, RefusesNamesThatItDoesNotKnow) {
   InputScript script;
-  for (const char* name : {"Cross", "pad0:circle", "pad65536:circle", "pad:up", "pad2:ls_up", ""}) {
+  for (const char* name :
+       {"Cross", "pad0:circle", "pad65536:circle", "pad:up", "pad2:ls_up", "pad2x:up", ""}) {
     EXPECT_FALSE(script.AddPress(name, {1, 1}, 1)) << name;
   }
-  for (const char* name : {"Shift", "0x0", "0x1FF", "0x", "?", ""}) {
+  for (const char* name : {"Shift", "0x0", "0x1FF", "0x", "0x78zz", "?", ""}) {
     EXPECT_FALSE(script.AddKey(name, {1, 1})) << name;
   }
-  EXPECT_FALSE(script.AddMouse("7:0.5"));
+  for (const char* text : {"7:0.5", " 7:0.5,0.5", "7:-5,0.5", "7:0.5,1e309"}) {
+    EXPECT_FALSE(script.AddMouse(text)) << text;
+  }
   EXPECT_TRUE(script.Presses().empty() && !script.HasKeys() && !script.MouseAt(7));
 
   for (const auto& [name, code] : {std::pair{"a", 0x41}, {"7", 0x37}, {"0X7b", 0x7B}}) {
