@@ -276,6 +276,27 @@ class Executable(unittest.TestCase):
         self.assertIn(f"[port] disc {native(disc)}\n", self.log())
         self.assertTrue(stat.S_ISFIFO(os.stat(self.data / "pc_settings.ini").st_mode))
 
+    def test_a_disc_drive_or_another_device_named_as_the_disc_is_refused_by_what_it_is(self):
+        # A drive holding the game's disc is a block device, whose size the system gives as 0: it
+        # was read as an image without SYSTEM.CNF ("not a PlayStation 2 disc"). Only root may make
+        # one.
+        devices = [pathlib.Path("/dev/zero")]
+        drive = self.root / "drive.iso"
+        try:
+            os.mknod(drive, stat.S_IFBLK | 0o644, os.makedev(7, 0))
+            devices.append(drive)
+        except PermissionError:
+            pass
+        for device in devices:
+            with self.subTest(device):
+                # Wine gives no attributes of a device, which counts as nothing at the path.
+                self.assertEqual(self.exit_code("--game", device, "--data", self.data),
+                                 66 if WINDOWS else 65)
+                self.assertIn(f"[port] {native(device)} cannot be used for {TITLE} (SLUS-29906) "
+                              f"(SLUS_299.06): cannot be read as a disc image (cannot read "
+                              f"{native(device)}: not a regular file (a pipe or a device))\n",
+                              self.log())
+
     def test_a_mistyped_command_line_is_a_usage_error_and_no_report(self):
         disc = self.disc(self.home / "game.iso")
         for mistake in (["--nonsense"], ["--timeout"], ["--timeout", "0"], ["--until-frame", "0"],

@@ -8,6 +8,7 @@
 
 #include "base/path.h"
 #include "base/text.h"
+#include "platform/file.h"
 #include "runtime/services/disc/cue_sheet.h"
 #include "support/disc/chd_writer.h"
 #include "support/disc/iso_builder.h"
@@ -78,14 +79,22 @@ TEST(DiscImage, PatternsOfACookedImageEqualThoseOfAMode2One) {
 
 TEST(DiscImage, SaysWhyItCannotOpenAndLeavesNothingOpen) {
   const test::ScratchDirectory directory;
-  const std::pair<std::string, const char*> cases[] = {
+  std::vector<std::pair<std::string, const char*>> cases = {
       {directory / "absent.iso", "absent.iso"},
       {directory / "absent.cue", "absent.cue"},
       {directory.path(), "cannot read"},
       {directory.Write("empty.cue", "TRACK 01 MODE2/2352\n"), "names no FILE"},
       {directory.Write("lost.CUE", "FILE lost.bin BINARY\n"), "lost.bin"},
       {directory.Write("stub.chd", "MComprHD"), "the CHD"}};
+#ifndef _WIN32
+  // A drive holding the disc, and another device: read as an image, either would be one of no
+  // bytes, whatever it holds.
+  for (const std::string& device : {std::string("/dev/zero"), directory.BlockDevice("sr0")}) {
+    if (!device.empty()) cases.emplace_back(device, platform::kNotAFile);
+  }
+#endif
   for (const auto& [path, reason] : cases) {
+    SCOPED_TRACE(path);
     DiscImage disc;
     disc.OpenMemory(NumberedSectors(1));
     std::string error;
