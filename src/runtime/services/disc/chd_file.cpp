@@ -1,5 +1,6 @@
 #include "runtime/services/disc/chd_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <initializer_list>
@@ -289,39 +290,64 @@ class Version5Map {
 
 // A version 3 or 4 map: 16-byte entries after the header, which libchdr keeps to itself, so they
 // are read again here. libchdr has checked the places of the stored hunks against the file's size.
+// Each entry is read a piece at a time and kept as the one word that says where its hunk's data
+// comes from: a quarter of the entry, beside the map that libchdr holds.
 class Version4Map {
  public:
-  Version4Map(const chd_header& header, const platform::File& file)
-      : entries_(u64{header.totalhunks} * kEntrySize) {
-    ok_ = file.ReadAt(header.length, entries_).value_or(0) == entries_.size();
+  Version4Map(const chd_header& header, const platform::File& file) : words_(header.totalhunks) {
+    constexpr u64 kEntriesAPiece = 4096;
+    std::vector<u8> piece(kEntriesAPiece * kEntrySize);
+    for (u64 first = 0; first < words_.size(); first += kEntriesAPiece) {
+      const u64 count = std::min<u64>(kEntriesAPiece, words_.size() - first);
+      const std::span<u8> entries = std::span(piece).first(count * kEntrySize);
+      if (file.ReadAt(header.length + first * kEntrySize, entries).value_or(0) != entries.size()) {
+        return;
+      }
+      for (u64 i = 0; i < count; ++i) {
+        words_[first + i] = WordOf(ByteReader(entries.subspan(i * kEntrySize, kEntrySize)));
+      }
+    }
+    ok_ = true;
   }
 
   bool ok() const { return ok_; }
 
   HunkSource operator()(u32 hunk) const {
-    constexpr u8 kTypeMask = 0x0F, kCompressed = 1, kStoredAsItIs = 2, kMini = 3, kCopy = 4;
-    constexpr u64 kFlagsOffset = 15;
-    ByteReader entry(std::span<const u8>(entries_).subspan(u64{hunk} * kEntrySize, kEntrySize));
-    const u64 offset = entry.ReadBigEndian<u64>();
-    switch (entry.Seek(kFlagsOffset).U8() & kTypeMask) {
-      case kCompressed:
-      case kStoredAsItIs:
-      case kMini:  // eight bytes in the entry itself, repeated
-        return kStored;
-      case kCopy:  // the offset is the number of the hunk whose data it shares
-        return {HunkSource::Kind::kCopy, offset};
-      default:
-        // libchdr would read a parent hunk (kind 5) through the parent that it does not have. A
-        // read of kind 0, of 6 (a second codec that it lacks) or of any above fills nothing yet
-        // succeeds, which would leave the hunk before it in the buffer.
-        return kUnreadable;
+    switch (const u32 word = words_[hunk]) {
+      case kStoredWord: return kStored;
+      case kUnreadableWord: return kUnreadable;
+      default: return {HunkSource::Kind::kCopy, word};
     }
   }
 
  private:
   static constexpr u64 kEntrySize = 16;
+  // Any other word is the number of the hunk that a copy shares the data of.
+  static constexpr u32 kStoredWord = ~u32{0}, kUnreadableWord = ~u32{0} - 1;
 
-  std::vector<u8> entries_;
+  // The hunk count is at most kMostHunks, far below the two words that are not a hunk's number.
+  u32 WordOf(ByteReader entry) const {
+    constexpr u8 kTypeMask = 0x0F, kCompressed = 1, kStoredAsItIs = 2, kMini = 3, kCopy = 4;
+    constexpr u64 kFlagsOffset = 15;
+    const u64 offset = entry.ReadBigEndian<u64>();
+    switch (entry.Seek(kFlagsOffset).U8() & kTypeMask) {
+      case kCompressed:
+      case kStoredAsItIs:
+      case kMini:  // eight bytes in the entry itself, repeated
+        return kStoredWord;
+      case kCopy:
+        // The offset is the number of the hunk whose data it shares. One past the last hunk leads
+        // nowhere, as a hunk that cannot be read does.
+        return offset < words_.size() ? static_cast<u32>(offset) : kUnreadableWord;
+      default:
+        // libchdr would read a parent hunk (kind 5) through the parent that it does not have. A
+        // read of kind 0, of 6 (a second codec that it lacks) or of any above fills nothing yet
+        // succeeds, which would leave the hunk before it in the buffer.
+        return kUnreadableWord;
+    }
+  }
+
+  std::vector<u32> words_;
   bool ok_ = false;
 };
 
