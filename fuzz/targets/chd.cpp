@@ -1,5 +1,6 @@
 // CHD images of a DVD and of a CD, read through libchdr as a disc.
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "fuzz/scratch_file.h"
@@ -55,6 +56,33 @@ Bytes Chd(const Bytes& data, u32 hunk_bytes, u32 unit_bytes, u32 tag, std::strin
   return file;
 }
 
+// A version 2 file: the header, a map of one 8-byte entry a hunk (its place, and its length in the
+// top 20 bits), the map's end mark, then the hunks of 2048 bytes, stored as they are. Version 2
+// counts a hunk in sectors of its own size, and the data as a disk's cylinders, heads and sectors.
+Bytes Version2Chd(const Bytes& data) {
+  constexpr u32 kHeaderSize = 80, kSectorSize = 512, kHunkBytes = 2048;
+  const u64 hunks = (data.size() + kHunkBytes - 1) / kHunkBytes;
+  Bytes file(kHeaderSize);
+  std::copy_n("MComprHD", 8, file.begin());
+  PutBig(file, 8, kHeaderSize, 4);
+  PutBig(file, 12, 2, 4);
+  PutBig(file, 24, kHunkBytes / kSectorSize, 4);
+  PutBig(file, 28, hunks, 4);
+  PutBig(file, 32, hunks * kHunkBytes / kSectorSize, 4);  // cylinders
+  PutBig(file, 36, 1, 4);                                 // heads
+  PutBig(file, 40, 1, 4);                                 // sectors
+  PutBig(file, 76, kSectorSize, 4);
+  const u64 first = kHeaderSize + 8 * (hunks + 1);
+  for (u64 i = 0; i < hunks; ++i) {
+    PutBig(file, kHeaderSize + 8 * i, u64{kHunkBytes} << 44 | (first + i * kHunkBytes), 8);
+  }
+  const std::string_view mark = "EndOfLis";
+  std::copy(mark.begin(), mark.end(), std::back_inserter(file));
+  file.insert(file.end(), data.begin(), data.end());
+  file.resize(first + hunks * kHunkBytes);
+  return file;
+}
+
 std::vector<Bytes> Seeds() {
   const Bytes iso = test::IsoBuilder().Boot("SLUS_299.06", Bytes(100, 7)).Build();
   // A CD frame holds a raw sector and its subcode.
@@ -78,6 +106,7 @@ std::vector<Bytes> Seeds() {
   return {Chd(iso, 8 * 2048, 2048, 0x44564420, ""),    // "DVD "
           Chd(cd, 8 * 2448, 2448, 0x43485432, track),  // "CHT2"
           test::ToChd(iso, chains, kCompressed), test::ToChd(iso, chains, kVersion4),
+          Version2Chd(iso),
           // The volume descriptor's hunk is the same as itself.
           test::ToChd(iso, {{16, {16}}}, kCompressed)};
 }

@@ -23,9 +23,9 @@ inline constexpr const char* kNotAFile = "not a regular file (a pipe or a device
 
 class File {
  public:
-  // Returns null, and the system's reason in `error`, on failure. Only a regular file opens (and,
-  // for reading, a disc drive); a directory, a pipe or another device is refused at once, with
-  // kNotAFile as the reason for all but a directory.
+  // Returns null, and the system's reason in `error`, on failure. Only a regular file opens; a
+  // directory, a pipe or a device (a disc drive as well) is refused at once, with kNotAFile as the
+  // reason for all but a directory.
   static std::unique_ptr<File> Open(const std::string& path, OpenMode mode, std::string& error);
   ~File();
 

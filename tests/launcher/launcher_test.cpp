@@ -134,7 +134,7 @@ TEST(VerifyDiscImageText, GivesEachStateItsText) {
   // launcher refuses it; only nothing at the path, or a folder, is no file.
   {
     const UnusablePaths unusable(scratch);
-    for (const UnusablePath& c : {unusable.pipe, unusable.self_link, unusable.locked}) {
+    for (const UnusablePath& c : unusable.All()) {
       SCOPED_TRACE(c.path);
       const AsAnotherUser other_user;
       const DiscCheckResult result = VerifyDiscImageText(c.path, "SLUS_299.06", kAbcDigest);

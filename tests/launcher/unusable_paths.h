@@ -1,5 +1,6 @@
-// Paths that name something, but nothing the disc check can read: a named pipe, a link to itself
-// and an image in a folder that may not be entered, with the reason that each one's reader gives.
+// Paths that name something, but nothing the disc check can read: a named pipe, a link to itself,
+// an image in a folder that may not be entered, a device and, where the system lets the test make
+// one, a disc drive (a block device), with the reason that each one's reader gives.
 // Permissions bind root only while its file system user is another: `AsAnotherUser` makes it so
 // for the calling thread and the threads that it starts meanwhile.
 #pragma once
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/file.h"
 #include "support/files/scratch.h"
@@ -27,6 +29,8 @@ class UnusablePaths {
       : pipe{scratch / "pipe.iso", platform::kNotAFile},
         self_link{scratch / "self.iso", "Too many levels of symbolic links"},
         locked{scratch.Write("locked/game.iso", "an image"), "Permission denied"},
+        device{"/dev/zero", platform::kNotAFile},
+        drive{scratch.BlockDevice("drive.iso"), platform::kNotAFile},
         locked_folder_(scratch / "locked") {
     if (mkfifo(pipe.path.c_str(), 0644) != 0) throw std::runtime_error("no named pipe");
     std::filesystem::create_symlink("self.iso", self_link.path);
@@ -44,7 +48,14 @@ class UnusablePaths {
   UnusablePaths(const UnusablePaths&) = delete;
   UnusablePaths& operator=(const UnusablePaths&) = delete;
 
-  UnusablePath pipe, self_link, locked;
+  UnusablePath pipe, self_link, locked, device;
+  UnusablePath drive;  // an empty path where none could be made
+
+  std::vector<UnusablePath> All() const {
+    std::vector<UnusablePath> all = {pipe, self_link, locked, device};
+    if (!drive.path.empty()) all.push_back(drive);
+    return all;
+  }
 
  private:
   std::string locked_folder_;

@@ -47,9 +47,15 @@ TEST(File, RefusesAPipeAtOnceInEveryMode) {
     EXPECT_FALSE(File::Open(path, mode, error));
     EXPECT_EQ(error, kNotAFile);
   }
-  std::string error;
-  EXPECT_FALSE(File::Open("/dev/null", OpenMode::kRead, error)) << "a character device";
-  EXPECT_EQ(error, kNotAFile);
+  // A disc drive is a block device, whose size the system gives as 0: it is no file to read.
+  const std::string drive = scratch.BlockDevice("drive");
+  for (const std::string& device : {std::string("/dev/null"), drive}) {
+    if (device.empty()) continue;
+    SCOPED_TRACE(device);
+    std::string error;
+    EXPECT_FALSE(File::Open(device, OpenMode::kRead, error));
+    EXPECT_EQ(error, kNotAFile);
+  }
 }
 #endif
 

@@ -28,7 +28,8 @@ void SyncDirectoryOf(const std::string& path) {
 }  // namespace
 
 // Opened without blocking, so that a pipe in a file's place cannot hold the open until some writer
-// comes, and refused unless it is a regular file (or, for reading, a block device: a disc drive).
+// comes, and refused unless it is a regular file. A disc drive is a device too: its size is not the
+// file's, and nothing here reads one.
 std::unique_ptr<File> File::Open(const std::string& path, OpenMode mode, std::string& error) {
   const int descriptor = Uninterrupted(
       [&] { return open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666); });
@@ -46,7 +47,7 @@ std::unique_ptr<File> File::Open(const std::string& path, OpenMode mode, std::st
     error = ErrorText(EISDIR);
     return nullptr;
   }
-  if (!S_ISREG(status.st_mode) && !(mode == OpenMode::kRead && S_ISBLK(status.st_mode))) {
+  if (!S_ISREG(status.st_mode)) {
     error = kNotAFile;
     return nullptr;
   }

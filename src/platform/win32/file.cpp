@@ -40,7 +40,12 @@ std::unique_ptr<File> File::Open(const std::string& path, OpenMode mode, std::st
     return nullptr;
   }
   std::unique_ptr<File> file(new File(reinterpret_cast<std::intptr_t>(handle)));
-  if (GetFileType(handle) != FILE_TYPE_DISK) {  // A pipe or a console.
+  // A pipe or a console is of another type. A disc drive or a volume may be of this one, but has
+  // no size or record of a file to give.
+  LARGE_INTEGER size;
+  BY_HANDLE_FILE_INFORMATION record;
+  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size) ||
+      !GetFileInformationByHandle(handle, &record)) {
     error = kNotAFile;
     return nullptr;
   }

@@ -33,6 +33,9 @@ TEST(LauncherWindow, NamesWhyAChosenPathCannotBeReadAndStopsTheChecksLetGo) {
   ps2host::Settings::Load(directory / "pc_settings.ini");
   ps2host::Settings::SetUnsaved("update_check", "off");
   const UnusablePaths unusable(directory);
+  // A drive holding the disc, as the player would choose it; a device of another kind where the
+  // test cannot make one.
+  const UnusablePath& drive = unusable.drive.path.empty() ? unusable.device : unusable.drive;
   SlowDiscs slow;
   const std::vector<u8> abc = {'a', 'b', 'c'};
   std::vector<std::string> images;
@@ -77,8 +80,8 @@ TEST(LauncherWindow, NamesWhyAChosenPathCannotBeReadAndStopsTheChecksLetGo) {
          [] { return ClickAt(240, 242); }},  // ASSEMBLY
         {"ASSEMBLY", [&] { return launcher.page == 1; },
          [&] { return choose(unusable.pipe.path); }},
-        {"pipe", [&] { return refused(unusable.pipe); },
-         [&] { return choose(unusable.self_link.path); }},
+        {"pipe", [&] { return refused(unusable.pipe); }, [&] { return choose(drive.path); }},
+        {"drive", [&] { return refused(drive); }, [&] { return choose(unusable.self_link.path); }},
         {"self-link", [&] { return refused(unusable.self_link); },
          [&] {
            other_user.emplace();  // for the dialog's worker and the check's, started from here

@@ -276,6 +276,27 @@ class Executable(unittest.TestCase):
         self.assertIn(f"[port] disc {native(disc)}\n", self.log())
         self.assertTrue(stat.S_ISFIFO(os.stat(self.data / "pc_settings.ini").st_mode))
 
+    def test_a_disc_drive_or_another_device_named_as_the_disc_is_refused_by_what_it_is(self):
+        # A drive holding the game's disc is a block device, whose size the system gives as 0: it
+        # was read as an image without SYSTEM.CNF ("not a PlayStation 2 disc"). Only root may make
+        # one.
+        devices = [pathlib.Path("/dev/zero")]
+        drive = self.root / "drive.iso"
+        try:
+            os.mknod(drive, stat.S_IFBLK | 0o644, os.makedev(7, 0))
+            devices.append(drive)
+        except PermissionError:
+            pass
+        for device in devices:
+            with self.subTest(device):
+                # Wine gives no attributes of a device, which counts as nothing at the path.
+                self.assertEqual(self.exit_code("--game", device, "--data", self.data),
+                                 66 if WINDOWS else 65)
+                self.assertIn(f"[port] {native(device)} cannot be used for {TITLE} (SLUS-29906) "
+                              f"(SLUS_299.06): cannot be read as a disc image (cannot read "
+                              f"{native(device)}: not a regular file (a pipe or a device))\n",
+                              self.log())
+
     def test_a_mistyped_command_line_is_a_usage_error_and_no_report(self):
         disc = self.disc(self.home / "game.iso")
         for mistake in (["--nonsense"], ["--timeout"], ["--timeout", "0"], ["--until-frame", "0"],
@@ -386,9 +407,9 @@ class Executable(unittest.TestCase):
         self.assertEqual(self.exit_code("--game", sheet, "--data", self.data), 0, self.output())
         self.assertIn("exited with code 5", self.log())
 
-        # CHD headers alone, of versions 3 and 4 that ask for 2^28 hunks in sparse files of 5 GiB
-        # that hold their maps, and of version 5 with hunks of 1 GiB. The older ones took 6 GB and
-        # seconds before libchdr found their maps empty.
+        # CHD headers alone, of versions 3 and 4 that ask for 2^28 hunks of CD frames in sparse
+        # files of 5 GiB that hold their maps, and of version 5 with hunks of 1 GiB. The older ones
+        # took 6 GB and seconds before libchdr found their maps empty; they hold more than any disc.
         def header(version, length, *fields):
             data = bytearray(length)
             data[:8] = b"MComprHD"
@@ -397,11 +418,12 @@ class Executable(unittest.TestCase):
                 struct.pack_into(form, data, at, value)
             return data
         hunks, cd_hunk = 1 << 28, 8 * 2448
-        too_many = f"the CHD has {hunks} hunks, more than the 16777216 that this reader takes"
+        larger = (f"the CHD holds {hunks * cd_hunk} bytes, more than the 8547991552 of the "
+                  "largest disc (a dual-layer DVD)")
         cases = (("v3.chd", header(3, 120, (24, ">I", hunks), (28, ">Q", hunks * cd_hunk),
-                                   (76, ">I", cd_hunk)), too_many),
+                                   (76, ">I", cd_hunk)), larger),
                  ("v4.chd", header(4, 108, (24, ">I", hunks), (28, ">Q", hunks * cd_hunk),
-                                   (44, ">I", cd_hunk)), too_many),
+                                   (44, ">I", cd_hunk)), larger),
                  ("v5.chd", header(5, 124, (32, ">Q", 400 * 2048), (56, ">I", 1 << 30)),
                   "the CHD's hunk size, 1073741824 bytes, is larger than the 16777216 that this "
                   "reader takes"))

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
+
 #include "base/files.h"
 #include "base/path.h"
 #include "base/text.h"
@@ -48,6 +53,18 @@ std::vector<u8> ReadBytes(const std::string& path) {
 }
 
 std::string ReadText(const std::string& path) { return std::string(AsText(ReadBytes(path))); }
+
+std::string ScratchDirectory::BlockDevice(std::string_view name) const {
+#ifdef _WIN32
+  (void)name;
+  return "";
+#else
+  // The numbers of the first loop device: one that holds nothing reads as a drive without a disc.
+  constexpr unsigned kLoopMajor = 7;
+  const std::string path = *this / name;
+  return mknod(path.c_str(), S_IFBLK | 0644, makedev(kLoopMajor, 0)) == 0 ? path : "";
+#endif
+}
 
 std::vector<std::string> ListDirectory(const std::string& path) {
   std::vector<std::string> names;

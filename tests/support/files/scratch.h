@@ -22,6 +22,10 @@ class ScratchDirectory {
   const std::string& path() const { return path_; }
   std::string operator/(std::string_view name) const;
 
+  // A block device in the directory, as a disc drive is one, and its path; empty where the system
+  // does not let this process make one (only root may, and Windows has none).
+  std::string BlockDevice(std::string_view name) const;
+
   // Writes a file, making its directories, and returns its path.
   std::string Write(std::string_view name, std::span<const u8> contents) const;
   std::string Write(std::string_view name, std::string_view contents) const;

@@ -1,7 +1,9 @@
 #include "runtime/services/disc/chd_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <span>
@@ -9,14 +11,19 @@
 
 #include "base/byte_reader.h"
 #include "base/text.h"
+#include "runtime/services/disc/sectors.h"
 
 namespace ps2host {
 namespace {
 
-// Far beyond any disc: a dual-layer DVD has about four million sectors.
+// The most that a disc of the console holds: a dual-layer DVD of 4,173,824 sectors.
+constexpr u64 kLargestDisc = 8'547'991'552;
+// A CHD made of a disc has hunks of whole sectors (or CD frames), so none of a real disc has more
+// hunks than the largest disc has sectors: the map that libchdr makes room for, by the hunk count,
+// then costs no more than that of a real disc's image.
+constexpr u64 kMostHunks = kLargestDisc / kSectorSize;
 constexpr u64 kLargestHunk = 1 << 24;
-constexpr u64 kMostHunks = 1 << 24;
-// libchdr takes the hunks of versions 3 and 4 only below that size.
+// libchdr takes the hunks of versions 1 to 4 only below that size.
 constexpr u64 kLargestOldHunk = kLargestHunk - 1;
 
 // libchdr's view of one of our files. It ends its own life when libchdr closes it.
@@ -89,22 +96,84 @@ std::string TooLargeHunks(u64 hunk_size, u64 largest) {
                 static_cast<unsigned long long>(largest));
 }
 
+// More data than any disc of the console holds, or than 64 bits count (nothing). Nothing is read or
+// made room for by such a header.
+std::string LargerThanAnyDisc(std::optional<u64> logical_size) {
+  if (logical_size && *logical_size <= kLargestDisc) return "";
+  const std::string held =
+      logical_size ? Format("%llu", static_cast<unsigned long long>(*logical_size)) : "over 2^64";
+  return Format("the CHD holds %s bytes, more than the %llu of the largest disc (a dual-layer DVD)",
+                held.c_str(), static_cast<unsigned long long>(kLargestDisc));
+}
+
+// The product, or nothing past 64 bits.
+std::optional<u64> Product(std::initializer_list<u64> factors) {
+  u64 product = 1;
+  for (const u64 factor : factors) {
+    if (factor != 0 && product > ~u64{0} / factor) return std::nullopt;
+    product *= factor;
+  }
+  return product;
+}
+
+// What a version 1 to 4 header says of its sizes. Versions 1 and 2 give the hunk in sectors and the
+// data as a disk's cylinders, heads and sectors, which libchdr multiplies out.
+struct OldSizes {
+  u64 hunk_size;
+  std::optional<u64> logical_size;  // nothing past 64 bits
+  u64 hunks;
+};
+
+OldSizes OldSizesOf(ByteReader header, u32 version) {
+  constexpr u64 kHunkCountOffset = 24, kLogicalSizeOffset = 28;
+  constexpr u64 kVersion3HunkSizeOffset = 76, kVersion4HunkSizeOffset = 44;
+  constexpr u64 kVersion2SectorsPerHunkOffset = 24, kVersion2HunkCountOffset = 28;
+  constexpr u64 kCylindersOffset = 32, kVersion2SectorSizeOffset = 76, kVersion1SectorSize = 512;
+  if (version >= 3) {
+    return {header.Seek(version == 3 ? kVersion3HunkSizeOffset : kVersion4HunkSizeOffset)
+                .ReadBigEndian<u32>(),
+            header.Seek(kLogicalSizeOffset).ReadBigEndian<u64>(),
+            header.Seek(kHunkCountOffset).ReadBigEndian<u32>()};
+  }
+  const u64 sector_size = version == 1
+                              ? kVersion1SectorSize
+                              : header.Seek(kVersion2SectorSizeOffset).ReadBigEndian<u32>();
+  const u64 sectors_per_hunk = header.Seek(kVersion2SectorsPerHunkOffset).ReadBigEndian<u32>();
+  const u64 hunks = header.Seek(kVersion2HunkCountOffset).ReadBigEndian<u32>();
+  const u64 cylinders = header.Seek(kCylindersOffset).ReadBigEndian<u32>();
+  const u64 heads = header.ReadBigEndian<u32>();
+  const u64 sectors = header.ReadBigEndian<u32>();
+  return {sector_size * sectors_per_hunk, Product({cylinders, heads, sectors, sector_size}), hunks};
+}
+
 // libchdr makes room for the map of a version 1 to 4 file by the header's hunk count, before it
 // reads the map from after the header, so a count that would not fit in the file is refused first.
-// A sparse file holds any map for nothing, so the count is also held to what a disc could need.
-std::string OldMapProblem(ByteReader header, u32 version, u64 file_size) {
-  constexpr u64 kHeaderLengthOffset = 8, kHunkCountOffset = 24, kVersion2HunkCountOffset = 28;
-  constexpr u64 kEntrySize = 16, kVersion2EntrySize = 8;
-  const bool version2 = version < 3;
-  const u64 map_offset = header.Seek(kHeaderLengthOffset).ReadBigEndian<u32>();
-  const u64 hunks =
-      header.Seek(version2 ? kVersion2HunkCountOffset : kHunkCountOffset).ReadBigEndian<u32>();
-  // The map ends in a mark as long as an entry.
-  const u64 map_size = (hunks + 1) * (version2 ? kVersion2EntrySize : kEntrySize);
-  if (map_offset > file_size || map_size > file_size - map_offset) {
-    return "the CHD is damaged or incomplete";
+// A sparse file holds any map for nothing, so the count is also held to what a disc could need,
+// and to what the header's own size of the data takes: the map then costs no more than the data
+// that passed the check would.
+std::string OldHeaderProblem(ByteReader header, u32 version, u64 file_size) {
+  constexpr u64 kHeaderLengthOffset = 8, kEntrySize = 16, kVersion2EntrySize = 8;
+  const std::string damaged = "the CHD is damaged or incomplete";
+  const OldSizes sizes = OldSizesOf(header, version);
+  if (std::string problem = TooLargeHunks(sizes.hunk_size, kLargestOldHunk); !problem.empty()) {
+    return problem;
   }
-  return TooManyHunks(hunks);
+  if (sizes.hunk_size == 0) return damaged;
+  if (std::string problem = LargerThanAnyDisc(sizes.logical_size); !problem.empty()) {
+    return problem;
+  }
+  const u64 map_offset = header.Seek(kHeaderLengthOffset).ReadBigEndian<u32>();
+  // The map ends in a mark as long as an entry.
+  const u64 map_size = (sizes.hunks + 1) * (version < 3 ? kVersion2EntrySize : kEntrySize);
+  if (map_offset > file_size || map_size > file_size - map_offset) return damaged;
+  if (std::string problem = TooManyHunks(sizes.hunks); !problem.empty()) return problem;
+  const u64 logical_size = *sizes.logical_size;
+  const u64 needed = logical_size / sizes.hunk_size + (logical_size % sizes.hunk_size != 0);
+  if (sizes.hunks <= needed) return "";
+  return Format("%s: its header counts %llu hunks, where its %llu bytes take %llu", damaged.c_str(),
+                static_cast<unsigned long long>(sizes.hunks),
+                static_cast<unsigned long long>(logical_size),
+                static_cast<unsigned long long>(needed));
 }
 
 // libchdr validates the headers of older versions, but sizes its hunk map by a version 5 header
@@ -112,7 +181,6 @@ std::string OldMapProblem(ByteReader header, u32 version, u64 file_size) {
 // else what is wrong with it.
 std::string HeaderProblem(const platform::File& file) {
   constexpr u64 kVersionOffset = 12, kLogicalSizeOffset = 32, kHunkSizeOffset = 56;
-  constexpr u64 kVersion3HunkSizeOffset = 76, kVersion4HunkSizeOffset = 44;
   constexpr u64 kOldMetadataOffset = 36, kMetadataOffset = 48;
   constexpr u64 kPlainMapEntrySize = 4, kCompressedMapHeaderSize = 16;
   const std::string damaged = "the CHD is damaged or incomplete";
@@ -123,15 +191,7 @@ std::string HeaderProblem(const platform::File& file) {
   const u32 version = header.Seek(kVersionOffset).ReadBigEndian<u32>();
   const u64 file_size = file.Size().value_or(0);
   if (version >= 1 && version <= 4) {
-    if (version >= 3) {
-      const u64 hunk_size =
-          header.Seek(version == 3 ? kVersion3HunkSizeOffset : kVersion4HunkSizeOffset)
-              .ReadBigEndian<u32>();
-      if (std::string problem = TooLargeHunks(hunk_size, kLargestOldHunk); !problem.empty()) {
-        return problem;
-      }
-    }
-    if (std::string problem = OldMapProblem(header, version, file_size); !problem.empty()) {
+    if (std::string problem = OldHeaderProblem(header, version, file_size); !problem.empty()) {
       return problem;
     }
     if (version < 3) return "";
@@ -149,6 +209,7 @@ std::string HeaderProblem(const platform::File& file) {
   if (std::string problem = TooLargeHunks(hunk_size, kLargestHunk); !problem.empty()) {
     return problem;
   }
+  if (std::string problem = LargerThanAnyDisc(logical_size); !problem.empty()) return problem;
   const u64 hunks = logical_size / hunk_size + (logical_size % hunk_size != 0);
   if (std::string problem = TooManyHunks(hunks); !problem.empty()) return problem;
 
@@ -229,39 +290,64 @@ class Version5Map {
 
 // A version 3 or 4 map: 16-byte entries after the header, which libchdr keeps to itself, so they
 // are read again here. libchdr has checked the places of the stored hunks against the file's size.
+// Each entry is read a piece at a time and kept as the one word that says where its hunk's data
+// comes from: a quarter of the entry, beside the map that libchdr holds.
 class Version4Map {
  public:
-  Version4Map(const chd_header& header, const platform::File& file)
-      : entries_(u64{header.totalhunks} * kEntrySize) {
-    ok_ = file.ReadAt(header.length, entries_).value_or(0) == entries_.size();
+  Version4Map(const chd_header& header, const platform::File& file) : words_(header.totalhunks) {
+    constexpr u64 kEntriesAPiece = 4096;
+    std::vector<u8> piece(kEntriesAPiece * kEntrySize);
+    for (u64 first = 0; first < words_.size(); first += kEntriesAPiece) {
+      const u64 count = std::min<u64>(kEntriesAPiece, words_.size() - first);
+      const std::span<u8> entries = std::span(piece).first(count * kEntrySize);
+      if (file.ReadAt(header.length + first * kEntrySize, entries).value_or(0) != entries.size()) {
+        return;
+      }
+      for (u64 i = 0; i < count; ++i) {
+        words_[first + i] = WordOf(ByteReader(entries.subspan(i * kEntrySize, kEntrySize)));
+      }
+    }
+    ok_ = true;
   }
 
   bool ok() const { return ok_; }
 
   HunkSource operator()(u32 hunk) const {
-    constexpr u8 kTypeMask = 0x0F, kCompressed = 1, kStoredAsItIs = 2, kMini = 3, kCopy = 4;
-    constexpr u64 kFlagsOffset = 15;
-    ByteReader entry(std::span<const u8>(entries_).subspan(u64{hunk} * kEntrySize, kEntrySize));
-    const u64 offset = entry.ReadBigEndian<u64>();
-    switch (entry.Seek(kFlagsOffset).U8() & kTypeMask) {
-      case kCompressed:
-      case kStoredAsItIs:
-      case kMini:  // eight bytes in the entry itself, repeated
-        return kStored;
-      case kCopy:  // the offset is the number of the hunk whose data it shares
-        return {HunkSource::Kind::kCopy, offset};
-      default:
-        // libchdr would read a parent hunk (kind 5) through the parent that it does not have. A
-        // read of kind 0, of 6 (a second codec that it lacks) or of any above fills nothing yet
-        // succeeds, which would leave the hunk before it in the buffer.
-        return kUnreadable;
+    switch (const u32 word = words_[hunk]) {
+      case kStoredWord: return kStored;
+      case kUnreadableWord: return kUnreadable;
+      default: return {HunkSource::Kind::kCopy, word};
     }
   }
 
  private:
   static constexpr u64 kEntrySize = 16;
+  // Any other word is the number of the hunk that a copy shares the data of.
+  static constexpr u32 kStoredWord = ~u32{0}, kUnreadableWord = ~u32{0} - 1;
 
-  std::vector<u8> entries_;
+  // The hunk count is at most kMostHunks, far below the two words that are not a hunk's number.
+  u32 WordOf(ByteReader entry) const {
+    constexpr u8 kTypeMask = 0x0F, kCompressed = 1, kStoredAsItIs = 2, kMini = 3, kCopy = 4;
+    constexpr u64 kFlagsOffset = 15;
+    const u64 offset = entry.ReadBigEndian<u64>();
+    switch (entry.Seek(kFlagsOffset).U8() & kTypeMask) {
+      case kCompressed:
+      case kStoredAsItIs:
+      case kMini:  // eight bytes in the entry itself, repeated
+        return kStoredWord;
+      case kCopy:
+        // The offset is the number of the hunk whose data it shares. One past the last hunk leads
+        // nowhere, as a hunk that cannot be read does.
+        return offset < words_.size() ? static_cast<u32>(offset) : kUnreadableWord;
+      default:
+        // libchdr would read a parent hunk (kind 5) through the parent that it does not have. A
+        // read of kind 0, of 6 (a second codec that it lacks) or of any above fills nothing yet
+        // succeeds, which would leave the hunk before it in the buffer.
+        return kUnreadableWord;
+    }
+  }
+
+  std::vector<u32> words_;
   bool ok_ = false;
 };
 

@@ -8,6 +8,7 @@
 
 #include "base/path.h"
 #include "base/text.h"
+#include "platform/file.h"
 #include "runtime/services/disc/cue_sheet.h"
 #include "support/disc/chd_writer.h"
 #include "support/disc/iso_builder.h"
@@ -78,14 +79,22 @@ TEST(DiscImage, PatternsOfACookedImageEqualThoseOfAMode2One) {
 
 TEST(DiscImage, SaysWhyItCannotOpenAndLeavesNothingOpen) {
   const test::ScratchDirectory directory;
-  const std::pair<std::string, const char*> cases[] = {
+  std::vector<std::pair<std::string, const char*>> cases = {
       {directory / "absent.iso", "absent.iso"},
       {directory / "absent.cue", "absent.cue"},
       {directory.path(), "cannot read"},
       {directory.Write("empty.cue", "TRACK 01 MODE2/2352\n"), "names no FILE"},
       {directory.Write("lost.CUE", "FILE lost.bin BINARY\n"), "lost.bin"},
       {directory.Write("stub.chd", "MComprHD"), "the CHD"}};
+#ifndef _WIN32
+  // A drive holding the disc, and another device: read as an image, either would be one of no
+  // bytes, whatever it holds.
+  for (const std::string& device : {std::string("/dev/zero"), directory.BlockDevice("sr0")}) {
+    if (!device.empty()) cases.emplace_back(device, platform::kNotAFile);
+  }
+#endif
   for (const auto& [path, reason] : cases) {
+    SCOPED_TRACE(path);
     DiscImage disc;
     disc.OpenMemory(NumberedSectors(1));
     std::string error;
@@ -232,62 +241,113 @@ void PutBigEndian(std::vector<u8>& bytes, size_t at, u64 value, int width) {
   for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<u8>(value >> 8 * (width - 1 - i));
 }
 
-// The header of a version 3 (120 bytes) or 4 (108 bytes) CHD without compression, alone: libchdr
-// finds nothing wrong with it before it makes room for its map and reads it from the file.
-std::vector<u8> OldChdHeader(u32 version, u32 hunks, u32 hunk_bytes) {
-  const u32 length = version == 3 ? 120 : 108;
+// The header of a CHD without compression, alone, of `hunks` hunks of `hunk_bytes` and of
+// `logical` bytes of data: libchdr finds nothing wrong with it before it makes room for its map
+// and reads it from the file. Versions 1 (76 bytes) and 2 (80) count a hunk in sectors of 512
+// bytes (which version 2 gives in its header), and the data as a disk's cylinders, heads and
+// sectors (here as many cylinders of one head and one sector); 3 (120) and 4 (108) count both in
+// bytes.
+// Version 5 (124) counts the hunks from the sizes, and its map of 4 bytes an entry follows the
+// header.
+std::vector<u8> ChdHeader(u32 version, u32 hunks, u32 hunk_bytes, u64 logical) {
+  constexpr u32 kLengths[] = {0, 76, 80, 120, 108, 124};
+  const u32 length = kLengths[version];
   std::vector<u8> header(length);
   std::copy_n("MComprHD", 8, header.begin());
   PutBigEndian(header, 8, length, 4);
   PutBigEndian(header, 12, version, 4);
-  PutBigEndian(header, 24, hunks, 4);
-  PutBigEndian(header, 28, u64{hunks} * hunk_bytes, 8);
-  PutBigEndian(header, version == 3 ? 76 : 44, hunk_bytes, 4);
+  if (version < 3) {
+    constexpr u32 sector = 512;
+    PutBigEndian(header, 24, hunk_bytes / sector, 4);
+    PutBigEndian(header, 28, hunks, 4);
+    PutBigEndian(header, 32, logical / sector, 4);
+    PutBigEndian(header, 36, 1, 4);
+    PutBigEndian(header, 40, 1, 4);
+    if (version == 2) PutBigEndian(header, 76, sector, 4);
+  } else if (version < 5) {
+    PutBigEndian(header, 24, hunks, 4);
+    PutBigEndian(header, 28, logical, 8);
+    PutBigEndian(header, version == 3 ? 76 : 44, hunk_bytes, 4);
+  } else {
+    PutBigEndian(header, 32, logical, 8);
+    PutBigEndian(header, 40, length, 8);  // the map
+    PutBigEndian(header, 56, hunk_bytes, 4);
+    PutBigEndian(header, 60, 2048, 4);  // the unit, a DVD's sector
+  }
   return header;
 }
 
+// The most that a disc holds: a dual-layer DVD of 4,173,824 sectors.
+constexpr u64 kLargestDisc = 8'547'991'552;
+constexpr u32 kMostHunks = 4'173'824;
+
 // A sparse file holds a map of any length for nothing, so the room that libchdr made for the map
-// of an older header, by its hunk count, had no bound (6 GB for 2^28 hunks). A hunk larger than
-// the reader takes was called damage. Each is named, from the header alone: the files below are
-// one hunk past the limit, and long enough (sparse) for their maps.
-TEST(DiscImage, AChdOfMoreOrLargerHunksThanTheReaderTakesIsRefusedByItsHeader) {
-  constexpr u32 kMostHunks = 1 << 24, kCdHunk = 8 * 2448;
-  std::vector<u8> v5_count = test::ToChd(NumberedSectors(400));
-  PutBigEndian(v5_count, 32, (u64{kMostHunks} + 1) * kCdHunk, 8);  // the logical size
-  std::vector<u8> v5_size = test::ToChd(NumberedSectors(400));
-  PutBigEndian(v5_size, 56, u64{1} << 30, 4);  // the hunk size
+// of an older header, by its hunk count, was bound only by the count's cap: 16,777,216 hunks cost
+// 670 to 820 MB, where the largest disc takes 4,173,824 hunks of a sector each. A header that
+// gives more data than that disc holds, more hunks than it has sectors, or more hunks than its own
+// data takes, is refused by its header alone; so is a hunk larger than the reader takes, which
+// versions 1 and 2 were refused for as an "invalid parameter". Every file is long enough (sparse)
+// for its map.
+TEST(DiscImage, AChdOfMoreDataOrHunksThanADiscHoldsIsRefusedByItsHeader) {
+  const std::string larger =
+      "the CHD holds 8547993600 bytes, more than the 8547991552 of the largest disc (a dual-layer "
+      "DVD)";
   const std::string too_many =
-      "the CHD has 16777217 hunks, more than the 16777216 that this reader takes";
+      "the CHD has 4173825 hunks, more than the 4173824 that this reader takes";
+  const std::string old_hunk =
+      "the CHD's hunk size, 16777216 bytes, is larger than the 16777215 that this reader takes";
+  const std::string miscounted =
+      "the CHD is damaged or incomplete: its header counts 51 hunks, where its 102400 bytes take "
+      "50";
+  std::vector<u8> past_64_bits = ChdHeader(2, 50, 2048, 50 * 2048);
+  for (const size_t at : {32, 36, 40}) PutBigEndian(past_64_bits, at, 0xFFFFFFFF, 4);
   struct Case {
-    const char* name;
+    std::string name;
     std::vector<u8> chd;
     std::string error;
   };
-  const Case cases[] = {
-      {"v3_count.chd", OldChdHeader(3, kMostHunks + 1, kCdHunk), too_many},
-      {"v4_count.chd", OldChdHeader(4, kMostHunks + 1, kCdHunk), too_many},
-      {"v5_count.chd", v5_count, too_many},
-      {"v3_size.chd", OldChdHeader(3, 50, 1 << 24),
-       "the CHD's hunk size, 16777216 bytes, is larger than the 16777215 that this reader takes"},
-      {"v4_size.chd", OldChdHeader(4, 50, 1 << 30),
-       "the CHD's hunk size, 1073741824 bytes, is larger than the 16777215 that this reader "
-       "takes"},
-      {"v5_size.chd", v5_size,
+  std::vector<Case> cases = {
+      {"v2_past_64_bits", past_64_bits,
+       "the CHD holds over 2^64 bytes, more than the 8547991552 of the largest disc (a dual-layer "
+       "DVD)"},
+      {"v5_hunk_size", ChdHeader(5, 0, 1 << 30, 50 * 2048),
        "the CHD's hunk size, 1073741824 bytes, is larger than the 16777216 that this reader "
-       "takes"}};
+       "takes"},
+  };
+  for (u32 version = 1; version <= 5; ++version) {
+    const std::string v = Format("v%u_", version);
+    // One sector more than the disc holds, in hunks of a sector.
+    cases.push_back(
+        {v + "larger", ChdHeader(version, kMostHunks + 1, 2048, kLargestDisc + 2048), larger});
+    // Hunks of 1024 bytes: a disc's worth of them holds only half the disc.
+    cases.push_back({v + "count",
+                     ChdHeader(version, kMostHunks + 1, 1024, u64{kMostHunks + 1} * 1024),
+                     too_many});
+    if (version == 5) continue;
+    cases.push_back({v + "hunk_size", ChdHeader(version, 50, 1 << 24, 50 << 24), old_hunk});
+    cases.push_back({v + "miscounted", ChdHeader(version, 51, 2048, 50 * 2048), miscounted});
+  }
   const test::ScratchDirectory directory;
   for (const auto& [name, chd, expected] : cases) {
     SCOPED_TRACE(name);
-    const std::string path = directory.Write(name, chd);
+    const std::string path = directory.Write(name + ".chd", chd);
     // The map and its end mark, 16 bytes an entry, after the header.
-    const u64 map_end = chd.size() + (u64{kMostHunks} + 2) * 16;
-    if (chd.size() < 124) std::filesystem::resize_file(ToPath(path), map_end);
+    std::filesystem::resize_file(ToPath(path), chd.size() + (u64{kMostHunks} + 2) * 16);
     DiscImage disc;
     std::string error;
     EXPECT_FALSE(disc.Open(path, &error));
     EXPECT_EQ(error, expected);
     EXPECT_FALSE(disc.IsOpen());
   }
+  // The largest disc itself, in hunks of a sector, each a hunk of zeros.
+  const std::string largest =
+      directory.Write("largest.chd", ChdHeader(5, kMostHunks, 2048, kLargestDisc));
+  std::filesystem::resize_file(ToPath(largest), 124 + u64{kMostHunks} * 4);
+  DiscImage disc;
+  std::string error;
+  ASSERT_TRUE(disc.Open(largest, &error)) << error;
+  EXPECT_EQ(disc.SectorCount(), kMostHunks);
+  EXPECT_EQ(disc.Type(), DiscType::kDvd);
 }
 
 TEST(CueSheet, NamesItsFirstFile) {
