@@ -633,14 +633,25 @@ class Executable(unittest.TestCase):
         self.assertEqual(self.exit_code("--nonsense", PS2HOST_TEST_NO_AVX2="1"), 64)
         self.assertIn("unknown option --nonsense", self.output())
 
-        (self.folder / SIBLING.name).write_bytes(b"")
-        self.assertEqual(self.exit_code(PS2HOST_TEST_NO_AVX2="1"), 71)
+        (self.folder / SIBLING.name).write_bytes(b"")  # started, it shows a box
         self.assertEqual(self.exit_code("--nonsense", PS2HOST_TEST_NO_AVX2=""), 64)
 
     def test_without_avx2_or_a_sibling_a_dialog_says_so(self):
         process = self.start(PS2HOST_TEST_NO_AVX2="1")
         press_until_exit(process, "Processor not supported", "Return")
         self.assertEqual(process.returncode, 70)
+        # A damaged sibling is named the same way: a cut copy, or a text file in its place.
+        sibling = self.folder / ("gv2bh-sse4" + PRODUCT.suffix)
+        for content in b"", b"not a program\n":
+            sibling.write_bytes(content)
+            sibling.chmod(0o755)
+            process = self.start(PS2HOST_TEST_NO_AVX2="1")
+            shown = press_until_exit(process, "Processor not supported", "Return")
+            self.assertEqual(process.returncode, 71, content)
+            if WINDOWS:
+                self.assertTrue(shown, content)
+            else:
+                self.assertIn(f"{sibling}: Exec format error\n", self.output())
 
     def test_avx_is_only_where_it_has_been_checked_for(self):
         ours = re.compile(r"\b(ps2host|ps2gpu|lifted|platform|gv2|std)::|<main>")
