@@ -203,8 +203,11 @@ class Executable(unittest.TestCase):
                 shown += chunk
         os.close(terminal)
         self.assertLess(time.monotonic(), deadline, "the terminal was never closed")
-        # Without the codes with which a console moves its cursor and shows or hides it.
-        text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", shown.decode(errors="replace"))
+        # Without the codes with which a console shows or hides its cursor and moves it, where it
+        # moves over blanks in place of writing spaces.
+        text = re.sub(r"\x1b\[(\d*)C", lambda move: " " * int(move[1] or 1),
+                      shown.decode(errors="replace"))
+        text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", text)
         return process.wait(timeout=60), text.replace("\r", "").splitlines()
 
     def start(self, *arguments, output=None, handles=True, through_cmd=False, **switches):
@@ -626,15 +629,19 @@ class Executable(unittest.TestCase):
         self.assertEqual(list(self.archive()), ["report.txt"])
 
     def test_without_avx2_the_sibling_runs_in_its_place(self):
+        # Each within a time: a sibling that does not start shows a box, which no one answers here.
+        def exit_code(*arguments, **switches):
+            return self.start(*arguments, **switches).wait(timeout=120)
         self.install(SIBLING, "gv2bh-sse4")
-        self.assertEqual(self.exit_code("--game=absent", "--data", self.data,
-                                        PS2HOST_TEST_NO_AVX2="0"), 66)
+        self.assertEqual(exit_code("--game=absent", "--data", self.data, PS2HOST_TEST_NO_AVX2="0"),
+                         66)
         self.assertEqual(os.listdir(self.data), ["gv2bh-sse4.log"])
-        self.assertEqual(self.exit_code("--nonsense", PS2HOST_TEST_NO_AVX2="1"), 64)
+        self.assertIn("absent cannot be used for", self.output())
+        self.assertEqual(exit_code("--nonsense", PS2HOST_TEST_NO_AVX2="1"), 64)
         self.assertIn("unknown option --nonsense", self.output())
 
-        (self.folder / SIBLING.name).write_bytes(b"")  # started, it shows a box
-        self.assertEqual(self.exit_code("--nonsense", PS2HOST_TEST_NO_AVX2=""), 64)
+        (self.folder / SIBLING.name).write_bytes(b"")
+        self.assertEqual(exit_code("--nonsense", PS2HOST_TEST_NO_AVX2=""), 64)
 
     def test_without_avx2_or_a_sibling_a_dialog_says_so(self):
         process = self.start(PS2HOST_TEST_NO_AVX2="1")
