@@ -319,6 +319,10 @@ class Executable(unittest.TestCase):
                 self.assertEqual(self.exit_code("--game", image, "--data", self.data), code)
                 self.assertEqual([text.startswith(line) for text in self.output().splitlines()],
                                  [True], self.output())
+                # From the desktop, with no standard handles: the log alone, whole.
+                process = self.start("--game", image, "--data", self.data, handles=False)
+                self.assertEqual(process.wait(timeout=60), code)
+                self.assertEqual(self.log().count(line), 1)
                 if not WINDOWS:  # The log takes the descriptor of the closed standard error.
                     subprocess.run([self.folder / PRODUCT.name, "--game", image, "--data",
                                     self.data], stdout=subprocess.DEVNULL, timeout=60,
