@@ -303,7 +303,7 @@ class Executable(unittest.TestCase):
         self.assertIn("(SLUS_299.06): boots the root directory instead of SLUS_299.06\n", self.log())
 
     def test_a_refused_disc_is_named_on_the_players_terminal_as_well_as_in_the_log(self):
-        cut = self.home / "cut.iso"
+        cut = self.home / "切れた disc.iso"  # which a console shows in its own characters
         cut.write_bytes(self.disc(self.root / "game.iso").read_bytes()[:40000])
         cannot = f" cannot be used for {TITLE} (SLUS-29906) (SLUS_299.06): "
         for image, code, reason in (
