@@ -25,7 +25,8 @@ bool RedirectOutput(const std::string& path, std::string& error);
 // Whether there was such a place: a player who started the program from the desktop or a shortcut
 // sees nothing of what it writes until its log is open.
 bool HasConsole();
-// Writes the text there, whether or not the streams still go there.
+// Writes the text there, whether or not the streams still go there. A console shows UTF-8 text as
+// its characters, whatever its code page.
 bool WriteToConsole(std::string_view text);
 // Sends both streams back there, for a log that can no longer be written.
 bool ReturnOutputToConsole();

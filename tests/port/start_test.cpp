@@ -52,7 +52,8 @@ TEST(PortOptions, DecideHowTheProcessStarts) {
       {{"--no-launcher"}, "direct"},
       {{"--no-launcher", "--game=x.iso", "--launcher"}, "launcher"},
       {{"--disc", "x.iso"}, "developer"},
-      {{"--game"}, "developer"},
+      {{"--game"}, "usage"},
+      {{"--game", "x.iso", "--data"}, "usage"},
   };
   for (const auto& [arguments, path] : cases) EXPECT_STREQ(path_of(arguments), path);
   platform::SetEnv("PS2HOST_NO_LAUNCHER", "1");

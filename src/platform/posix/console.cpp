@@ -11,8 +11,6 @@ namespace platform {
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) { return {argv, argv + argc}; }
 
-void AttachParentConsole() {}  // Every process inherits its terminal.
-
 namespace {
 
 // The standard streams' descriptors before the first redirection; -1 when they were closed.
@@ -29,6 +27,10 @@ void KeepConsole() {
 }
 
 }  // namespace
+
+// Every process inherits its terminal. It is kept at the start, before a file that the process
+// opens can take the descriptor of a standard stream that it was started without.
+void AttachParentConsole() { KeepConsole(); }
 
 bool HasConsole() {
   KeepConsole();  // before the first redirection, where the streams go now
@@ -58,13 +60,13 @@ bool ReturnOutputToConsole() {
 }
 
 bool RedirectOutput(const std::string& path, std::string& error) {
+  KeepConsole();  // before the file can take the descriptor of a closed stream
   const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
   if (file < 0) {  // A pipe without a reader too, rather than waiting for one.
     error = ErrorText();
     return false;
   }
   fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
-  KeepConsole();
   for (std::FILE* stream : {stdout, stderr}) {
     std::fflush(stream);
     dup2(file, fileno(stream));

@@ -53,6 +53,25 @@ void ReopenOnConsole() {
   if (file != 1 && file != 2) _close(file);
 }
 
+// A console reads the bytes that it is given in its own code page, which is seldom UTF-8: a path
+// outside ASCII would show as other characters. It is given the text as UTF-16.
+bool WriteToWindowsConsole(HANDLE console, std::string_view text) {
+  std::wstring wide;
+  for (const wchar_t unit : Widen(text)) {
+    if (unit == L'\n') wide += L'\r';
+    wide += unit;
+  }
+  for (std::wstring_view rest = wide; !rest.empty();) {
+    DWORD written = 0;
+    const auto count = static_cast<DWORD>(std::min<size_t>(rest.size(), 1 << 14));
+    if (!WriteConsoleW(console, rest.data(), count, &written, nullptr) || written == 0) {
+      return false;
+    }
+    rest.remove_prefix(written);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {
@@ -99,6 +118,8 @@ bool HasConsole() {
 
 bool WriteToConsole(std::string_view text) {
   if (console_error < 0) return false;
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(console_error));
+  if (DWORD mode; GetConsoleMode(handle, &mode)) return WriteToWindowsConsole(handle, text);
   while (!text.empty()) {
     const unsigned count = static_cast<unsigned>(std::min<size_t>(text.size(), 1 << 20));
     const int written = _write(console_error, text.data(), count);

@@ -9,11 +9,14 @@
 
 #include "port/exit_codes.h"
 
-// A macro, because Windows needs it as a wide text.
-#define GV2_UNSUPPORTED_PROCESSOR_TEXT                                                     \
+// Macros, because Windows needs them as wide texts.
+#define GV2_NEEDS_AVX2_TEXT                                                                \
   "This build needs a processor with AVX2 (Intel Haswell or AMD Excavator, 2013-2015, or " \
-  "later).\n\nFor a processor without it (Intel Pentium or Celeron before 2021), use the " \
-  "\"-sse4\" executable that comes with it, in the same folder."
+  "later)."
+#define GV2_UNSUPPORTED_PROCESSOR_TEXT                                                        \
+  GV2_NEEDS_AVX2_TEXT                                                                         \
+  "\n\nFor a processor without it (Intel Pentium or Celeron before 2021), use the \"-sse4\" " \
+  "executable that comes with it, in the same folder."
 
 namespace ps2host {
 

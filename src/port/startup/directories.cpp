@@ -53,6 +53,12 @@ bool OpenLogFile(const std::string& path) {
 
 bool LogFileIsWritten() { return log_written; }
 
+void LogForPlayer(const std::string& line) {
+  Log("%s", line.c_str());
+  // Else the output went to the console already: the log could not be made, or has just failed.
+  if (log_written && LogWriteFailure().empty()) platform::WriteToConsole(line + '\n');
+}
+
 std::string PreviousLogPath(const std::string& log_path) {
   return FromPath(ToPath(log_path).replace_extension(".prev.log"));
 }

@@ -26,6 +26,9 @@ Directories ResolveDataDirectory(const std::string& data_option);
 bool OpenLogFile(const std::string& path);
 // Whether the last OpenLogFile made its file; true before the first.
 bool LogFileIsWritten();
+// A line for the player, such as why the start is refused: into the log, and onto the terminal, the
+// console or the redirected stream that the process was started with as well, where there is one.
+void LogForPlayer(const std::string& line);
 std::string PreviousLogPath(const std::string& log_path);
 
 }  // namespace ps2host

@@ -14,12 +14,13 @@ PortOptions ParsePortOptions(std::span<const std::string> arguments) {
   PortOptions options;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    // "--name=value" or "--name value"
+    // "--name=value" or "--name value". Last, with nothing after it, the option has no value at
+    // all: the player's mistake, as an empty value is.
     const auto take_value = [&](const std::string& name, std::string& value) {
       if (argument.starts_with(name + '=')) {
         value = argument.substr(name.size() + 1);
-      } else if (argument == name && i + 1 < arguments.size()) {
-        value = arguments[++i];
+      } else if (argument == name) {
+        value = i + 1 < arguments.size() ? arguments[++i] : "";
       } else {
         return false;
       }

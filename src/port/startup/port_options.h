@@ -13,8 +13,8 @@ struct PortOptions {
   bool launcher = false;
   bool no_launcher = false;
   bool any_seen = false;
-  bool game_without_image = false;      // any "--game=": a path that the shell may have left empty
-  bool data_without_directory = false;  // "--data=", the same for the data directory
+  bool game_without_image = false;        // any "--game=", or "--game" last: an empty path, or none
+  bool data_without_directory = false;    // "--data=" or "--data" last, the same for the data
   std::vector<std::string> pass_through;  // every other argument, for the host
 
   // The command line is the host's alone: no log file, crash report or update check.

@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "base/path.h"
 #include "base/settings.h"
+#include "base/text.h"
 #include "port/app_info.h"
 #include "port/boot.h"
 #include "port/host_files.h"
@@ -56,8 +57,9 @@ Start Refuse(const Directories& directories, const std::string& disc, std::strin
   OpenLog(directories);
   const bool exists = PathExists(disc);
   if (reason.empty()) reason = exists ? "invalid disc image" : "file not found";
-  Log("[port] %s cannot be used for %s (%s): %s", disc.c_str(), kGameDisplayName,
-      GetGameIdentity().boot_executable.c_str(), reason.c_str());
+  // No dialog: the player who named the image on a command line reads the terminal, if any.
+  LogForPlayer(Format("[port] %s cannot be used for %s (%s): %s", disc.c_str(), kGameDisplayName,
+                      GetGameIdentity().boot_executable.c_str(), reason.c_str()));
   return {.exit_code = exists ? kExitWrongDisc : kExitNoSuchDisc};
 }
 

@@ -7,10 +7,13 @@ A test that opens a window or a dialog has that word in its name, which reserves
 import bisect
 import codecs
 import concurrent.futures
+import fcntl
 import json
 import os
 import pathlib
+import pty
 import re
+import select
 import shutil
 import socket
 import stat
@@ -18,6 +21,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import threading
 import time
 import unittest
@@ -176,7 +180,37 @@ class Executable(unittest.TestCase):
         tool("xorriso", "-as", "mkisofs", "-o", path, files)
         return path
 
-    def start(self, *arguments, output=None, handles=True, **switches):
+    def at_a_prompt(self, *arguments):
+        """Starts the program as a player types it at a prompt: in a terminal of its own, and on
+        Windows by way of cmd, which starts this windowed program without standard handles, so that
+        it takes cmd's console. Gives the exit code and the lines that the terminal showed."""
+        terminal, program_side = pty.openpty()
+        # Wide, so that no line is wrapped.
+        fcntl.ioctl(program_side, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 1000, 0, 0))
+        process = self.start(*arguments, output=program_side, through_cmd=True)
+        os.close(program_side)
+        shown = bytearray()
+        deadline = time.monotonic() + 120
+        # To its end: once the program, cmd and the console that draws for them have closed it.
+        while time.monotonic() < deadline:
+            if select.select([terminal], [], [], 1)[0]:
+                try:
+                    chunk = os.read(terminal, 1 << 16)
+                except OSError:  # every writer is gone
+                    break
+                if not chunk:
+                    break
+                shown += chunk
+        os.close(terminal)
+        self.assertLess(time.monotonic(), deadline, "the terminal was never closed")
+        # Without the codes with which a console shows or hides its cursor and moves it, where it
+        # moves over blanks in place of writing spaces.
+        text = re.sub(r"\x1b\[(\d*)C", lambda move: " " * int(move[1] or 1),
+                      shown.decode(errors="replace"))
+        text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", text)
+        return process.wait(timeout=60), text.replace("\r", "").splitlines()
+
+    def start(self, *arguments, output=None, handles=True, through_cmd=False, **switches):
         """A switch of None is taken out of the environment. The output goes to the file `output()`
         reads, or to the descriptor `output`. Without `handles` it is started as from the desktop:
         with no standard handles on Windows, with the standard descriptors closed elsewhere."""
@@ -189,13 +223,17 @@ class Executable(unittest.TestCase):
         if not WINDOWS:
             environment["HOME"] = str(self.home)
         command = [self.folder / PRODUCT.name, *map(native, arguments)]
-        if WINDOWS and handles:
+        if WINDOWS and through_cmd:  # in its folder, as cmd takes a quoted first word apart
+            command = ["wine", "cmd", "/c", PRODUCT.name, *command[1:]]
+        elif WINDOWS and handles:
             command = ["wine", *command]
         elif WINDOWS:
             command = ["wine", WITHOUT_HANDLES, native(command[0]), *command[1:]]
         closing = None if handles or WINDOWS else lambda: [os.close(fd) for fd in range(3)]
         with open(self.root / "output", "w") as file:
-            process = subprocess.Popen(command, env=environment, cwd=self.root,
+            process = subprocess.Popen(command, env=environment,
+                                       cwd=self.folder if through_cmd else self.root,
+                                       stdin=None if output is None else output,
                                        stdout=file if output is None else output,
                                        stderr=subprocess.STDOUT, preexec_fn=closing)
         self.addCleanup(process.wait)
@@ -241,6 +279,13 @@ class Executable(unittest.TestCase):
         self.assertEqual(self.log().splitlines()[:len(notes)], notes)
         self.assertEqual(self.exit_code("--limit", "many"), 64)  # a developer's terminal is the log
         self.assertEqual(self.output().splitlines()[:len(notes)], notes)
+        # A player's option without its path is the player's mistake, told alone.
+        for option, path in (("--game", "the disc image's path"),
+                             ("--data", "the data directory's path")):
+            self.assertEqual(self.exit_code(option), 64)
+            told, usage = self.output().splitlines()
+            self.assertEqual(told, f"{option}= needs {path}")
+            self.assertTrue(usage.startswith("usage: "), usage)
 
     def test_a_named_disc_is_refused_in_the_log(self):
         self.assertEqual(self.exit_code("--game", "absent.iso", PELORIN_DATA=self.data), 66)
@@ -256,6 +301,33 @@ class Executable(unittest.TestCase):
         tool("xorriso", "-as", "mkisofs", "-o", self.home / "root.iso", files)
         self.assertEqual(self.exit_code("--game", self.home / "root.iso", "--data", self.data), 65)
         self.assertIn("(SLUS_299.06): boots the root directory instead of SLUS_299.06\n", self.log())
+
+    def test_a_refused_disc_is_named_on_the_players_terminal_as_well_as_in_the_log(self):
+        cut = self.home / "切れた disc.iso"  # which a console shows in its own characters
+        cut.write_bytes(self.disc(self.root / "game.iso").read_bytes()[:40000])
+        cannot = f" cannot be used for {TITLE} (SLUS-29906) (SLUS_299.06): "
+        for image, code, reason in (
+                (self.home / "absent.iso", 66, "cannot be read as a disc image ("),
+                (cut, 65, "damaged or incomplete: SYSTEM.CNF does not lie inside the image")):
+            line = "[port] " + native(image) + cannot + reason
+            with self.subTest(image.name):
+                shown_code, shown = self.at_a_prompt("--game", image, "--data", self.data)
+                self.assertEqual(shown_code, code)
+                self.assertEqual([text.startswith(line) for text in shown if text], [True], shown)
+                self.assertEqual(self.log().count(line), 1)
+                # Redirected streams: the line once, and none of the notes of the start-up.
+                self.assertEqual(self.exit_code("--game", image, "--data", self.data), code)
+                self.assertEqual([text.startswith(line) for text in self.output().splitlines()],
+                                 [True], self.output())
+                # From the desktop, with no standard handles: the log alone, whole.
+                process = self.start("--game", image, "--data", self.data, handles=False)
+                self.assertEqual(process.wait(timeout=60), code)
+                self.assertEqual(self.log().count(line), 1)
+                if not WINDOWS:  # The log takes the descriptor of the closed standard error.
+                    subprocess.run([self.folder / PRODUCT.name, "--game", image, "--data",
+                                    self.data], stdout=subprocess.DEVNULL, timeout=60,
+                                   preexec_fn=lambda: os.close(2))
+                    self.assertEqual(self.log().count(line), 1)
 
     @unittest.skipIf(WINDOWS, "pipes in the file system are the POSIX systems' own")
     def test_a_pipe_in_place_of_a_file_is_refused_at_once(self):
@@ -335,7 +407,7 @@ class Executable(unittest.TestCase):
         self.assertEqual(self.exit_code("--game", "absent.iso", "--data", self.home / "taken"), 66)
         self.assertIn("[port] no log can be written in " + native(self.home / "taken"),
                       self.output())
-        self.assertIn("cannot be used for", self.output())
+        self.assertEqual(self.output().count("cannot be used for"), 1)
 
     def test_a_data_folder_on_a_full_disk_is_named_on_the_console_once(self):
         # The log is a link to a device that is always full; a folder in the place of the previous
@@ -346,7 +418,7 @@ class Executable(unittest.TestCase):
         self.assertIn(f"[port] the log in {native(self.data)} cannot be written (No space left on "
                       "device): messages go to the console only\n", self.output())
         self.assertEqual(self.output().count("cannot be written"), 1)
-        self.assertIn("absent.iso cannot be used for", self.output())
+        self.assertEqual(self.output().count("absent.iso cannot be used for"), 1)
 
     def test_without_a_display_the_start_says_why_on_the_terminal_and_leaves_no_report(self):
         disc = self.disc(self.home / "game.iso")
@@ -583,21 +655,36 @@ class Executable(unittest.TestCase):
         self.assertEqual(list(self.archive()), ["report.txt"])
 
     def test_without_avx2_the_sibling_runs_in_its_place(self):
+        # Each within a time: a sibling that does not start shows a box, which no one answers here.
+        def exit_code(*arguments, **switches):
+            return self.start(*arguments, **switches).wait(timeout=120)
         self.install(SIBLING, "gv2bh-sse4")
-        self.assertEqual(self.exit_code("--game=absent", "--data", self.data,
-                                        PS2HOST_TEST_NO_AVX2="0"), 66)
+        self.assertEqual(exit_code("--game=absent", "--data", self.data, PS2HOST_TEST_NO_AVX2="0"),
+                         66)
         self.assertEqual(os.listdir(self.data), ["gv2bh-sse4.log"])
-        self.assertEqual(self.exit_code("--nonsense", PS2HOST_TEST_NO_AVX2="1"), 64)
+        self.assertIn("absent cannot be used for", self.output())
+        self.assertEqual(exit_code("--nonsense", PS2HOST_TEST_NO_AVX2="1"), 64)
         self.assertIn("unknown option --nonsense", self.output())
 
         (self.folder / SIBLING.name).write_bytes(b"")
-        self.assertEqual(self.exit_code(PS2HOST_TEST_NO_AVX2="1"), 71)
-        self.assertEqual(self.exit_code("--nonsense", PS2HOST_TEST_NO_AVX2=""), 64)
+        self.assertEqual(exit_code("--nonsense", PS2HOST_TEST_NO_AVX2=""), 64)
 
     def test_without_avx2_or_a_sibling_a_dialog_says_so(self):
         process = self.start(PS2HOST_TEST_NO_AVX2="1")
         press_until_exit(process, "Processor not supported", "Return")
         self.assertEqual(process.returncode, 70)
+        # A damaged sibling is named the same way: a cut copy, or a text file in its place.
+        sibling = self.folder / ("gv2bh-sse4" + PRODUCT.suffix)
+        for content in b"", b"not a program\n":
+            sibling.write_bytes(content)
+            sibling.chmod(0o755)
+            process = self.start(PS2HOST_TEST_NO_AVX2="1")
+            shown = press_until_exit(process, "Processor not supported", "Return")
+            self.assertEqual(process.returncode, 71, content)
+            if WINDOWS:
+                self.assertTrue(shown, content)
+            else:
+                self.assertIn(f"{sibling}: Exec format error\n", self.output())
 
     def test_avx_is_only_where_it_has_been_checked_for(self):
         ours = re.compile(r"\b(ps2host|ps2gpu|lifted|platform|gv2|std)::|<main>")

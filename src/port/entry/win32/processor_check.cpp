@@ -24,6 +24,31 @@ bool FindSse4Sibling(wchar_t (&path)[MAX_PATH]) {
   return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+constexpr wchar_t kCaption[] = L"Processor not supported";
+
+// As the box for a missing sibling, with the file that is there in the sibling's place named: an
+// empty or cut copy, a text file or a folder.
+void TellSiblingCannotStart(const wchar_t* path, DWORD error) {
+  constexpr wchar_t kBefore[] =
+      L"" GV2_NEEDS_AVX2_TEXT L"\n\nThe \"-sse4\" executable for a processor without it cannot be "
+      L"started (system error ";
+  constexpr wchar_t kAfter[] =
+      L"): it may be damaged or incomplete. Install the game again to replace it.\n\n";
+  wchar_t digits[11];  // of a 32-bit number, with the terminator
+  wchar_t* first = digits + ARRAYSIZE(digits) - 1;
+  *first = L'\0';
+  do {
+    *--first = static_cast<wchar_t>(L'0' + error % 10);
+    error /= 10;
+  } while (error != 0);
+  wchar_t text[ARRAYSIZE(kBefore) + ARRAYSIZE(digits) + ARRAYSIZE(kAfter) + MAX_PATH];
+  lstrcpyW(text, kBefore);
+  lstrcatW(text, first);
+  lstrcatW(text, kAfter);
+  lstrcatW(text, path);  // of at most MAX_PATH units, with its terminator
+  MessageBoxW(nullptr, text, kCaption, MB_ICONERROR);
+}
+
 DWORD RelaunchSibling(const wchar_t* path) {
   // CreateProcessW may write into the command line.
   const SIZE_T bytes = (lstrlenW(GetCommandLineW()) + 1) * sizeof(wchar_t);
@@ -41,6 +66,7 @@ DWORD RelaunchSibling(const wchar_t* path) {
   PROCESS_INFORMATION sibling;
   if (!CreateProcessW(path, command_line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                       &sibling)) {
+    TellSiblingCannotStart(path, GetLastError());
     return kExitSiblingFailed;
   }
   WaitForSingleObject(sibling.hProcess, INFINITE);
@@ -57,8 +83,7 @@ extern "C" int CheckProcessorAndStart() {
   if (ProcessorHasAvx2() && !TestSwitchIsSet()) return WinMainCRTStartup();
   wchar_t sibling[MAX_PATH];
   if (FindSse4Sibling(sibling)) ExitProcess(RelaunchSibling(sibling));
-  MessageBoxW(nullptr, L"" GV2_UNSUPPORTED_PROCESSOR_TEXT, L"Processor not supported",
-              MB_ICONERROR);
+  MessageBoxW(nullptr, L"" GV2_UNSUPPORTED_PROCESSOR_TEXT, kCaption, MB_ICONERROR);
   ExitProcess(kExitUnsupportedProcessor);
 }
 
