@@ -47,6 +47,10 @@ class File {
   std::intptr_t handle_;
 };
 
+// Where another program holds a file open for a moment (a virus scanner, the search indexer or a
+// sync client may), the two changes below wait for it a little, at most a fifth of a second, before
+// the refusal stands.
+
 // Renames `from` to `to` in one step, replacing a file of that name, and makes the change durable.
 [[nodiscard]] bool RenameOver(const std::string& from, const std::string& to);
 
