@@ -137,6 +137,17 @@ bool RemoveFileDurably(const std::string& path) {
   return true;
 }
 
+// The system is asked about the directory itself: the C++ library asks about its parent, which
+// may lie on another volume, and takes a full disk for one whose room it does not know. With a
+// separator at its end, a mount point stands for the volume mounted there.
+std::optional<std::uint64_t> RoomInDirectory(const std::string& directory) {
+  std::wstring folder = directory.empty() ? L"." : Widen(directory);
+  if (!folder.ends_with(L'\\') && !folder.ends_with(L'/')) folder += L'\\';
+  ULARGE_INTEGER available;
+  if (!GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr)) return std::nullopt;
+  return available.QuadPart;
+}
+
 std::optional<std::time_t> LastWriteTime(const std::string& path) {
   constexpr std::int64_t kTicksPerSecond = 10'000'000;
   constexpr std::int64_t kTicksFrom1601To1970 = 116'444'736'000'000'000;
