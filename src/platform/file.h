@@ -47,12 +47,22 @@ class File {
   std::intptr_t handle_;
 };
 
+// Where another program holds a file open for a moment (a virus scanner, the search indexer or a
+// sync client may), the two changes below wait for it a little, at most a fifth of a second, before
+// the refusal stands.
+
 // Renames `from` to `to` in one step, replacing a file of that name, and makes the change durable.
 [[nodiscard]] bool RenameOver(const std::string& from, const std::string& to);
 
 // Removes a file and makes the removal durable, so that it reaches the medium before any later
 // change of the same directory does. False, with the system's reason, when the file stays.
 [[nodiscard]] bool RemoveFileDurably(const std::string& path);
+
+// The bytes that this process may still write to the file system that holds the directory, its
+// quota and the system's own reserve left out; nothing when the system will not say. That is the
+// directory's own file system, also where the directory is a mount point or leads to another
+// volume.
+std::optional<std::uint64_t> RoomInDirectory(const std::string& directory);
 
 // Nothing when the file or directory is not there or the system will not say.
 std::optional<std::time_t> LastWriteTime(const std::string& path);

@@ -2,7 +2,7 @@
 // "hang" waits for ever; "holds HANDLE" exits with 1 when it has that handle of its parent, else 0;
 // "leaves" starts a hanging child of its own on its output, prints that child's id and exits;
 // "starts" does the same but hangs instead of exiting; "locks PATH" takes the lock of that file,
-// prints "locked" and hangs.
+// prints "locked" and hangs; "room DIRECTORY" prints the room there in bytes, or "unknown".
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #endif
 
+#include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/process.h"
 #include "platform/wait.h"
@@ -39,6 +40,15 @@ int main(int argc, char** argv) {
     std::printf("locked");
     std::fflush(stdout);
     for (;;) platform::SleepNs(1'000'000'000);
+  }
+  if (argc == 3 && std::string_view(argv[1]) == "room") {
+    const auto room = platform::RoomInDirectory(argv[2]);
+    if (room) {
+      std::printf("%llu", static_cast<unsigned long long>(*room));
+    } else {
+      std::printf("unknown");
+    }
+    return 0;
   }
   if (argc == 3 && std::string_view(argv[1]) == "holds") {
     const unsigned long long handle = std::strtoull(argv[2], nullptr, 10);

@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#ifdef _WIN32
+#include "platform/win32/win32.h"
+#else
 #include <sys/stat.h>
+
+#include <cerrno>
 #endif
 
 #include "base/text.h"
@@ -55,6 +63,118 @@ TEST(File, RefusesAPipeAtOnceInEveryMode) {
     std::string error;
     EXPECT_FALSE(File::Open(device, OpenMode::kRead, error));
     EXPECT_EQ(error, kNotAFile);
+  }
+}
+#endif
+
+// The same contract on both systems: true once the file is gone, false with the system's reason
+// while it stays.
+TEST(File, RemovalSaysWhyTheFileStays) {
+  const test::ScratchDirectory scratch;
+  const std::string path = scratch.Write("file", "data");
+  ASSERT_TRUE(RemoveFileDurably(path)) << LastFileError();
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  EXPECT_FALSE(RemoveFileDurably(path));
+  const std::string reason = LastFileError();
+#ifdef _WIN32
+  SetLastError(ERROR_FILE_NOT_FOUND);
+#else
+  errno = ENOENT;
+#endif
+  EXPECT_EQ(reason, LastFileError());
+}
+
+#ifdef _WIN32
+// What a virus scanner, the search indexer or a sync client does to a fresh file: it opens it
+// without sharing its deletion, for a moment or for longer.
+class Holder {
+ public:
+  explicit Holder(const std::string& path)
+      : handle_(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~Holder() { LetGo(); }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+
+  bool holds() const { return handle_ != INVALID_HANDLE_VALUE; }
+  void LetGo() {
+    if (holds()) CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE));
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// The changes that a holder refuses, each of the file "held" in the directory.
+struct HeldChange {
+  const char* name;
+  bool (*make)(const test::ScratchDirectory&);
+};
+const HeldChange kHeldChanges[] = {
+    {"removal",
+     [](const test::ScratchDirectory& scratch) { return RemoveFileDurably(scratch / "held"); }},
+    {"rename",
+     [](const test::ScratchDirectory& scratch) {
+       return RenameOver(scratch / "held", scratch / "renamed");
+     }},
+};
+
+TEST(File, AChangeRefusedByAHolderIsMadeOnceItLetsGoSoon) {
+  using Clock = std::chrono::steady_clock;
+  using std::chrono::milliseconds;
+  // The holder lets go well before the change's tries end, which take 180 ms of pauses. The
+  // change's last try after its holder let go is at most that long before it gives up.
+  constexpr milliseconds kHeld{30}, kAllPauses{180}, kLastTry{100};
+  for (const HeldChange& change : kHeldChanges) {
+    SCOPED_TRACE(change.name);
+    bool seen = false;
+    // A holder woken only after the tries have ended, on a loaded machine, shows nothing: the
+    // change is made again.
+    for (int run = 0; run < 5 && !seen; ++run) {
+      const test::ScratchDirectory scratch;
+      const std::string path = scratch.Write("held", "journal");
+      Holder holder(path);
+      ASSERT_TRUE(holder.holds()) << LastFileError();
+      Clock::time_point let_go;
+      std::thread holding([&] {
+        std::this_thread::sleep_for(kHeld);
+        holder.LetGo();
+        let_go = Clock::now();
+      });
+      const Clock::time_point start = Clock::now();
+      const bool made = change.make(scratch);
+      const std::string reason = LastFileError();
+      const Clock::time_point end = Clock::now();
+      holding.join();
+      const auto ms = [&](Clock::time_point at) {
+        return std::chrono::duration_cast<milliseconds>(at - start).count();
+      };
+      if (made) {
+        EXPECT_FALSE(std::filesystem::exists(path));
+        seen = true;
+      } else if (end - start < kAllPauses || let_go < end - kLastTry) {
+        ADD_FAILURE() << "refused (" << reason << ") after " << ms(end)
+                      << " ms; the holder let go at " << ms(let_go) << " ms";
+        seen = true;
+      }
+    }
+    EXPECT_TRUE(seen) << "the holder never let go while the change was tried";
+  }
+}
+
+TEST(File, AChangeRefusedByAHolderThatStaysIsRefusedWithTheReason) {
+  SetLastError(ERROR_SHARING_VIOLATION);
+  const std::string shared = LastFileError();
+  for (const HeldChange& change : kHeldChanges) {
+    SCOPED_TRACE(change.name);
+    const test::ScratchDirectory scratch;
+    const std::string path = scratch.Write("held", "journal");
+    const Holder holder(path);
+    ASSERT_TRUE(holder.holds()) << LastFileError();
+    EXPECT_FALSE(change.make(scratch));
+    EXPECT_EQ(LastFileError(), shared);
+    EXPECT_EQ(test::ReadText(path), "journal");
   }
 }
 #endif

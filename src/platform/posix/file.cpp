@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include "platform/posix/posix.h"
 
@@ -98,6 +99,15 @@ bool RemoveFileDurably(const std::string& path) {
   if (unlink(path.c_str()) != 0) return false;
   SyncDirectoryOf(path);
   return true;
+}
+
+std::optional<std::uint64_t> RoomInDirectory(const std::string& directory) {
+  struct statvfs status;
+  if (Uninterrupted(
+          [&] { return statvfs(directory.empty() ? "." : directory.c_str(), &status); }) != 0) {
+    return std::nullopt;
+  }
+  return std::uint64_t{status.f_bavail} * status.f_frsize;
 }
 
 std::optional<std::time_t> LastWriteTime(const std::string& path) {

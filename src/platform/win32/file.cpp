@@ -28,6 +28,25 @@ OVERLAPPED Position(std::uint64_t offset) {
 
 DWORD ChunkSize(std::size_t remaining) { return std::min<std::size_t>(remaining, 1 << 30); }
 
+// A virus scanner, the search indexer or a sync client may hold a fresh file for a moment without
+// sharing its deletion, and the system then refuses to rename or remove it: the change is tried
+// again a few times before the refusal stands. The last refusal's code stays the thread's error.
+template <typename Change>
+bool RetryWhileHeld(const Change& change) {
+  constexpr int kAttempts = 10;
+  constexpr DWORD kPauseMs = 20;
+  for (int attempt = 1;; ++attempt) {
+    if (change()) return true;
+    const DWORD code = GetLastError();
+    const bool held = code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION;
+    if (!held || attempt == kAttempts) {
+      SetLastError(code);
+      return false;
+    }
+    Sleep(kPauseMs);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<File> File::Open(const std::string& path, OpenMode mode, std::string& error) {
@@ -93,28 +112,20 @@ bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
 bool File::Sync() { return FlushFileBuffers(Native(handle_)); }
 
 bool RenameOver(const std::string& from, const std::string& to) {
-  // A virus scanner or the search indexer may hold either file for a moment.
-  constexpr int kAttempts = 10;
-  constexpr DWORD kPauseMs = 20;
   const std::wstring source = Widen(from);
   const std::wstring target = Widen(to);
-  for (int attempt = 1;; ++attempt) {
-    if (MoveFileExW(source.c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return true;
-    }
-    const DWORD code = GetLastError();
-    const bool held = code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION;
-    if (!held || attempt == kAttempts) return false;
-    Sleep(kPauseMs);
-  }
+  return RetryWhileHeld([&] {
+    return MoveFileExW(source.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  });
 }
 
 // The directory's entries go to the medium when its own handle is flushed, as a rename's do with
 // MOVEFILE_WRITE_THROUGH.
 bool RemoveFileDurably(const std::string& path) {
-  if (!DeleteFileW(Widen(path).c_str())) return false;
-  const std::filesystem::path parent = std::filesystem::path(Widen(path)).parent_path();
+  const std::wstring wide = Widen(path);
+  if (!RetryWhileHeld([&] { return DeleteFileW(wide.c_str()) != 0; })) return false;
+  const std::filesystem::path parent = std::filesystem::path(wide).parent_path();
   const std::wstring folder = parent.empty() ? L"." : parent.wstring();
   const HANDLE directory = CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -124,6 +135,17 @@ bool RemoveFileDurably(const std::string& path) {
     CloseHandle(directory);
   }
   return true;
+}
+
+// The system is asked about the directory itself: the C++ library asks about its parent, which
+// may lie on another volume, and takes a full disk for one whose room it does not know. With a
+// separator at its end, a mount point stands for the volume mounted there.
+std::optional<std::uint64_t> RoomInDirectory(const std::string& directory) {
+  std::wstring folder = directory.empty() ? L"." : Widen(directory);
+  if (!folder.ends_with(L'\\') && !folder.ends_with(L'/')) folder += L'\\';
+  ULARGE_INTEGER available;
+  if (!GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr)) return std::nullopt;
+  return available.QuadPart;
 }
 
 std::optional<std::time_t> LastWriteTime(const std::string& path) {
