@@ -2244,8 +2244,16 @@ class Product(unittest.TestCase):
         while not condition() and process.poll() is None:
             time.sleep(0.005)
 
-    def written(self, card):
-        return sum(path.stat().st_size for path in card.rglob("*") if path.is_file())
+    @staticmethod
+    def written(card):
+        """The bytes of the card's files; those that the run removes while they are counted count
+        nothing."""
+        def size(path):
+            try:
+                return path.stat().st_size if path.is_file() else 0
+            except FileNotFoundError:
+                return 0
+        return sum(map(size, card.rglob("*")))
 
     def kill_at(self, process, card, mark):
         """Kills the run once its save has written that many bytes; the bytes then written."""

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "platform/file.h"
 #include "runtime/services/card/card_path.h"
+#include "runtime/services/card/card_server.h"
 #include "runtime/services/card/dir_entry.h"
 #include "runtime/services/guest_records.h"
 
@@ -36,6 +37,19 @@ struct CardInfo {
 };
 
 }  // namespace
+
+MemoryCard::MemoryCard(std::string folder)
+    : folder_(std::move(folder)),
+      files_([this](const std::string& directory) { return IsSaveFolder(directory); }) {}
+
+// The game's saves are folders at the top of the card named by its own prefix; a journal in the
+// card's root, in a folder within a save, or in another game's folder is none of its saves', and
+// acting on it would change files that no save of this game wrote.
+bool MemoryCard::IsSaveFolder(const std::string& directory) const {
+  const std::string name = FileName(directory);
+  if (name.empty() || JoinPath(folder_, name) != directory) return false;
+  return name.starts_with(SaveFolderPrefixHook ? SaveFolderPrefixHook() : std::string());
+}
 
 RpcBytes MemoryCard::Call(u32 procedure, const RpcBytes& request) {
   if (procedure == mc::kInitialise) return ReplyWords({mc::kDone, kServerVersion, kDriverVersion});
@@ -118,9 +132,8 @@ i32 MemoryCard::GetInfo(const mc::FileRequest& request) {
   return std::exchange(state_.card_seen, true) ? mc::kDone : mc::kNewCard;
 }
 
-// The saves that a stopped run left half made, in the card's folder and the folders of its saves.
+// The saves that a stopped run left half made, in the folders of the game's saves.
 void MemoryCard::RecoverSaves() {
-  files_.Recover(folder_);
   for (const std::string& name : ListCardDirectory(folder_)) {
     const std::string path = JoinPath(folder_, name);
     if (platform::IsUnlinkedDirectory(path)) files_.Recover(path);
