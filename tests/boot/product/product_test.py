@@ -2113,7 +2113,7 @@ class Product(unittest.TestCase):
         if header_size is not None:
             os.truncate(folder / "icon.hdr", header_size)
 
-    def on_a_small_disk(self, card, outcome):
+    def on_a_small_disk(self, card, outcome, size=SMALL_DISK):
         """Runs the product in a file system of its own mounted over the card's folder, which
         starts as the card holds it; what the run leaves there goes to the outcome's folder."""
         seed = card.with_name(card.name + " seed")
@@ -2123,7 +2123,7 @@ class Product(unittest.TestCase):
         return ("unshare", "-rm", "sh", "-c",
                 'card=$1; seed=$2; out=$3; mount -t tmpfs -o "$0" card "$card" && '
                 'cp -a "$seed/." "$card" && shift 3 && "$@"; code=$?; cp -a "$card/." "$out"; '
-                'exit $code', self.SMALL_DISK, str(card), str(seed), str(outcome))
+                'exit $code', size, str(card), str(seed), str(outcome))
 
     @staticmethod
     def folder_bytes(card):
@@ -2203,6 +2203,44 @@ class Product(unittest.TestCase):
                     self.assertEqual(self.folder_bytes(card), before)
         if not small_disks:
             self.skipTest("this system makes no file system of a run's own: no small disk")
+
+    # A first save on an empty disk of its own with that many pages of 4 KiB free, from the
+    # issue's 23 to some above the card check's limit. The save's three files take 22 pages and its
+    # journal two more at its busiest; the room that the card gives leaves out what a save may take
+    # on any disk beyond the kilobytes of its files (whole pages for each file, its directory, and
+    # its journal twice over), and the game wants 92 kilobytes. So each first save is refused with
+    # NOT ENOUGH ROOM before anything is written, or saves whole.
+    FREE_PAGES = {23: "NOT ENOUGH ROOM", 24: "NOT ENOUGH ROOM", 28: "NOT ENOUGH ROOM",
+                  29: "SAVED", 30: "SAVED", 32: "SAVED"}
+
+    def test_a_first_save_on_a_nearly_full_disk_saves_whole_or_finds_too_little_room(self):
+        if WINDOWS or subprocess.run(["unshare", "-rm", "true"]).returncode != 0:
+            self.skipTest("this system makes no file system of a run's own: no small disk")
+
+        def save(pages):
+            card = self.root / f"{pages} pages"
+            card.mkdir()
+            outcome = card.with_name(card.name + " after")
+            process, output = self.save_on_the_short_way(
+                card, card.name, within=self.on_a_small_disk(card, outcome, f"size={4 * pages}k"))
+            return outcome, process.wait(), output.read_text()
+
+        with concurrent.futures.ThreadPoolExecutor(len(self.FREE_PAGES)) as pool:
+            runs = list(pool.map(save, self.FREE_PAGES))
+        for (pages, expected), (card, code, log) in zip(self.FREE_PAGES.items(), runs):
+            with self.subTest(pages=pages):
+                self.assert_ran_to_its_end(code, log)
+                shown = self.items_shown(log)
+                self.assertEqual(shown[:2], ["SAVE THE GAME?", "CHECKING THE CARD..."])
+                if expected == "SAVED":
+                    self.assertEqual(shown[2:], ["SAVE HERE?", "SAVING...", "SAVED"])
+                    self.assert_saved_whole(card)
+                    self.assertEqual(len(list(card.rglob("*"))), 4)
+                else:
+                    self.assertEqual(shown[2:3], [expected])
+                    self.assertEqual(list(card.rglob("*")), [])
+                print(f"{pages} pages free: {', '.join(shown[2:])}; the folder after: "
+                      f"{self.folder_bytes(card)}", flush=True)
 
     # With an entry on the card the start menu opens on its second row, and the save mode's
     # presses take it to its last, whose menus check the cards first: the page's check-only mode

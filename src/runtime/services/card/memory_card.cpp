@@ -17,6 +17,15 @@
 namespace ps2host {
 namespace {
 
+// What a save writes on the disk beyond the kilobytes that the card counts of its files: each of
+// the game's three files of a save (its data, icon model and icon header) in whole pages of the
+// disk, of 4 KiB on the file systems that hold a player's folder, rather than kilobytes; its
+// directory; and its journal, each rewrite of which, or the commit mark that may end it, takes a
+// page beside it.
+constexpr u64 kDiskPage = 4096;
+constexpr u64 kFilesOfASave = 3;
+constexpr u64 kSaveOverheadOnDisk = kFilesOfASave * (kDiskPage - 1024) + 3 * kDiskPage;
+
 // The library refuses to work with modules older than these.
 constexpr u32 kServerVersion = 0x20A;
 constexpr u32 kDriverVersion = 0x20E;
@@ -124,10 +133,14 @@ i32 MemoryCard::GetInfo(const mc::FileRequest& request) {
   const u64 used = std::min<u64>(files_.CardUsedKilobytes(folder_), kCardKilobytes);
   u64 free = kCardKilobytes - used;
   // The card's room is no more than the disk's. A save takes all of its own room there, as the
-  // last save stays until the new one is whole: nothing of the old is reused.
+  // last save stays until the new one is whole: nothing of the old is reused. It also takes more
+  // there than the card counts of its files, which the disk's room leaves out.
   std::error_code error;
   const std::filesystem::space_info disk = std::filesystem::space(ToPath(folder_), error);
-  if (!error) free = std::min<u64>(free, disk.available / 1024);
+  if (!error) {
+    const u64 available = disk.available - std::min(disk.available, kSaveOverheadOnDisk);
+    free = std::min<u64>(free, available / 1024);
+  }
   CardInfo{CardInfo::kPs2Card, static_cast<u32>(free), true}.WriteTo(request.result_area);
   return std::exchange(state_.card_seen, true) ? mc::kDone : mc::kNewCard;
 }
