@@ -85,10 +85,10 @@ struct Entry {
 
 struct ReadJournal {
   std::vector<u8> bytes;
-  bool versioned = false;    // this release's, whole and checked
+  bool versioned = false;  // this release's, whole and checked
   std::vector<Entry> entries;
-  size_t uncertain = 0;      // entries that cannot be read with certainty
-  size_t passed_over = 0;    // names that are not of the journal's directory
+  size_t uncertain = 0;    // entries that cannot be read with certainty
+  size_t passed_over = 0;  // names that are not of the journal's directory
 };
 
 std::optional<Entry> ParseVersionedEntry(std::string_view text) {
@@ -112,10 +112,10 @@ std::optional<Entry> ParseVersionedEntry(std::string_view text) {
 void ParseVersioned(ReadJournal& journal, std::string_view text) {
   std::vector<std::string_view> entries = Split(text, '\0');
   const size_t last = entries.size() - 1;  // after the final zero byte, empty
-  const bool whole = entries.size() >= 3 && entries[last].empty() &&
-                     entries[last - 1].size() == 65 && entries[last - 1][0] == kLastEntry &&
-                     entries[last - 1].substr(1) ==
-                         Hex(DigestOf(AsBytes(text.substr(0, text.size() - 66))));
+  const bool whole =
+      entries.size() >= 3 && entries[last].empty() && entries[last - 1].size() == 65 &&
+      entries[last - 1][0] == kLastEntry &&
+      entries[last - 1].substr(1) == Hex(DigestOf(AsBytes(text.substr(0, text.size() - 66))));
   if (whole) {
     for (size_t i = 1; i + 1 < last; ++i) {
       std::optional<Entry> entry = ParseVersionedEntry(entries[i]);
@@ -147,7 +147,8 @@ void ParseEarlier(ReadJournal& journal, std::string_view text) {
       ++journal.uncertain;
       continue;
     }
-    if (entry.size() > 1) journal.entries.push_back({std::string(entry.substr(1)), entry[0] == 'k'});
+    if (entry.size() > 1)
+      journal.entries.push_back({std::string(entry.substr(1)), entry[0] == 'k'});
   }
 }
 
@@ -199,9 +200,8 @@ class Names {
   }
 
   bool HasKept() const {
-    return std::ranges::any_of(names_, [](const std::string& name) {
-      return name.ends_with(kKeptSuffix);
-    });
+    return std::ranges::any_of(names_,
+                               [](const std::string& name) { return name.ends_with(kKeptSuffix); });
   }
 
  private:

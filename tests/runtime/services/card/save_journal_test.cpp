@@ -78,8 +78,8 @@ TEST_F(Journal, KeepsASaveThatEndedWholeWhateverHoldsItsJournal) {
             0);
   EndMemoryCardSave();
   EXPECT_THAT(log_.Take(), HasSubstr("the save is whole, and the journal goes at the next look"));
-  EXPECT_THAT(card_.List(folder + "*"), UnorderedElementsAre(". 0", ".. 0", kSave + " 5"s,
-                                                             "icon.hdr 4", "view.ico 8"));
+  EXPECT_THAT(card_.List(folder + "*"),
+              UnorderedElementsAre(". 0", ".. 0", kSave + " 5"s, "icon.hdr 4", "view.ico 8"));
   const auto whole = Folder();
   EXPECT_EQ(whole.at(kSave + "/"s + kSave), "newer");
   EXPECT_EQ(whole.at(kSave + "/icon.hdr"s), "head");
@@ -100,9 +100,8 @@ TEST_F(Journal, KeepsASaveThatEndedWholeWhateverHoldsItsJournal) {
   // Once the journal can go, the next look at the folder finishes the save.
   RemoveJournalFile = platform::RemoveFileDurably;
   MemoryCard later_start(Host(""));
-  test::CardClient later([&](u32 procedure, const RpcBytes& request) {
-    return later_start.Call(procedure, request);
-  });
+  test::CardClient later(
+      [&](u32 procedure, const RpcBytes& request) { return later_start.Call(procedure, request); });
   EXPECT_EQ(later.GetInfo(), mc::kNewCard);
   EXPECT_THAT(test::ListDirectory(Host(kSave)), ElementsAre(kSave, "icon.hdr", "view.ico"));
   EXPECT_EQ(OnHost(folder + kSave) + OnHost(folder + "icon.hdr"), "newerhead");
@@ -117,7 +116,7 @@ TEST_F(Journal, KeepsASaveThatEndedWholeWhateverHoldsItsJournal) {
 TEST_F(Journal, ChangesOnlyWhatItsOwnSaveLeft) {
   struct Case {
     const char* what;
-    std::string folder;    // where the journal lies
+    std::string folder;  // where the journal lies
     std::string journal;
     std::function<void()> put;
     std::map<std::string, std::string> changes;  // of the folder, "" for a file that goes
@@ -139,43 +138,68 @@ TEST_F(Journal, ChangesOnlyWhatItsOwnSaveLeft) {
   };
   const std::string other = "BASLUS-99999OTHER";
   const Case cases[] = {
-      {"an unknown mark x", kSave, "x"s + kSave + '\0', [&] { PutWholeSave(kSave, "s"); },
+      {"an unknown mark x",
+       kSave,
+       "x"s + kSave + '\0',
+       [&] { PutWholeSave(kSave, "s"); },
        {{kSave + "/save-journal.gv2-tmp"s, ""}}},
-      {"an unknown mark K", kSave, "K"s + kSave + '\0', [&] { PutWholeSave(kSave, "s"); },
+      {"an unknown mark K",
+       kSave,
+       "K"s + kSave + '\0',
+       [&] { PutWholeSave(kSave, "s"); },
        {{kSave + "/save-journal.gv2-tmp"s, ""}}},
-      {"an unknown mark N", kSave, "N"s + kSave + '\0', [&] { PutWholeSave(kSave, "s"); },
+      {"an unknown mark N",
+       kSave,
+       "N"s + kSave + '\0',
+       [&] { PutWholeSave(kSave, "s"); },
        {{kSave + "/save-journal.gv2-tmp"s, ""}}},
-      {"an unknown mark, a space", kSave, " "s + kSave + '\0', [&] { PutWholeSave(kSave, "s"); },
+      {"an unknown mark, a space",
+       kSave,
+       " "s + kSave + '\0',
+       [&] { PutWholeSave(kSave, "s"); },
        {{kSave + "/save-journal.gv2-tmp"s, ""}}},
       // As Windows would take the name for the data file's.
-      {"a name that folds onto another", kSave, "n"s + "bagvorath2xxs00" + '\0',
+      {"a name that folds onto another",
+       kSave,
+       "n"s + "bagvorath2xxs00" + '\0',
        [&] {
          PutWholeSave(kSave, "s");
          PutOnHost(kSave + "/bagvorath2xxs00"s, "s");
        },
        {}},
       {"the last entry cut short", kSave, "k"s + kSave, killed_over_the_last, {}},
-      {"a whole last entry", kSave, "k"s + kSave + '\0', killed_over_the_last,
+      {"a whole last entry",
+       kSave,
+       "k"s + kSave + '\0',
+       killed_over_the_last,
        {{kept, ""}, {kSave + "/"s + kSave, "old"}, {kSave + "/save-journal.gv2-tmp"s, ""}}},
-      {"another game's folder, a new file", other, "n" + other + '\0',
-       [&] { PutOnHost(other + "/" + other, "theirs"); }, {}},
-      {"another game's folder, a file kept aside", other, "kDATA\0"s,
+      {"another game's folder, a new file",
+       other,
+       "n" + other + '\0',
+       [&] { PutOnHost(other + "/" + other, "theirs"); },
+       {}},
+      {"another game's folder, a file kept aside",
+       other,
+       "kDATA\0"s,
        [&] {
          PutOnHost(other + "/DATA", "theirs");
          PutOnHost(other + "/DATA.last-save.gv2-tmp", "planted");
        },
        {}},
       {"the card's root", "", "nMYFILE\0"s, [&] { PutOnHost("MYFILE", "the player's"); }, {}},
-      {"a new file that the save did not write", kSave,
+      {"a new file that the save did not write",
+       kSave,
        [&] {
          std::string error;
          MakeDirectories(Host(kSave));
-         EXPECT_TRUE(WriteSaveJournal(Host(kSave), save_journal(kSave, "what the save wrote"),
-                                      error));
+         EXPECT_TRUE(
+             WriteSaveJournal(Host(kSave), save_journal(kSave, "what the save wrote"), error));
          return test::ReadText(Host(kSave + "/save-journal.gv2-tmp"s));
        }(),
-       [&] { PutWholeSave(kSave, "s"); }, {{kSave + "/save-journal.gv2-tmp"s, ""}}},
-      {"a commit mark of another journal", kSave,
+       [&] { PutWholeSave(kSave, "s"); },
+       {{kSave + "/save-journal.gv2-tmp"s, ""}}},
+      {"a commit mark of another journal",
+       kSave,
        [&] {
          std::string error;
          MakeDirectories(Host(kSave));
@@ -204,9 +228,8 @@ TEST_F(Journal, ChangesOnlyWhatItsOwnSaveLeft) {
       }
     }
     MemoryCard start(Host(""));
-    test::CardClient card([&](u32 procedure, const RpcBytes& request) {
-      return start.Call(procedure, request);
-    });
+    test::CardClient card(
+        [&](u32 procedure, const RpcBytes& request) { return start.Call(procedure, request); });
     EXPECT_EQ(card.GetInfo(), mc::kNewCard);
     card.List("/*");
     card.List("/" + c.folder + "/*");
