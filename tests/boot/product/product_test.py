@@ -2288,10 +2288,16 @@ class Product(unittest.TestCase):
                     *self.to_the_save(card), "--watch-write", hex(self.SAVE_DIALOG_ITEM),
                     "--virtual-time", "--fast-disc", log=f"closed {kind}.log")
                 output = self.root / f"closed {kind}.log"
-                wait_for(lambda: self.SAVED_SHOWN.search(text_if_present(output)) or
-                         process.poll() is not None)
+                # The window shows some hundred frames a second, and the listing comes nine
+                # frames after SAVED: the close is pressed at once.
+                self.wait_while_running(process, lambda: self.SAVED_SHOWN.search(
+                    text_if_present(output)))
+                seen = time.monotonic()
+                subprocess.run(["xdotool", "key", "alt+F4"])
                 self.press_until_exit(process, "alt+F4")
                 log = output.read_text()
+                print(f"{kind}: closed {1000 * (time.monotonic() - seen):.0f} ms after SAVED was "
+                      "seen", flush=True)
                 self.assertEqual(process.returncode, 0, log[-3000:])
                 self.assertIn("[window] closed", log)
                 self.assertEqual(self.items_shown(log)[-1], "SAVED")
