@@ -110,6 +110,33 @@ TEST_F(Journal, KeepsASaveThatEndedWholeWhateverHoldsItsJournal) {
   EXPECT_EQ(OnHost(folder + kSave), "newest");
 }
 
+// Where the disk refuses the commit mark as well as the journal's removal, the save stays open
+// and whole: no other save begins, and every later call tries again to end it, until one can.
+TEST_F(Journal, GoesOnEndingASaveThatCannotEndAtOnce) {
+  PutWholeSave(kSave, "old");
+  const std::string folder = "/"s + kSave + "/";
+  // A directory where the commit mark would go, which no rename replaces.
+  PutOnHost(kSave + "/save-commit.gv2-tmp/in the way"s, "x");
+  RemoveJournalFile = [](const std::string&) {
+    errno = EBUSY;
+    return false;
+  };
+  ASSERT_EQ(SaveOne(card_, folder + kSave, "new"), 0);
+  EndMemoryCardSave();
+  EXPECT_THAT(log_.Take(), HasSubstr("cannot end the save in"));
+  EXPECT_THAT(card_.List(folder + "*"),
+              UnorderedElementsAre(". 0", ".. 0", kSave + " 3"s, "icon.hdr 11", "view.ico 11"));
+  EXPECT_EQ(SaveOne(card_, "/BAGVORATH2XXS01/" + "BAGVORATH2XXS01"s, "other"), mc::kFailed);
+  EXPECT_EQ(OnHost(folder + kSave), "new");
+
+  std::filesystem::remove_all(ToPath(Host(kSave + "/save-commit.gv2-tmp"s)));
+  RemoveJournalFile = platform::RemoveFileDurably;
+  card_.List("*");
+  EXPECT_THAT(test::ListDirectory(Host(kSave)), ElementsAre(kSave, "icon.hdr", "view.ico"));
+  EXPECT_EQ(OnHost(folder + kSave), "new");
+  EXPECT_EQ(SaveOne(card_, "/BAGVORATH2XXS01/" + "BAGVORATH2XXS01"s, "other"), 0);
+}
+
 // Journals that a start finds beside the player's saves, and what each may change: a save's own
 // files where they are as it left them, in a save folder of the game's. The rest of the folder
 // stays byte for byte; a journal that still has something to put back stays too.
