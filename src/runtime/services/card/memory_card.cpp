@@ -1,12 +1,10 @@
 #include "runtime/services/card/memory_card.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <utility>
 
 #include "base/files.h"
 #include "base/notes.h"
-#include "base/path.h"
 #include "base/text.h"
 #include "platform/file.h"
 #include "runtime/services/card/card_path.h"
@@ -135,11 +133,8 @@ i32 MemoryCard::GetInfo(const mc::FileRequest& request) {
   // The card's room is no more than the disk's. A save takes all of its own room there, as the
   // last save stays until the new one is whole: nothing of the old is reused. It also takes more
   // there than the card counts of its files, which the disk's room leaves out.
-  std::error_code error;
-  const std::filesystem::space_info disk = std::filesystem::space(ToPath(folder_), error);
-  if (!error) {
-    const u64 available = disk.available - std::min(disk.available, kSaveOverheadOnDisk);
-    free = std::min<u64>(free, available / 1024);
+  if (const std::optional<u64> room = platform::RoomInDirectory(folder_)) {
+    free = std::min<u64>(free, (*room - std::min(*room, kSaveOverheadOnDisk)) / 1024);
   }
   CardInfo{CardInfo::kPs2Card, static_cast<u32>(free), true}.WriteTo(request.result_area);
   return std::exchange(state_.card_seen, true) ? mc::kDone : mc::kNewCard;
