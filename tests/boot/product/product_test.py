@@ -2391,12 +2391,12 @@ class Product(unittest.TestCase):
                 elif folder == self.SAVE_FOLDER:
                     self.assertEqual(shown[2:], ["SAVE OVER THIS SAVE?"])
 
-    # A first save on an empty disk of its own with that many pages of 4 KiB free, from the
-    # issue's 23 to some above the card check's limit. The save's three files take 22 pages and its
-    # journal two more at its busiest; the room that the card gives leaves out what a save may take
-    # on any disk beyond the kilobytes of its files (whole pages for each file, its directory, and
-    # its journal twice over), and the game wants 92 kilobytes. So each first save is refused with
-    # NOT ENOUGH ROOM before anything is written, or saves whole.
+    # A first save on an empty disk of its own with that many pages of 4 KiB free, from 23, one
+    # more than the save's three files take, to some above the card check's limit. Its journal takes
+    # two more at its busiest; the room that the card gives leaves out what a save may take on any
+    # disk beyond the kilobytes of its files (whole pages for each file, its directory, and its
+    # journal twice over), and the game wants 92 kilobytes. So each first save is refused with NOT
+    # ENOUGH ROOM before anything is written, or saves whole.
     FREE_PAGES = {23: "NOT ENOUGH ROOM", 24: "NOT ENOUGH ROOM", 28: "NOT ENOUGH ROOM",
                   29: "SAVED", 30: "SAVED", 32: "SAVED"}
 
