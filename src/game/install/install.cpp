@@ -24,6 +24,7 @@
 #include "lifted/system/files/routines.h"
 #include "lifted/system/movie/returns.h"
 #include "lifted/system/movie/routines.h"
+#include "lifted/system/saves/routines.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
 #include "runtime/gpu_frontend/texture_pack/pack.h"
@@ -31,6 +32,7 @@
 #include "runtime/iop/modules/loader.h"
 #include "runtime/kernel/dma/status.h"
 #include "runtime/kernel/vif1/worker.h"
+#include "runtime/services/card/card_server.h"
 #include "runtime/services/disc/start_needs.h"
 #include "ui/prompts/game_prompts.h"
 #include "ui/settings/hooks.h"
@@ -92,7 +94,27 @@ void InstallSound() {
   sound::InstallSoundDriver();
 }
 
+// The names of the game's save folders begin with this text of its own, at most this long.
+constexpr u32 kSaveFolderPrefix = lifted::AddressOf(lifted::SaveDirectoryPrefix);
+constexpr u32 kLongestSaveFolderPrefix = 16;
+
+std::string SaveFolderPrefix() {
+  std::string prefix;
+  ps2host::Bus& bus = ps2host::GetBus();
+  for (u32 i = 0; i < kLongestSaveFolderPrefix; ++i) {
+    const char c = static_cast<char>(bus.Read(kSaveFolderPrefix + i, 1));
+    if (c == '\0') break;
+    prefix += c;
+  }
+  return prefix;
+}
+
 }  // namespace
+
+void SaveToCardOverride(lifted::Context& ctx) {
+  ps2host::CallTranslatedFunction(ctx, lifted::SaveToCard.pc);
+  if (static_cast<i32>(ctx.Word(lifted::reg::v0)) == 1) ps2host::EndMemoryCardSave();
+}
 
 void FmvFieldFixOverride(lifted::Context& ctx) {
   if (ps2host::NativeVideoEnabled() && ps2host::NativeVideoActive &&
@@ -133,6 +155,12 @@ void InstallGamePort() {
   // A disc without the archive that the game's start-up searches for is refused before a run.
   ps2host::DataArchiveNameAddress = (&lifted::DataArchiveName).address;
   ps2gpu::GetTextureSwitches().hdUpscalerAvailable.exchange(true);
+
+  // A save is the card's once the game has written its last file, before its screens say SAVED,
+  // however the run ends after that; only the game's own save folders hold a save's journal.
+  ps2host::RegisterOverride(lifted::SaveToCard.pc, SaveToCardOverride,
+                            "GV2:BH saves: the card holds the save before the game says SAVED");
+  ps2host::SaveFolderPrefixHook = SaveFolderPrefix;
 
   // The sister port's saves appear on the first card once the game starts its card library.
   ResetSaveImportWrap();

@@ -2113,7 +2113,7 @@ class Product(unittest.TestCase):
         if header_size is not None:
             os.truncate(folder / "icon.hdr", header_size)
 
-    def on_a_small_disk(self, card, outcome):
+    def on_a_small_disk(self, card, outcome, size=SMALL_DISK):
         """Runs the product in a file system of its own mounted over the card's folder, which
         starts as the card holds it; what the run leaves there goes to the outcome's folder."""
         seed = card.with_name(card.name + " seed")
@@ -2123,7 +2123,7 @@ class Product(unittest.TestCase):
         return ("unshare", "-rm", "sh", "-c",
                 'card=$1; seed=$2; out=$3; mount -t tmpfs -o "$0" card "$card" && '
                 'cp -a "$seed/." "$card" && shift 3 && "$@"; code=$?; cp -a "$card/." "$out"; '
-                'exit $code', self.SMALL_DISK, str(card), str(seed), str(outcome))
+                'exit $code', size, str(card), str(seed), str(outcome))
 
     @staticmethod
     def folder_bytes(card):
@@ -2204,6 +2204,231 @@ class Product(unittest.TestCase):
         if not small_disks:
             self.skipTest("this system makes no file system of a run's own: no small disk")
 
+    # ---- A save that the screens have called SAVED, however its run ends after it: at each frame
+    # from SAVED to the card's listing that follows each save of the game's (its frames run out),
+    # or killed a moment after SAVED, a first save or one over the last. The next start goes to the
+    # save row's question for the slot, having looked at the card, and finds the new save there
+    # byte for byte. Those frames, from the one where SAVED first shows, for a first save and one
+    # over the last.
+    SAVED_TO_LISTED = {"first": (3002, 3011), "over": (2991, 3000)}
+    SLOT_ASKED = 2620
+    KILLS_AFTER_SAVED = 3  # of each kind, each at a moment from 0 to 120 ms after SAVED
+    SAVED_SHOWN = re.compile(
+        rf"\[write\] 0x{SAVE_DIALOG_ITEM:08X} <- 0x4 \(1 bytes\) in 0x0029D5E0 ")
+
+    def save_then_start_again(self, kind, end):
+        """A save of the kind that ends at a frame, or is killed that many milliseconds after
+        SAVED (a float), then a start on what it left; each run's exit code and log, the card's
+        files when the save's run ended (without temporary ones) and after the next start, and the
+        card's folder."""
+        name = f"{kind} {end}"
+        card = self.root / name
+        if kind == "over":
+            self.last_save(card)
+        else:
+            card.mkdir()
+        if isinstance(end, int):
+            process, output = self.save_on_the_short_way(card, name, until=end)
+            code = process.wait()
+        else:
+            process, output = self.save_on_the_short_way(card, name)
+            self.wait_while_running(process, lambda: self.SAVED_SHOWN.search(
+                text_if_present(output)))
+            time.sleep(end / 1000)
+            process.kill()
+            code = process.wait()
+        saved = self.save_files(card)
+        process, next_output = self.save_on_the_short_way(card, name + " next",
+                                                          until=self.SLOT_ASKED)
+        return (code, output.read_text(), saved, process.wait(), next_output.read_text(),
+                self.folder_bytes(card), card)
+
+    def test_a_save_shown_as_saved_is_on_the_card_at_the_next_start_however_its_run_ends(self):
+        seed = int(os.environ.get("GV2_KILL_SEED", time.time_ns() % 2**32))
+        print(f"kill seed {seed} (GV2_KILL_SEED repeats it)", flush=True)
+        draws = random.Random(seed)
+        cases = [(kind, end) for kind, (saved, listed) in self.SAVED_TO_LISTED.items() for end in (
+            *range(saved, listed + 1),
+            *(draws.uniform(0, 120) for _ in range(self.KILLS_AFTER_SAVED)))]
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            runs = list(pool.map(lambda case: self.save_then_start_again(*case), cases))
+        for (kind, end), (code, log, saved, next_code, next_log, found, card) in zip(cases, runs):
+            with self.subTest(kind=kind, end=end):
+                self.assertNotIn("[call] 0x00000000", log)
+                self.assertEqual(self.items_shown(log)[-1], "SAVED")
+                if isinstance(end, int):
+                    self.assertEqual(code, 0, log[-3000:])
+                    self.assertIn(f"stopped: frame {end} reached (--until-frame)", log)
+                    # SAVED showed first in the run's last frame.
+                    if end == self.SAVED_TO_LISTED[kind][0]:
+                        self.assertEqual(len(self.SAVED_SHOWN.findall(log)), 1)
+                self.assertEqual(next_code, 0, next_log[-3000:])
+                self.assertEqual(self.items_shown(next_log),
+                                 ["SAVE THE GAME?", "CHECKING THE CARD...", "SAVE OVER THIS SAVE?"])
+                self.assertNotIn("did not end whole", next_log)
+                self.assertEqual(found, saved)
+                self.assertTrue(self.is_a_new_save(card))
+                how = (f"frame {end}" if isinstance(end, int) else
+                       f"killed {end:.0f} ms after SAVED")
+                print(f"{kind}, {how}: the next start shows {self.items_shown(next_log)[-1]}, "
+                      f"the folder {found}", flush=True)
+
+    # The same in the game's window, closed as soon as SAVED shows, as a player would close it.
+    def test_a_save_shown_as_saved_is_on_the_card_at_the_next_start_after_its_window_is_closed(
+            self):
+        for kind in ("first", "over"):
+            with self.subTest(kind=kind):
+                card = self.root / f"closed {kind}"
+                if kind == "over":
+                    self.last_save(card)
+                else:
+                    card.mkdir()
+                process = self.start(
+                    "--disc", self.root / "boot.iso", "--memcard", card, "--window",
+                    *self.to_the_save(card), "--watch-write", hex(self.SAVE_DIALOG_ITEM),
+                    "--virtual-time", "--fast-disc", log=f"closed {kind}.log")
+                output = self.root / f"closed {kind}.log"
+                # The window shows some hundred frames a second, and the listing comes nine
+                # frames after SAVED: the close is pressed at once.
+                self.wait_while_running(process, lambda: self.SAVED_SHOWN.search(
+                    text_if_present(output)))
+                seen = time.monotonic()
+                subprocess.run(["xdotool", "key", "alt+F4"])
+                self.press_until_exit(process, "alt+F4")
+                log = output.read_text()
+                print(f"{kind}: closed {1000 * (time.monotonic() - seen):.0f} ms after SAVED was "
+                      "seen", flush=True)
+                self.assertEqual(process.returncode, 0, log[-3000:])
+                self.assertIn("[window] closed", log)
+                self.assertEqual(self.items_shown(log)[-1], "SAVED")
+                saved = self.save_files(card)
+                next_process, next_output = self.save_on_the_short_way(
+                    card, f"closed {kind} next", until=self.SLOT_ASKED)
+                self.assertEqual(next_process.wait(), 0)
+                next_log = next_output.read_text()
+                self.assertEqual(self.items_shown(next_log)[-1], "SAVE OVER THIS SAVE?")
+                self.assertNotIn("did not end whole", next_log)
+                self.assertEqual(self.folder_bytes(card), saved)
+                self.assertTrue(self.is_a_new_save(card))
+
+    # Journals that a start finds on the card, each with the folder that it lies in: marks of no
+    # save, an entry cut short after a kill left the new data in place and the old aside, another
+    # game's folder, and the card's root. The start goes to the save row's question, having looked
+    # at the card, and each leaves every file but its own journal as it was; one that still has a
+    # save to put back stays, with what it keeps aside. A folder whose stopped save cannot be put
+    # back (a directory stands where its kept file goes back) takes no new save: the save row's
+    # save ends THE SAVE FAILED, and the folder stays as it was.
+    OTHER_SAVE = "BASLUS-99999OTHER"
+
+    def whole_save(self, card):
+        self.put_save_on_the_card(card)
+        (card / self.SAVE_FOLDER / "view.ico").write_bytes(bytes(range(256)) * 4)
+
+    def killed_over_the_last(self, card):
+        self.whole_save(card)
+        folder = card / self.SAVE_FOLDER
+        (folder / self.SAVE_FOLDER).rename(folder / (self.SAVE_FOLDER + ".last-save.gv2-tmp"))
+        (folder / self.SAVE_FOLDER).write_bytes(self.checked_card_file(bytes(0x8D40)))
+
+    def kept_where_a_directory_stands(self, card):
+        self.whole_save(card)
+        folder = card / self.SAVE_FOLDER
+        (folder / "view.ico").rename(folder / "view.ico.last-save.gv2-tmp")
+        (folder / "view.ico").mkdir()
+        (folder / "view.ico" / "in the way").write_bytes(b"x")
+
+    JOURNALS = {
+        "the mark x": (whole_save, SAVE_FOLDER, b"x" + SAVE_FOLDER.encode() + b"\0", True),
+        "the mark K": (whole_save, SAVE_FOLDER, b"K" + SAVE_FOLDER.encode() + b"\0", True),
+        "the mark N": (whole_save, SAVE_FOLDER, b"N" + SAVE_FOLDER.encode() + b"\0", True),
+        "the mark space": (whole_save, SAVE_FOLDER, b" " + SAVE_FOLDER.encode() + b"\0", True),
+        "its last entry cut short": (killed_over_the_last, SAVE_FOLDER,
+                                     b"k" + SAVE_FOLDER.encode(), False),
+        "another game's folder": (
+            lambda self, card: ((card / self.OTHER_SAVE).mkdir(parents=True), (
+                card / self.OTHER_SAVE / self.OTHER_SAVE).write_bytes(b"theirs")),
+            OTHER_SAVE, b"n" + OTHER_SAVE.encode() + b"\0", False),
+        "another game's folder, a kept file planted": (
+            lambda self, card: ((card / self.OTHER_SAVE).mkdir(parents=True), (
+                card / self.OTHER_SAVE / "DATA").write_bytes(b"theirs"), (
+                card / self.OTHER_SAVE / "DATA.last-save.gv2-tmp").write_bytes(b"planted")),
+            OTHER_SAVE, b"kDATA\0", False),
+        "the card's root": (lambda self, card: (card.mkdir(), (card / "MYFILE").write_bytes(
+            b"the player's")), "", b"nMYFILE\0", False),
+        "a failed roll-back, then a save": (kept_where_a_directory_stands, SAVE_FOLDER,
+                                            b"kview.ico\0", False),
+    }
+
+    def test_journals_beside_the_saves_change_only_what_their_own_save_left(self):
+        def start(case):
+            put, folder, journal, _ = self.JOURNALS[case]
+            card = self.root / case
+            put(self, card)
+            (card / folder / "save-journal.gv2-tmp").write_bytes(journal)
+            before = self.folder_bytes(card)
+            saves = case.endswith("a save")
+            process, output = self.save_on_the_short_way(
+                card, case, until=None if saves else self.SLOT_ASKED)
+            return before, process.wait(), output.read_text(), self.folder_bytes(card)
+
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            runs = list(pool.map(start, self.JOURNALS))
+        for (case, (_, folder, _, goes)), (before, code, log, after) in zip(self.JOURNALS.items(),
+                                                                             runs):
+            with self.subTest(case):
+                self.assertEqual(code, 0, log[-3000:])
+                self.assertNotIn("[call] 0x00000000", log)
+                shown = self.items_shown(log)
+                print(f"{case}: {', '.join(shown[2:])}; before {before}; after {after}", flush=True)
+                expected = dict(before)
+                if goes:
+                    del expected[f"{folder}/save-journal.gv2-tmp"]
+                self.assertEqual(after, expected)
+                if case.endswith("a save"):
+                    self.assertEqual(shown[2:], ["SAVE OVER THIS SAVE?", "SAVING...",
+                                                 "THE SAVE FAILED"])
+                    self.assertIn("the folder takes no save until it is", log)
+                elif folder == self.SAVE_FOLDER:
+                    self.assertEqual(shown[2:], ["SAVE OVER THIS SAVE?"])
+
+    # A first save on an empty disk of its own with that many pages of 4 KiB free, from 23, one
+    # more than the save's three files take, to some above the card check's limit. Its journal takes
+    # two more at its busiest; the room that the card gives leaves out what a save may take on any
+    # disk beyond the kilobytes of its files (whole pages for each file, its directory, and its
+    # journal twice over), and the game wants 92 kilobytes. So each first save is refused with NOT
+    # ENOUGH ROOM before anything is written, or saves whole.
+    FREE_PAGES = {23: "NOT ENOUGH ROOM", 24: "NOT ENOUGH ROOM", 28: "NOT ENOUGH ROOM",
+                  29: "SAVED", 30: "SAVED", 32: "SAVED"}
+
+    def test_a_first_save_on_a_nearly_full_disk_saves_whole_or_finds_too_little_room(self):
+        if WINDOWS or subprocess.run(["unshare", "-rm", "true"]).returncode != 0:
+            self.skipTest("this system makes no file system of a run's own: no small disk")
+
+        def save(pages):
+            card = self.root / f"{pages} pages"
+            card.mkdir()
+            outcome = card.with_name(card.name + " after")
+            process, output = self.save_on_the_short_way(
+                card, card.name, within=self.on_a_small_disk(card, outcome, f"size={4 * pages}k"))
+            return outcome, process.wait(), output.read_text()
+
+        with concurrent.futures.ThreadPoolExecutor(len(self.FREE_PAGES)) as pool:
+            runs = list(pool.map(save, self.FREE_PAGES))
+        for (pages, expected), (card, code, log) in zip(self.FREE_PAGES.items(), runs):
+            with self.subTest(pages=pages):
+                self.assert_ran_to_its_end(code, log)
+                shown = self.items_shown(log)
+                self.assertEqual(shown[:2], ["SAVE THE GAME?", "CHECKING THE CARD..."])
+                if expected == "SAVED":
+                    self.assertEqual(shown[2:], ["SAVE HERE?", "SAVING...", "SAVED"])
+                    self.assert_saved_whole(card)
+                    self.assertEqual(len(list(card.rglob("*"))), 4)
+                else:
+                    self.assertEqual(shown[2:3], [expected])
+                    self.assertEqual(list(card.rglob("*")), [])
+                print(f"{pages} pages free: {', '.join(shown[2:])}; the folder after: "
+                      f"{self.folder_bytes(card)}", flush=True)
+
     # With an entry on the card the start menu opens on its second row, and the save mode's
     # presses take it to its last, whose menus check the cards first: the page's check-only mode
     # shows its verdict for the card in port 1 as a question.
@@ -2244,8 +2469,16 @@ class Product(unittest.TestCase):
         while not condition() and process.poll() is None:
             time.sleep(0.005)
 
-    def written(self, card):
-        return sum(path.stat().st_size for path in card.rglob("*") if path.is_file())
+    @staticmethod
+    def written(card):
+        """The bytes of the card's files; those that the run removes while they are counted count
+        nothing."""
+        def size(path):
+            try:
+                return path.stat().st_size if path.is_file() else 0
+            except FileNotFoundError:
+                return 0
+        return sum(map(size, card.rglob("*")))
 
     def kill_at(self, process, card, mark):
         """Kills the run once its save has written that many bytes; the bytes then written."""

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "base/files.h"
 #include "base/game_identity.h"
 #include "base/settings.h"
 #include "game/save_import/overlay.h"
@@ -13,7 +14,9 @@
 #include "runtime/core/function_table.h"
 #include "runtime/gpu_frontend/texture_pack/pack.h"
 #include "runtime/iop/modules/loader.h"
+#include "runtime/services/card/card_server.h"
 #include "support/files/scratch.h"
+#include "support/rpc/card_client.h"
 #include "ui/prompts/game_prompts.h"
 #include "ui/settings/hooks.h"
 #include "ui/settings/pc_menu/registry.h"
@@ -25,10 +28,14 @@ namespace {
 using ps2host::Settings;
 
 constexpr u32 kPacketPc = 0x002A5868;
+constexpr u32 kSaveToCardPc = 0x001C2E48;
 constexpr u32 kRecord = 0x00100000;
 int g_packets_sent = 0;
+u32 g_save_result = 0;
 
 const ps2host::FunctionEntry kTable[] = {
+    {kSaveToCardPc, [](lifted::Context& ctx) { ctx.SetWord(lifted::reg::v0, g_save_result); },
+     "SaveToCard", 1456},
     {kPacketPc, [](lifted::Context&) { ++g_packets_sent; }, "F_002A5868", 64},
     {kSceMcInitPc, [](lifted::Context&) {}, "F_002D05B0", 64},
 };
@@ -75,6 +82,26 @@ TEST_F(Install, PutsThePortsOverridesSettingsAndModulesInPlace) {
   ASSERT_GE(order.size(), 8u);
   EXPECT_EQ(order[0], "CONTROLLER LAYOUT");
   EXPECT_EQ(order[5], "ASPECT RATIO");
+}
+
+// The game's save routine gives 1 once its last file is written, and its screens then say SAVED:
+// the card's save has ended by then, its journal gone. Until then the save goes on.
+TEST_F(Install, EndsTheCardsSaveWhenTheGamesSaveRoutineHasWrittenIt) {
+  EXPECT_TRUE(ps2host::HasOverride(kSaveToCardPc));
+  ps2host::SetMemcardFolder(directory_ / "card");
+  test::CardClient card(ps2host::MemoryCardServer);
+  const i32 file = card.Open("/BAGVORATH2XXS00/data", card.kCreate);
+  ASSERT_EQ(card.Write(file, "save") | card.Close(file), 4);
+  const std::string journal = directory_ / "card/BAGVORATH2XXS00/save-journal.gv2-tmp";
+  for (const u32 result : {0, 1}) {
+    EXPECT_TRUE(ps2host::IsFile(journal));
+    g_save_result = result;
+    ctx_.SetWord(lifted::reg::ra, kRecord);
+    SaveToCardOverride(ctx_);
+    EXPECT_EQ(ctx_.Word(lifted::reg::v0), result);
+  }
+  EXPECT_FALSE(ps2host::IsFile(journal));
+  EXPECT_EQ(test::ReadText(directory_ / "card/BAGVORATH2XXS00/data"), "save");
 }
 
 TEST_F(Install, OffersTheUpscalerAndStoresTheHdFontsChoice) {

@@ -122,38 +122,62 @@ void CardFiles::RefuseWrite(const std::string& path) {
 bool CardFiles::Commit(const std::string& path) {
   const auto draft = drafts_.find(path);
   if (draft == drafts_.end()) return true;
+  const std::string directory = ParentDirectory(path);
+  const bool in_a_save = is_save_folder_(directory);
+  if (!in_a_save) EndSaveOutside(directory);
   std::string error;
-  if (!draft->second.Seal() || !KeepForTheSave(path, error) || !draft->second.Commit()) {
+  if (!draft->second.Seal() || (in_a_save && !KeepForTheSave(path, draft->second, error)) ||
+      !draft->second.Commit()) {
     if (!error.empty()) draft->second.Spoil(error);
     NoteFailure(path, draft->second);
-    if (save_ && save_->directory == ParentDirectory(path)) RollBack();
+    if (save_ && !save_->ending && save_->directory == directory) RollBack();
     return false;
   }
   drafts_.erase(draft);
   return true;
 }
 
-// The save starts with the first file that it replaces. Each file is named in the journal before
-// its old version goes aside, so that a kill between the two steps finds it.
-bool CardFiles::KeepForTheSave(const std::string& path, std::string& error) {
+// The save starts with the first file that it replaces, in a directory whose last save has been
+// put back or finished. Each file is named in the journal, with the version that replaces it,
+// before its old version goes aside, so that a kill between the two steps finds it.
+bool CardFiles::KeepForTheSave(const std::string& path, const FileDraft& draft,
+                               std::string& error) {
   const std::string directory = ParentDirectory(path), name = FileName(path);
   EndSaveOutside(directory);
+  if (save_ && save_->ending) {
+    error = "the last save, in " + save_->directory + ", has not ended";
+    return false;
+  }
   if (!save_) {
     std::unique_ptr<platform::FileLock> lock = LockSaves(directory, error);
     if (!lock) return false;
     // Only the lock's holder writes a journal, so one that is there now is a stopped run's, whose
-    // recovery was passed over while another copy saved; this save's journal takes its place.
-    RecoverSave(directory);
+    // recovery was passed over while another copy saved. A new journal in its place would lose
+    // what it still has to put back.
+    if (!RecoverSave(directory)) {
+      error = "the last save there has not been put back (see the log)";
+      return false;
+    }
     save_ = OpenSave{.directory = directory, .lock = std::move(lock)};
   }
   save_->looked_up.erase(name);
-  if (save_->journal.contains(name)) return true;
-  const bool kept = IsFile(path);
-  save_->journal[name] = kept;
-  if (!WriteSaveJournal(directory, save_->journal, error)) {
-    save_->journal.erase(name);
+  const std::optional<FileVersion> written = VersionOf(draft.contents_path());
+  if (!written) {
+    error = "cannot read " + draft.contents_path() + " back: " + platform::LastFileError();
     return false;
   }
+  const bool known = save_->journal.contains(name);
+  SaveJournal journal = save_->journal;
+  JournalEntry& entry = journal[name];
+  if (known && entry.written.back() == *written) return true;
+  if (!known && IsFile(path) && !(entry.kept = VersionOf(path))) {
+    error = "cannot read " + path + ": " + platform::LastFileError();
+    return false;
+  }
+  entry.written.push_back(*written);
+  if (!WriteSaveJournal(directory, journal, error)) return false;
+  const bool kept = !known && entry.kept;
+  save_->journal = std::move(journal);
   if (kept && !platform::RenameOver(path, KeptPathOf(path))) {
     error = platform::LastFileError();
     return false;
@@ -175,19 +199,29 @@ bool CardFiles::IsWhole(const OpenSave& save) const {
 }
 
 void CardFiles::EndSaveOutside(const std::string& directory) {
-  if (!save_ || save_->directory == directory) return;
-  if (IsWhole(*save_)) {
-    FinishSave(save_->directory);
-    save_.reset();
-  } else {
-    RollBack();
+  if (!save_) return;
+  if (save_->ending) {
+    TryToEnd();
+  } else if (save_->directory != directory) {
+    if (IsWhole(*save_)) {
+      save_->ending = true;
+      TryToEnd();
+    } else {
+      RollBack();
+    }
   }
+}
+
+// A save whose commit mark holds it whole is the card's: recovery drops its journal later, under
+// the lock of whoever then saves there.
+void CardFiles::TryToEnd() {
+  if (FinishSave(save_->directory) != SaveEnd::kNotWhole) save_.reset();
 }
 
 // The drafts that the save still has can no longer be part of it, so their writers learn at their
 // close that their work is lost.
 void CardFiles::RollBack() {
-  RollBackSave(save_->directory);
+  (void)RollBackSave(save_->directory);
   for (auto& [path, draft] : drafts_) {
     if (ParentDirectory(path) == save_->directory) draft.Spoil("the save was not whole");
   }
@@ -197,14 +231,14 @@ void CardFiles::RollBack() {
 // A journal whose lock is free is one that a run which has ended left, however it ended. The lock
 // file that such a run may leave goes with the lock.
 void CardFiles::Recover(const std::string& directory) {
-  if (save_ && save_->directory == directory) return;
+  if (!is_save_folder_(directory) || (save_ && save_->directory == directory)) return;
   const auto is_of_a_save = [](const std::string& name) {
     return IsSaveJournalName(name) || name == kSaveLockName;
   };
   if (std::ranges::none_of(DirectoryNames(directory), is_of_a_save)) return;
   std::string error;
   if (const std::unique_ptr<platform::FileLock> lock = LockSaves(directory, error)) {
-    RecoverSave(directory);
+    (void)RecoverSave(directory);
   }
 }
 

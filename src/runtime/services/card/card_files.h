@@ -3,6 +3,7 @@
 // write is noted in the log with the host's reason. EE thread.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +25,11 @@ std::vector<std::string> ListCardDirectory(const std::string& directory);
 
 class CardFiles {
  public:
+  // Only a directory that the predicate calls a save's own folder has its saves journaled and
+  // recovered; elsewhere each file is replaced whole on its own.
+  explicit CardFiles(std::function<bool(const std::string& directory)> is_save_folder)
+      : is_save_folder_(std::move(is_save_folder)) {}
+
   // The file that holds the present contents of `path`.
   const std::string& ContentsPath(const std::string& path) const;
 
@@ -55,12 +61,15 @@ class CardFiles {
   // game's, or a file opened in another directory, ends it. The game looks up each file just
   // before it writes it; one that it looks up in the save and does not replace, or a draft that it
   // leaves, is a save that did not end whole. A run that ends in the middle of one leaves its
-  // journal, and the next start rolls it back. Another copy of the program may use the same folder:
+  // journal, and the next start rolls it back. A save that ends whole whose journal cannot be
+  // removed at once is ending: it stays whole, no other save begins while it ends, and each later
+  // call tries to end it again. Another copy of the program may use the same folder:
   // a save holds the directory's lock from before its journal is first written until it ends, and
   // while one copy holds it, the others neither save in that directory, nor remove anything from
   // it, nor roll its save back.
   void LookUp(const std::string& path);
   // Ends the save, if its directory is not this one. A save that is not whole is rolled back.
+  // The game's own save routine ends its save once its last file is written (EndSave).
   void EndSaveOutside(const std::string& directory);
   void EndSave() { EndSaveOutside({}); }
   // What a stopped run left of a save in the directory; nothing in the directory of the open save
@@ -73,15 +82,18 @@ class CardFiles {
     SaveJournal journal;
     std::set<std::string> looked_up;  // and not replaced since
     std::unique_ptr<platform::FileLock> lock;
+    bool ending = false;  // whole, and its journal not yet removed
   };
 
-  bool KeepForTheSave(const std::string& path, std::string& error);
+  bool KeepForTheSave(const std::string& path, const FileDraft& draft, std::string& error);
+  void TryToEnd();
   bool IsWhole(const OpenSave& save) const;
   void RollBack();
 
   FileDraft& DraftOf(const std::string& path);
   void RemoveLeftovers(const std::string& directory);
 
+  std::function<bool(const std::string& directory)> is_save_folder_;
   std::map<std::string, FileDraft> drafts_;  // by the path of the file that each will replace
   std::optional<OpenSave> save_;
 };

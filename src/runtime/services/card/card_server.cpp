@@ -7,10 +7,20 @@
 
 namespace ps2host {
 
-RpcBytes MemoryCardServer(u32 procedure, const RpcBytes& request) {
+namespace {
+
+MemoryCard& TheMemoryCard() {
   static MemoryCard card(MemcardFolder());
-  return card.Call(procedure, request);
+  return card;
 }
+
+}  // namespace
+
+RpcBytes MemoryCardServer(u32 procedure, const RpcBytes& request) {
+  return TheMemoryCard().Call(procedure, request);
+}
+
+void EndMemoryCardSave() { TheMemoryCard().EndSave(); }
 
 RpcBytes LoggedMemoryCardServer(u32 procedure, const RpcBytes& request) {
   RpcBytes reply = MemoryCardServer(procedure, request);

@@ -2,6 +2,8 @@
 // MemcardFolder names when the first call arrives. EE thread.
 #pragma once
 
+#include <string>
+
 #include "runtime/services/rpc_message.h"
 
 namespace ps2host {
@@ -11,5 +13,13 @@ inline constexpr u32 kMemoryCardServerId = 0x80000400;
 // Both are RpcHandlers. The second also logs each call while PS2HOST_MC_LOG is present.
 RpcBytes MemoryCardServer(u32 procedure, const RpcBytes& request);
 RpcBytes LoggedMemoryCardServer(u32 procedure, const RpcBytes& request);
+
+// Ends the save that the game has under way on the card, as whole if it is. The game's own save
+// routine has it called once the last file of a save is written, before the screens say SAVED.
+void EndMemoryCardSave();
+
+// How the names of the game's save folders begin, which only the game's own data knows; without
+// it, or while it is empty, every folder at the top of the card counts as a save's.
+inline std::string (*SaveFolderPrefixHook)() = nullptr;
 
 }  // namespace ps2host

@@ -1,20 +1,28 @@
 #include "runtime/services/card/memory_card.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <utility>
 
 #include "base/files.h"
 #include "base/notes.h"
-#include "base/path.h"
 #include "base/text.h"
 #include "platform/file.h"
 #include "runtime/services/card/card_path.h"
+#include "runtime/services/card/card_server.h"
 #include "runtime/services/card/dir_entry.h"
 #include "runtime/services/guest_records.h"
 
 namespace ps2host {
 namespace {
+
+// What a save writes on the disk beyond the kilobytes that the card counts of its files: each of
+// the game's three files of a save (its data, icon model and icon header) in whole pages of the
+// disk, of 4 KiB on the file systems that hold a player's folder, rather than kilobytes; its
+// directory; and its journal, each rewrite of which, or the commit mark that may end it, takes a
+// page beside it.
+constexpr u64 kDiskPage = 4096;
+constexpr u64 kFilesOfASave = 3;
+constexpr u64 kSaveOverheadOnDisk = kFilesOfASave * (kDiskPage - 1024) + 3 * kDiskPage;
 
 // The library refuses to work with modules older than these.
 constexpr u32 kServerVersion = 0x20A;
@@ -36,6 +44,19 @@ struct CardInfo {
 };
 
 }  // namespace
+
+MemoryCard::MemoryCard(std::string folder)
+    : folder_(std::move(folder)),
+      files_([this](const std::string& directory) { return IsSaveFolder(directory); }) {}
+
+// The game's saves are folders at the top of the card named by its own prefix; a journal in the
+// card's root, in a folder within a save, or in another game's folder is none of its saves', and
+// acting on it would change files that no save of this game wrote.
+bool MemoryCard::IsSaveFolder(const std::string& directory) const {
+  const std::string name = FileName(directory);
+  if (name.empty() || JoinPath(folder_, name) != directory) return false;
+  return name.starts_with(SaveFolderPrefixHook ? SaveFolderPrefixHook() : std::string());
+}
 
 RpcBytes MemoryCard::Call(u32 procedure, const RpcBytes& request) {
   if (procedure == mc::kInitialise) return ReplyWords({mc::kDone, kServerVersion, kDriverVersion});
@@ -110,17 +131,17 @@ i32 MemoryCard::GetInfo(const mc::FileRequest& request) {
   const u64 used = std::min<u64>(files_.CardUsedKilobytes(folder_), kCardKilobytes);
   u64 free = kCardKilobytes - used;
   // The card's room is no more than the disk's. A save takes all of its own room there, as the
-  // last save stays until the new one is whole: nothing of the old is reused.
-  std::error_code error;
-  const std::filesystem::space_info disk = std::filesystem::space(ToPath(folder_), error);
-  if (!error) free = std::min<u64>(free, disk.available / 1024);
+  // last save stays until the new one is whole: nothing of the old is reused. It also takes more
+  // there than the card counts of its files, which the disk's room leaves out.
+  if (const std::optional<u64> room = platform::RoomInDirectory(folder_)) {
+    free = std::min<u64>(free, (*room - std::min(*room, kSaveOverheadOnDisk)) / 1024);
+  }
   CardInfo{CardInfo::kPs2Card, static_cast<u32>(free), true}.WriteTo(request.result_area);
   return std::exchange(state_.card_seen, true) ? mc::kDone : mc::kNewCard;
 }
 
-// The saves that a stopped run left half made, in the card's folder and the folders of its saves.
+// The saves that a stopped run left half made, in the folders of the game's saves.
 void MemoryCard::RecoverSaves() {
-  files_.Recover(folder_);
   for (const std::string& name : ListCardDirectory(folder_)) {
     const std::string path = JoinPath(folder_, name);
     if (platform::IsUnlinkedDirectory(path)) files_.Recover(path);

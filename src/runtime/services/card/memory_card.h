@@ -16,9 +16,16 @@ namespace ps2host {
 class MemoryCard {
  public:
   // With an empty folder no card is inserted.
-  explicit MemoryCard(std::string folder) : folder_(std::move(folder)) {}
+  explicit MemoryCard(std::string folder);
 
   RpcBytes Call(u32 procedure, const RpcBytes& request);
+
+  // Ends the save under way, whole if it is.
+  void EndSave() { files_.EndSave(); }
+
+  // A folder at the top of the card whose name begins as the game's save folders do: the only
+  // place where a save is journaled and a journal acted on.
+  bool IsSaveFolder(const std::string& directory) const;
 
  private:
   struct McOpenFile {

@@ -1,52 +1,338 @@
 #include "runtime/services/card/save_journal.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "base/files.h"
 #include "base/notes.h"
 #include "base/text.h"
-#include "platform/file.h"
 #include "runtime/services/card/card_path.h"
 
 namespace ps2host {
 namespace {
 
 constexpr std::string_view kJournalName = "save-journal.gv2-tmp";
+constexpr std::string_view kCommitName = "save-commit.gv2-tmp";
 constexpr std::string_view kKeptSuffix = ".last-save.gv2-tmp";
+constexpr u64 kLargestJournal = 1 << 20;
 
-// Each file as a mark, 'k' for kept aside or 'n' for new, its name and a zero byte.
-std::optional<SaveJournal> ReadSaveJournal(const std::string& directory) {
-  std::string error;
-  const auto bytes = ReadWholeFile(SaveJournalPath(directory), 1 << 20, error);
-  if (!bytes) return std::nullopt;
-  SaveJournal journal;
-  size_t passed_over = 0;
-  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+// A journal of this release is its entries between this one and the last, which holds the SHA-256
+// of all before it; each of those is a mark, 'k' and the old version for a file kept aside or 'n'
+// for a new one, the count of the versions written and each of them, and the name:
+//   "k 36224 <digest> 1 36224 <digest> BAGVORATH2XXS00\0"
+// where a version is its size and its digest in hexadecimal. An earlier release's journal has no
+// first entry and no versions: each entry is 'k' or 'n' and the name.
+constexpr std::string_view kFirstEntry = "GV2 save journal 2";
+constexpr char kLastEntry = '=';
+
+std::string CommitPath(const std::string& directory) { return JoinPath(directory, kCommitName); }
+
+std::string Hex(const Sha256::Digest& digest) { return ToHex(digest); }
+
+std::string TextOf(const FileVersion& version) {
+  return Format("%llu ", static_cast<unsigned long long>(version.size)) + Hex(version.digest);
+}
+
+Sha256::Digest DigestOf(std::span<const u8> bytes) {
+  Sha256 sha;
+  sha.Update(bytes);
+  return sha.Finish();
+}
+
+// Reads the space-separated fields of an entry of this release's journal.
+class Fields {
+ public:
+  explicit Fields(std::string_view text) : text_(text) {}
+
+  std::optional<u64> Number() {
+    const auto field = Next();
+    return field ? ParseNumber<u64>(*field) : std::nullopt;
+  }
+
+  std::optional<FileVersion> Version() {
+    const std::optional<u64> size = Number();
+    const auto hex = Next();
+    if (!size || !hex || hex->size() != 64) return std::nullopt;
+    FileVersion version{.size = *size};
+    for (size_t i = 0; i < version.digest.size(); ++i) {
+      const auto byte = ParseNumber<u8>(hex->substr(2 * i, 2), 16);
+      if (!byte) return std::nullopt;
+      version.digest[i] = *byte;
+    }
+    return version;
+  }
+
+  // All that is left.
+  std::string_view Rest() const { return text_; }
+
+ private:
+  std::optional<std::string_view> Next() {
+    const size_t end = text_.find(' ');
+    if (end == text_.npos || end == 0) return std::nullopt;
+    const std::string_view field = text_.substr(0, end);
+    text_.remove_prefix(end + 1);
+    return field;
+  }
+
+  std::string_view text_;
+};
+
+struct Entry {
+  std::string name;
+  bool kept = false;
+  JournalEntry versions;  // empty in an earlier release's journal
+};
+
+struct ReadJournal {
+  std::vector<u8> bytes;
+  bool versioned = false;  // this release's, whole and checked
+  std::vector<Entry> entries;
+  size_t uncertain = 0;    // entries that cannot be read with certainty
+  size_t passed_over = 0;  // names that are not of the journal's directory
+};
+
+std::optional<Entry> ParseVersionedEntry(std::string_view text) {
+  if (text.size() < 2 || (text[0] != 'k' && text[0] != 'n') || text[1] != ' ') return std::nullopt;
+  Entry entry{.kept = text[0] == 'k'};
+  Fields fields(text.substr(2));
+  if (entry.kept && !(entry.versions.kept = fields.Version())) return std::nullopt;
+  const std::optional<u64> count = fields.Number();
+  if (!count || *count == 0) return std::nullopt;
+  for (u64 i = 0; i < *count; ++i) {
+    const std::optional<FileVersion> version = fields.Version();
+    if (!version) return std::nullopt;
+    entry.versions.written.push_back(*version);
+  }
+  entry.name = fields.Rest();
+  return entry;
+}
+
+// A journal of this release is written in one step, so one that does not read whole is damaged:
+// none of its entries can be trusted.
+void ParseVersioned(ReadJournal& journal, std::string_view text) {
+  std::vector<std::string_view> entries = Split(text, '\0');
+  const size_t last = entries.size() - 1;  // after the final zero byte, empty
+  const bool whole =
+      entries.size() >= 3 && entries[last].empty() && entries[last - 1].size() == 65 &&
+      entries[last - 1][0] == kLastEntry &&
+      entries[last - 1].substr(1) == Hex(DigestOf(AsBytes(text.substr(0, text.size() - 66))));
+  if (whole) {
+    for (size_t i = 1; i + 1 < last; ++i) {
+      std::optional<Entry> entry = ParseVersionedEntry(entries[i]);
+      if (!entry) break;
+      journal.entries.push_back(std::move(*entry));
+    }
+  }
+  if (!whole || journal.entries.size() != last - 2) {
+    journal.entries.clear();
+    journal.uncertain = 1;
+    return;
+  }
+  journal.versioned = true;
+}
+
+// An earlier release's: each entry stands alone, and one cut short or with an unknown mark does
+// nothing.
+void ParseEarlier(ReadJournal& journal, std::string_view text) {
   for (size_t at = 0; at < text.size();) {
     const size_t end = text.find('\0', at);
-    if (end == text.npos) break;  // cut short while it was written, which cannot happen in place
-    const std::string_view entry = text.substr(at, end - at);
-    // The journal comes with the card's folder, which may have been copied from anywhere: a name
-    // that is not one entry of the save's directory would have the roll-back remove or replace a
-    // file elsewhere, so it is refused as the card's own paths are.
-    if (entry.size() > 1) {
-      std::string name(entry.substr(1));
-      if (IsPlainFileName(name)) {
-        journal[std::move(name)] = entry[0] == 'k';
-      } else {
-        ++passed_over;
-      }
+    if (end == text.npos) {
+      ++journal.uncertain;
+      break;
     }
+    const std::string_view entry = text.substr(at, end - at);
     at = end + 1;
+    if (entry.empty()) continue;
+    if (entry[0] != 'k' && entry[0] != 'n') {
+      ++journal.uncertain;
+      continue;
+    }
+    if (entry.size() > 1)
+      journal.entries.push_back({std::string(entry.substr(1)), entry[0] == 'k'});
   }
-  if (passed_over != 0) {
+}
+
+std::optional<ReadJournal> ReadSaveJournal(const std::string& directory) {
+  std::string error;
+  std::optional<std::vector<u8>> bytes =
+      ReadWholeFile(SaveJournalPath(directory), kLargestJournal, error);
+  if (!bytes && !IsFile(SaveJournalPath(directory))) return std::nullopt;
+  ReadJournal journal;
+  if (!bytes) {
+    journal.uncertain = 1;  // there, but not to be read: nothing in it can be trusted
+    return journal;
+  }
+  journal.bytes = std::move(*bytes);
+  const std::string_view text = AsText(journal.bytes);
+  if (text.starts_with(std::string(kFirstEntry) + '\0')) {
+    ParseVersioned(journal, text);
+  } else {
+    ParseEarlier(journal, text);
+  }
+  // The journal comes with the card's folder, which may have been copied from anywhere: a name
+  // that is not one entry of the save's directory would have the roll-back remove or replace a
+  // file elsewhere, so it is refused as the card's own paths are.
+  const size_t before = journal.entries.size();
+  std::erase_if(journal.entries, [](const Entry& entry) { return !IsPlainFileName(entry.name); });
+  journal.passed_over = before - journal.entries.size();
+  if (journal.passed_over != 0) {
     NoteOnce("mc journal names " + directory,
              Format("MC: the save journal in %s names %zu files that are not in its directory; "
                     "they are passed over",
-                    directory.c_str(), passed_over));
+                    directory.c_str(), journal.passed_over));
   }
   return journal;
 }
 
+// The names of a directory as the card takes them, byte for byte: a journal acts on a file only
+// under the very name that the directory lists, and not at all where the directory lists another
+// name that the host may take for the same file (Windows folds the case of names).
+class Names {
+ public:
+  explicit Names(const std::string& directory) : names_(DirectoryNames(directory)) {}
+
+  bool Has(std::string_view name) const { return std::ranges::find(names_, name) != names_.end(); }
+
+  bool HasAnother(std::string_view name) const {
+    return std::ranges::any_of(names_, [name](const std::string& listed) {
+      return listed != name && EqualsIgnoringCase(listed, name);
+    });
+  }
+
+  bool HasKept() const {
+    return std::ranges::any_of(names_,
+                               [](const std::string& name) { return name.ends_with(kKeptSuffix); });
+  }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+bool IsWritten(const JournalEntry& versions, const std::optional<FileVersion>& version) {
+  return version && std::ranges::find(versions.written, *version) != versions.written.end();
+}
+
+// What the roll-back of one entry left undone: nothing, or why.
+std::optional<std::string> RollBackEntry(const std::string& directory, const Names& names,
+                                         const Entry& entry, bool versioned) {
+  const std::string path = JoinPath(directory, entry.name), kept = KeptPathOf(path);
+  const std::string kept_name = FileName(kept);
+  if (names.HasAnother(entry.name) || names.HasAnother(kept_name)) {
+    return entry.name + " names a file that the host may take for another";
+  }
+  const bool there = names.Has(entry.name) && IsFile(path);
+  if (!entry.kept) {
+    if (!there) return std::nullopt;
+    // A file that the save did not write is not the save's to remove.
+    if (versioned && !IsWritten(entry.versions, VersionOf(path))) return std::nullopt;
+    if (RemoveEntry(path)) return std::nullopt;
+    return "cannot remove " + path + ": " + platform::LastFileError();
+  }
+  if (!(names.Has(kept_name) && IsFile(kept))) return std::nullopt;  // put back already
+  if (versioned) {
+    if (VersionOf(kept) != entry.versions.kept) {
+      return kept + " is not the version that the save kept aside";
+    }
+    // What is aside goes back over what the save wrote, or over the same bytes.
+    const std::optional<FileVersion> now = there ? VersionOf(path) : std::nullopt;
+    if (there && now != entry.versions.kept && !IsWritten(entry.versions, now)) {
+      return path + " has changed since the save wrote it";
+    }
+  }
+  if (platform::RenameOver(kept, path)) return std::nullopt;
+  return "cannot put " + kept + " back: " + platform::LastFileError();
+}
+
+void NoteStuck(const std::string& directory, const std::string& reason) {
+  const std::string text = "MC: cannot put the last save in " + directory + " back: " + reason +
+                           "; the folder takes no save until it is, and it is tried again at " +
+                           "the next start";
+  NoteOnce(text, text);
+}
+
+bool RollBack(const std::string& directory, const ReadJournal& journal) {
+  const Names names(directory);
+  std::optional<std::string> undone;
+  for (const Entry& entry : journal.entries) {
+    const std::optional<std::string> reason =
+        RollBackEntry(directory, names, entry, journal.versioned);
+    if (reason && !undone) undone = reason;
+  }
+  // An entry that could not be read may be one whose old version is aside: that stays, and so
+  // does the journal that keeps it from being taken for what a finished save left.
+  if (!undone && journal.uncertain != 0 && Names(directory).HasKept()) {
+    undone = Format("%zu of its entries cannot be read with certainty", journal.uncertain);
+  }
+  if (undone) {
+    NoteStuck(directory, *undone);
+    return false;
+  }
+  if (journal.uncertain != 0) {
+    NoteOnce("mc journal unread " + directory,
+             Format("MC: the save journal in %s has %zu entries that cannot be read with "
+                    "certainty; they are passed over",
+                    directory.c_str(), journal.uncertain));
+  }
+  if (!RemoveJournalFile(SaveJournalPath(directory))) {
+    NoteStuck(directory, "cannot remove its journal: " + platform::LastFileError());
+    return false;
+  }
+  RemoveEntry(CommitPath(directory));  // another journal's, if any
+  NoteOnce("mc rolled back " + directory,
+           "MC: the save in " + directory + " did not end whole; the last save is kept");
+  return true;
+}
+
+// The old versions that a whole save kept aside are no longer needed.
+void RemoveKept(const std::string& directory, const ReadJournal& journal) {
+  const Names names(directory);
+  for (const Entry& entry : journal.entries) {
+    const std::string kept = KeptPathOf(JoinPath(directory, entry.name));
+    if (entry.kept && names.Has(FileName(kept))) RemoveEntry(kept);
+  }
+}
+
+// Whether the commit mark beside the journal is this journal's.
+bool IsCommitted(const std::string& directory, const ReadJournal& journal) {
+  if (!journal.versioned) return false;
+  std::string error;
+  const auto mark = ReadWholeFile(CommitPath(directory), 64, error);
+  return mark && AsText(*mark) == Hex(DigestOf(journal.bytes));
+}
+
+// The save is whole: what is left of it goes, the journal before the mark that stands for it.
+bool RollForward(const std::string& directory, const ReadJournal& journal) {
+  RemoveKept(directory, journal);
+  if (!RemoveJournalFile(SaveJournalPath(directory))) {
+    const std::string text = "MC: cannot finish the save in " + directory +
+                             ": cannot remove its journal: " + platform::LastFileError() +
+                             "; the save is whole, and the journal goes at the next look at it";
+    NoteOnce(text, text);
+    return false;
+  }
+  RemoveEntry(CommitPath(directory));
+  return true;
+}
+
 }  // namespace
+
+std::optional<FileVersion> VersionOf(const std::string& path) {
+  std::string error;
+  const std::unique_ptr<platform::File> file =
+      platform::File::Open(path, platform::OpenMode::kRead, error);
+  if (!file) return std::nullopt;
+  Sha256 sha;
+  std::vector<u8> block(1 << 20);
+  u64 size = 0;
+  for (;;) {
+    const std::optional<size_t> read = file->ReadAt(size, block);
+    if (!read) return std::nullopt;
+    if (*read == 0) break;
+    sha.Update(std::span(block).first(*read));
+    size += *read;
+  }
+  return FileVersion{.size = size, .digest = sha.Finish()};
+}
 
 std::string SaveJournalPath(const std::string& directory) {
   return JoinPath(directory, kJournalName);
@@ -55,57 +341,68 @@ std::string SaveJournalPath(const std::string& directory) {
 std::string KeptPathOf(const std::string& path) { return path + std::string(kKeptSuffix); }
 
 bool IsSaveJournalName(std::string_view name) {
-  return name == kJournalName || name.ends_with(kKeptSuffix);
+  return name == kJournalName || name == kCommitName || name.ends_with(kKeptSuffix);
 }
 
 bool WriteSaveJournal(const std::string& directory, const SaveJournal& journal,
                       std::string& error) {
-  std::string text;
-  for (const auto& [name, kept] : journal) text += (kept ? 'k' : 'n') + name + '\0';
+  std::string text = std::string(kFirstEntry) + '\0';
+  for (const auto& [name, versions] : journal) {
+    text += versions.kept ? "k " + TextOf(*versions.kept) + ' ' : std::string("n ");
+    text += Format("%zu ", versions.written.size());
+    for (const FileVersion& version : versions.written) text += TextOf(version) + ' ';
+    text += name + '\0';
+  }
+  text += kLastEntry + Hex(DigestOf(AsBytes(text))) + '\0';
   return ReplaceFileAtomically(SaveJournalPath(directory), AsBytes(text), error);
 }
 
-// A kept file that is no longer aside has been put back already.
-void RollBackSave(const std::string& directory) {
-  const std::optional<SaveJournal> journal = ReadSaveJournal(directory);
-  if (!journal) return;
-  bool restored = true;
-  for (const auto& [name, kept] : *journal) {
-    const std::string path = JoinPath(directory, name);
-    if (!kept) {
-      if (IsFile(path) && !RemoveEntry(path)) restored = false;
-    } else if (IsFile(KeptPathOf(path)) && !platform::RenameOver(KeptPathOf(path), path)) {
-      restored = false;
-    }
-  }
-  if (!restored) {
-    const std::string text = "MC: cannot put the last save in " + directory +
-                             " back: " + platform::LastFileError() +
-                             "; it is tried again at the next start";
-    NoteOnce(text, text);
-    return;
-  }
-  RemoveEntry(SaveJournalPath(directory));
-  NoteOnce("mc rolled back " + directory,
-           "MC: the save in " + directory + " did not end whole; the last save is kept");
+bool RollBackSave(const std::string& directory) {
+  const std::optional<ReadJournal> journal = ReadSaveJournal(directory);
+  return !journal || RollBack(directory, *journal);
 }
 
 // The journal's removal is the commit, and it reaches the disk before any old version's does: a
-// journal found after a power cut then still has every old version that it keeps aside.
-void FinishSave(const std::string& directory) {
-  const std::optional<SaveJournal> journal = ReadSaveJournal(directory);
-  if (!journal || !platform::RemoveFileDurably(SaveJournalPath(directory))) return;
-  for (const auto& [name, kept] : *journal) {
-    if (kept) RemoveEntry(KeptPathOf(JoinPath(directory, name)));
+// journal found after a power cut then still has every old version that it keeps aside. Where the
+// journal cannot go, the commit mark is the commit, and it too reaches the disk first.
+SaveEnd FinishSave(const std::string& directory) {
+  const std::optional<ReadJournal> journal = ReadSaveJournal(directory);
+  if (!journal) return SaveEnd::kFinished;
+  if (RemoveJournalFile(SaveJournalPath(directory))) {
+    RemoveKept(directory, *journal);
+    RemoveEntry(CommitPath(directory));
+    return SaveEnd::kFinished;
   }
+  const std::string reason = platform::LastFileError();
+  std::string error = "it is not of this release";
+  if (!journal->versioned ||
+      (!IsCommitted(directory, *journal) &&
+       !ReplaceFileAtomically(CommitPath(directory), AsBytes(Hex(DigestOf(journal->bytes))),
+                              error))) {
+    const std::string text = "MC: cannot end the save in " + directory + ": cannot remove its " +
+                             "journal: " + reason + ", and " + error + "; it is tried again";
+    NoteOnce(text, text);
+    return SaveEnd::kNotWhole;
+  }
+  RemoveKept(directory, *journal);
+  const std::string text = "MC: cannot remove the save journal in " + directory + ": " + reason +
+                           "; the save is whole, and the journal goes at the next look at it";
+  NoteOnce(text, text);
+  return SaveEnd::kWhole;
 }
 
-void RecoverSave(const std::string& directory) {
-  RollBackSave(directory);
-  if (IsFile(SaveJournalPath(directory))) return;
-  for (const std::string& name : DirectoryNames(directory)) {
-    if (name.ends_with(kKeptSuffix)) RemoveEntry(JoinPath(directory, name));
+bool RecoverSave(const std::string& directory) {
+  const std::optional<ReadJournal> journal = ReadSaveJournal(directory);
+  if (journal) {
+    return IsCommitted(directory, *journal) ? RollForward(directory, *journal)
+                                            : RollBack(directory, *journal);
   }
+  // A commit mark without its journal binds nothing, and old versions without one are what a
+  // finished save left.
+  for (const std::string& name : DirectoryNames(directory)) {
+    if (name == kCommitName || name.ends_with(kKeptSuffix)) RemoveEntry(JoinPath(directory, name));
+  }
+  return true;
 }
 
 }  // namespace ps2host

@@ -1,0 +1,293 @@
+// What a save's journal may change: the files of its own save, in one of the game's save folders,
+// while they are as it left them; and a save that has ended whole stays so, whoever holds its
+// journal.
+#include <cerrno>
+#include <filesystem>
+#include <map>
+
+#include "base/files.h"
+#include "base/path.h"
+#include "runtime/services/card/card_fixture.h"
+#include "runtime/services/card/memory_card.h"
+#include "runtime/services/card/save_journal.h"
+
+namespace ps2host {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::UnorderedElementsAre;
+using namespace std::string_literals;
+
+constexpr const char* kSave = "BAGVORATH2XXS00";
+
+class Journal : public Card {
+ protected:
+  Journal() {
+    SaveFolderPrefixHook = [] { return std::string("BAGVORATH2XX"); };
+  }
+  ~Journal() override {
+    SaveFolderPrefixHook = nullptr;
+    RemoveJournalFile = platform::RemoveFileDurably;
+  }
+
+  // Each file below the card's folder with its contents, and each directory.
+  std::map<std::string, std::string> Folder() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ToPath(Host("")))) {
+      const std::string name = entry.path().lexically_relative(ToPath(Host(""))).generic_string();
+      files[name] = entry.is_regular_file() ? test::ReadText(entry.path().string()) : "<folder>";
+    }
+    return files;
+  }
+
+  // The game's save of one file: it looks the file up, then opens, writes and closes it.
+  static i32 SaveOne(test::CardClient& card, const std::string& path, std::string_view contents) {
+    card.GetDirectory(path, 1);
+    const i32 file = card.Open(path, kCreate | kTruncate);
+    const i32 written = card.Write(file, contents);
+    return std::min(written, 0) | card.Close(file);
+  }
+
+  void PutWholeSave(const std::string& folder, const std::string& data) const {
+    PutOnHost(folder + "/" + folder, data);
+    PutOnHost(folder + "/view.ico", "view of " + data);
+    PutOnHost(folder + "/icon.hdr", "head of " + data);
+  }
+};
+
+// The game ends its save as soon as it has written its last file, before it says SAVED. Where the
+// journal cannot be removed then (on Windows another program may hold it open without sharing its
+// deletion), a commit mark makes the save whole: the next listing and the next start keep it, the
+// journal goes once it can, and until then no other save begins there.
+TEST_F(Journal, KeepsASaveThatEndedWholeWhateverHoldsItsJournal) {
+  PutWholeSave(kSave, "old");
+  const std::string folder = "/"s + kSave + "/";
+  EXPECT_EQ(card_.GetInfo(), mc::kNewCard);
+  ASSERT_EQ(SaveOne(card_, folder + kSave, "new") | SaveOne(card_, folder + "view.ico", "new view"),
+            0);
+  EndMemoryCardSave();
+  EXPECT_THAT(test::ListDirectory(Host(kSave)), ElementsAre(kSave, "icon.hdr", "view.ico"));
+  EXPECT_EQ(OnHost(folder + kSave), "new");
+
+  RemoveJournalFile = [](const std::string&) {
+    errno = EBUSY;
+    return false;
+  };
+  ASSERT_EQ(SaveOne(card_, folder + kSave, "newer") | SaveOne(card_, folder + "icon.hdr", "head"),
+            0);
+  EndMemoryCardSave();
+  EXPECT_THAT(log_.Take(), HasSubstr("the save is whole, and the journal goes at the next look"));
+  EXPECT_THAT(card_.List(folder + "*"),
+              UnorderedElementsAre(". 0", ".. 0", kSave + " 5"s, "icon.hdr 4", "view.ico 8"));
+  const auto whole = Folder();
+  EXPECT_EQ(whole.at(kSave + "/"s + kSave), "newer");
+  EXPECT_EQ(whole.at(kSave + "/icon.hdr"s), "head");
+  EXPECT_EQ(whole.count(kSave + "/"s + kSave + ".last-save.gv2-tmp"), 0u);
+
+  // The next start, while the journal is still held: the save is kept, and one over it fails.
+  {
+    MemoryCard next_start(Host(""));
+    test::CardClient next([&](u32 procedure, const RpcBytes& request) {
+      return next_start.Call(procedure, request);
+    });
+    EXPECT_EQ(next.GetInfo(), mc::kNewCard);
+    EXPECT_EQ(Folder(), whole);
+    EXPECT_EQ(SaveOne(next, folder + kSave, "refused"), mc::kFailed);
+    next.List("*");
+    EXPECT_EQ(Folder(), whole);
+  }
+  // Once the journal can go, the next look at the folder finishes the save.
+  RemoveJournalFile = platform::RemoveFileDurably;
+  MemoryCard later_start(Host(""));
+  test::CardClient later(
+      [&](u32 procedure, const RpcBytes& request) { return later_start.Call(procedure, request); });
+  EXPECT_EQ(later.GetInfo(), mc::kNewCard);
+  EXPECT_THAT(test::ListDirectory(Host(kSave)), ElementsAre(kSave, "icon.hdr", "view.ico"));
+  EXPECT_EQ(OnHost(folder + kSave) + OnHost(folder + "icon.hdr"), "newerhead");
+  EXPECT_EQ(SaveOne(later, folder + kSave, "newest"), 0);
+  later_start.EndSave();
+  EXPECT_EQ(OnHost(folder + kSave), "newest");
+}
+
+// Where the disk refuses the commit mark as well as the journal's removal, the save stays open
+// and whole: no other save begins, and every later call tries again to end it, until one can.
+TEST_F(Journal, GoesOnEndingASaveThatCannotEndAtOnce) {
+  PutWholeSave(kSave, "old");
+  const std::string folder = "/"s + kSave + "/";
+  // A directory where the commit mark would go, which no rename replaces.
+  PutOnHost(kSave + "/save-commit.gv2-tmp/in the way"s, "x");
+  RemoveJournalFile = [](const std::string&) {
+    errno = EBUSY;
+    return false;
+  };
+  ASSERT_EQ(SaveOne(card_, folder + kSave, "new"), 0);
+  EndMemoryCardSave();
+  EXPECT_THAT(log_.Take(), HasSubstr("cannot end the save in"));
+  EXPECT_THAT(card_.List(folder + "*"),
+              UnorderedElementsAre(". 0", ".. 0", kSave + " 3"s, "icon.hdr 11", "view.ico 11"));
+  EXPECT_EQ(SaveOne(card_, "/BAGVORATH2XXS01/" + "BAGVORATH2XXS01"s, "other"), mc::kFailed);
+  EXPECT_EQ(OnHost(folder + kSave), "new");
+
+  std::filesystem::remove_all(ToPath(Host(kSave + "/save-commit.gv2-tmp"s)));
+  RemoveJournalFile = platform::RemoveFileDurably;
+  card_.List("*");
+  EXPECT_THAT(test::ListDirectory(Host(kSave)), ElementsAre(kSave, "icon.hdr", "view.ico"));
+  EXPECT_EQ(OnHost(folder + kSave), "new");
+  EXPECT_EQ(SaveOne(card_, "/BAGVORATH2XXS01/" + "BAGVORATH2XXS01"s, "other"), 0);
+}
+
+// Journals that a start finds beside the player's saves, and what each may change: a save's own
+// files where they are as it left them, in a save folder of the game's. The rest of the folder
+// stays byte for byte; a journal that still has something to put back stays too.
+TEST_F(Journal, ChangesOnlyWhatItsOwnSaveLeft) {
+  struct Case {
+    const char* what;
+    std::string folder;  // where the journal lies
+    std::string journal;
+    std::function<void()> put;
+    std::map<std::string, std::string> changes;  // of the folder, "" for a file that goes
+  };
+  const std::string kept = kSave + "/"s + kSave + ".last-save.gv2-tmp";
+  const auto killed_over_the_last = [&] {
+    PutWholeSave(kSave, "old");
+    PutOnHost(kept, "old");
+    PutOnHost(kSave + "/"s + kSave, "new");
+  };
+  const auto save_journal = [](std::string name, std::string contents) {
+    SaveJournal journal;
+    FileVersion version{.size = contents.size()};
+    Sha256 sha;
+    sha.Update(AsBytes(contents));
+    version.digest = sha.Finish();
+    journal[std::move(name)].written.push_back(version);
+    return journal;
+  };
+  const std::string other = "BASLUS-99999OTHER";
+  const Case cases[] = {
+      {"an unknown mark x",
+       kSave,
+       "x"s + kSave + '\0',
+       [&] { PutWholeSave(kSave, "s"); },
+       {{kSave + "/save-journal.gv2-tmp"s, ""}}},
+      {"an unknown mark K",
+       kSave,
+       "K"s + kSave + '\0',
+       [&] { PutWholeSave(kSave, "s"); },
+       {{kSave + "/save-journal.gv2-tmp"s, ""}}},
+      {"an unknown mark N",
+       kSave,
+       "N"s + kSave + '\0',
+       [&] { PutWholeSave(kSave, "s"); },
+       {{kSave + "/save-journal.gv2-tmp"s, ""}}},
+      {"an unknown mark, a space",
+       kSave,
+       " "s + kSave + '\0',
+       [&] { PutWholeSave(kSave, "s"); },
+       {{kSave + "/save-journal.gv2-tmp"s, ""}}},
+      // As Windows would take the name for the data file's.
+      {"a name that folds onto another",
+       kSave,
+       "n"s + "bagvorath2xxs00" + '\0',
+       [&] {
+         PutWholeSave(kSave, "s");
+         PutOnHost(kSave + "/bagvorath2xxs00"s, "s");
+       },
+       {}},
+      {"the last entry cut short", kSave, "k"s + kSave, killed_over_the_last, {}},
+      {"a whole last entry",
+       kSave,
+       "k"s + kSave + '\0',
+       killed_over_the_last,
+       {{kept, ""}, {kSave + "/"s + kSave, "old"}, {kSave + "/save-journal.gv2-tmp"s, ""}}},
+      {"another game's folder, a new file",
+       other,
+       "n" + other + '\0',
+       [&] { PutOnHost(other + "/" + other, "theirs"); },
+       {}},
+      {"another game's folder, a file kept aside",
+       other,
+       "kDATA\0"s,
+       [&] {
+         PutOnHost(other + "/DATA", "theirs");
+         PutOnHost(other + "/DATA.last-save.gv2-tmp", "planted");
+       },
+       {}},
+      {"the card's root", "", "nMYFILE\0"s, [&] { PutOnHost("MYFILE", "the player's"); }, {}},
+      {"a new file that the save did not write",
+       kSave,
+       [&] {
+         std::string error;
+         MakeDirectories(Host(kSave));
+         EXPECT_TRUE(
+             WriteSaveJournal(Host(kSave), save_journal(kSave, "what the save wrote"), error));
+         return test::ReadText(Host(kSave + "/save-journal.gv2-tmp"s));
+       }(),
+       [&] { PutWholeSave(kSave, "s"); },
+       {{kSave + "/save-journal.gv2-tmp"s, ""}}},
+      {"a commit mark of another journal",
+       kSave,
+       [&] {
+         std::string error;
+         MakeDirectories(Host(kSave));
+         EXPECT_TRUE(WriteSaveJournal(Host(kSave), save_journal("icon.hdr", "new head"), error));
+         return test::ReadText(Host(kSave + "/save-journal.gv2-tmp"s));
+       }(),
+       [&] {
+         PutOnHost(kSave + "/icon.hdr"s, "new head");
+         PutOnHost(kSave + "/save-commit.gv2-tmp"s, std::string(64, '0'));
+       },
+       {{kSave + "/icon.hdr"s, ""},
+        {kSave + "/save-journal.gv2-tmp"s, ""},
+        {kSave + "/save-commit.gv2-tmp"s, ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(ToPath(Host("")));
+    c.put();
+    PutOnHost(JoinPath(c.folder, "save-journal.gv2-tmp"), c.journal);
+    auto expected = Folder();
+    for (const auto& [name, contents] : c.changes) {
+      if (contents.empty()) {
+        expected.erase(name);
+      } else {
+        expected[name] = contents;
+      }
+    }
+    MemoryCard start(Host(""));
+    test::CardClient card(
+        [&](u32 procedure, const RpcBytes& request) { return start.Call(procedure, request); });
+    EXPECT_EQ(card.GetInfo(), mc::kNewCard);
+    card.List("/*");
+    card.List("/" + c.folder + "/*");
+    EXPECT_EQ(Folder(), expected);
+  }
+}
+
+// A stopped run's journal that cannot be rolled back now (a file of the save is held, or, here, a
+// directory stands where a kept file goes back) keeps its folder from a new save, which would
+// write its own journal over it and set the mixed save's file aside in place of the last one.
+TEST_F(Journal, TakesNoSaveWhereTheLastOneIsNotPutBack) {
+  PutWholeSave(kSave, "old");
+  const std::string folder = kSave + "/"s;
+  PutOnHost(folder + "view.ico.last-save.gv2-tmp", "old view");
+  std::filesystem::remove(ToPath(Host(folder + "view.ico")));
+  PutOnHost(folder + "view.ico/in the way", "x");
+  PutOnHost(folder + "save-journal.gv2-tmp", "kview.ico\0"s);
+  const auto before = Folder();
+
+  EXPECT_EQ(card_.GetInfo(), mc::kNewCard);
+  EXPECT_EQ(SaveOne(card_, "/" + folder + kSave, "new"), mc::kFailed);
+  card_.List("*");
+  EXPECT_EQ(Folder(), before);
+  EXPECT_THAT(log_.Take(), HasSubstr("the folder takes no save until it is"));
+
+  std::filesystem::remove_all(ToPath(Host(folder + "view.ico")));
+  EXPECT_EQ(SaveOne(card_, "/" + folder + kSave, "new"), 0);
+  EndMemoryCardSave();
+  EXPECT_THAT(test::ListDirectory(Host(kSave)), ElementsAre(kSave, "icon.hdr", "view.ico"));
+  EXPECT_EQ(OnHost(folder + kSave) + OnHost(folder + "view.ico"), "newold view");
+}
+
+}  // namespace
+}  // namespace ps2host
