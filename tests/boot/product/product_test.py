@@ -2115,15 +2115,29 @@ class Product(unittest.TestCase):
 
     def on_a_small_disk(self, card, outcome):
         """Runs the product in a file system of its own mounted over the card's folder, which
-        starts as the card holds it; what the run leaves there goes to the outcome's folder."""
+        starts as the card holds it; what the run leaves there goes to the outcome's folder. Under
+        Wine the files of a Windows program are opened by the Wine server, so the run has a server
+        of its own in the mount, in a copy of the test's prefix."""
         seed = card.with_name(card.name + " seed")
         shutil.copytree(card, seed)
         outcome.mkdir()
-        # The arguments after the script are $0 to $3 there, then the product's command.
+        prefix, stop = "", ""
+        if WINDOWS:
+            # Beside the test's prefix, where its files can be linked rather than copied; the
+            # registry's files are written anew, and are copied.
+            test_prefix = pathlib.Path(os.environ["WINEPREFIX"])
+            prefix = tempfile.mkdtemp(prefix="wine-small-disk.", dir=test_prefix.parent)
+            self.addCleanup(shutil.rmtree, prefix, ignore_errors=True)
+            subprocess.run(["cp", "-al", f"{test_prefix}/.", prefix], check=True)
+            for registry in test_prefix.glob("*.reg"):
+                subprocess.run(["cp", "--remove-destination", registry, prefix], check=True)
+            stop = "wineserver -k; wineserver -w; "
+        # The arguments after the script are $0 to $4 there, then the product's command.
         return ("unshare", "-rm", "sh", "-c",
-                'card=$1; seed=$2; out=$3; mount -t tmpfs -o "$0" card "$card" && '
-                'cp -a "$seed/." "$card" && shift 3 && "$@"; code=$?; cp -a "$card/." "$out"; '
-                'exit $code', self.SMALL_DISK, str(card), str(seed), str(outcome))
+                'card=$1; seed=$2; out=$3; [ -z "$4" ] || export WINEPREFIX="$4"; '
+                'mount -t tmpfs -o "$0" card "$card" && cp -a "$seed/." "$card" && shift 4 && '
+                f'"$@"; code=$?; {stop}cp -a "$card/." "$out"; exit $code',
+                self.SMALL_DISK, str(card), str(seed), str(outcome), prefix)
 
     @staticmethod
     def folder_bytes(card):
@@ -2168,7 +2182,7 @@ class Product(unittest.TestCase):
     }
 
     def test_a_save_with_too_little_room_keeps_the_last_and_one_over_what_no_card_holds_saves(self):
-        small_disks = not WINDOWS and subprocess.run(["unshare", "-rm", "true"]).returncode == 0
+        small_disks = subprocess.run(["unshare", "-rm", "true"]).returncode == 0
         cases = [case for case, (_, small, _) in self.ROOM_CASES.items() if small_disks or not small]
 
         def save(case):
