@@ -2400,6 +2400,46 @@ class Product(unittest.TestCase):
                 self.assert_saved_whole(card)
         print(f"{ended_old} kills left the last save, {ended_new} the new one", flush=True)
 
+    # Another program of the player's that holds the save's journal open without sharing its
+    # deletion, as a virus scanner, the search indexer or a sync client does with a fresh file:
+    # from the moment that the journal names the save's three files, some seconds on. The save
+    # over the last one shows SAVED, and the next start finds the new save, byte for byte.
+    HELD_SECONDS = 4
+    SAVE_FILES = ("BAGVORATH2XXS00", "icon.hdr", "view.ico")
+
+    def test_a_save_whose_journal_another_program_holds_is_the_cards_at_the_next_start(self):
+        card = self.root / "held card"
+        self.last_save(card)
+        last = self.save_files(card)
+        folder = card / self.SAVE_FOLDER
+        holder = subprocess.Popen(
+            ["wine", os.environ["GV2_JOURNAL_HOLDER"], native(folder), str(self.HELD_SECONDS),
+             *self.SAVE_FILES], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.addCleanup(holder.wait)
+        self.addCleanup(holder.kill)
+        # The save begins once the holder looks for the journal.
+        self.assertEqual(holder.stdout.readline(), "waiting\n")
+        process, output = self.save_on_the_short_way(card, "held")
+        code, log = process.wait(), output.read_text()
+        held = holder.communicate(timeout=180)[0]
+        self.assertEqual((holder.returncode, held), (0, "held\n"))
+        self.assert_ran_to_its_end(code, log)
+        self.assertEqual(self.items_shown(log)[2:], ["SAVE OVER THIS SAVE?", "SAVING...", "SAVED"])
+        # The new save as it stood once the game had written its files.
+        saved = {name: entry for name, entry in self.folder_bytes(card).items()
+                 if name.startswith(self.SAVE_FOLDER + "/") and name.endswith(self.SAVE_FILES)}
+        self.assertEqual(sorted(saved), [f"{self.SAVE_FOLDER}/{name}"
+                                         for name in sorted(self.SAVE_FILES)])
+        self.assertNotEqual(saved[f"{self.SAVE_FOLDER}/{self.SAVE_FOLDER}"],
+                            last[f"{self.SAVE_FOLDER}/{self.SAVE_FOLDER}"])
+
+        process, output = self.save_on_the_short_way(card, "held start",
+                                                     until=self.CHECKED_BY_THE_START_MENU)
+        self.assertEqual(process.wait(), 0, output.read_text()[-3000:])
+        self.assertEqual(self.save_files(card), {self.SAVE_FOLDER: None, **saved})
+        self.assertTrue(self.is_a_new_save(card))
+        self.assertEqual(sorted(path.name for path in folder.iterdir()), sorted(self.SAVE_FILES))
+
     def test_both_movies_then_the_save_rows_mission_is_played_for_1800_frames(self):
         log, frames = self.run_from_the_start_menu(
             *self.TO_THE_SAVE_MODE, *self.DECLINE_THE_SAVE, *self.PLAY_THE_MISSION,
