@@ -2115,15 +2115,29 @@ class Product(unittest.TestCase):
 
     def on_a_small_disk(self, card, outcome, size=SMALL_DISK):
         """Runs the product in a file system of its own mounted over the card's folder, which
-        starts as the card holds it; what the run leaves there goes to the outcome's folder."""
+        starts as the card holds it; what the run leaves there goes to the outcome's folder. Under
+        Wine the files of a Windows program are opened by the Wine server, so the run has a server
+        of its own in the mount, in a copy of the test's prefix."""
         seed = card.with_name(card.name + " seed")
         shutil.copytree(card, seed)
         outcome.mkdir()
-        # The arguments after the script are $0 to $3 there, then the product's command.
+        prefix, stop = "", ""
+        if WINDOWS:
+            # Beside the test's prefix, where its files can be linked rather than copied; the
+            # registry's files are written anew, and are copied.
+            test_prefix = pathlib.Path(os.environ["WINEPREFIX"])
+            prefix = tempfile.mkdtemp(prefix="wine-small-disk.", dir=test_prefix.parent)
+            self.addCleanup(shutil.rmtree, prefix, ignore_errors=True)
+            subprocess.run(["cp", "-al", f"{test_prefix}/.", prefix], check=True)
+            for registry in test_prefix.glob("*.reg"):
+                subprocess.run(["cp", "--remove-destination", registry, prefix], check=True)
+            stop = "wineserver -k; wineserver -w; "
+        # The arguments after the script are $0 to $4 there, then the product's command.
         return ("unshare", "-rm", "sh", "-c",
-                'card=$1; seed=$2; out=$3; mount -t tmpfs -o "$0" card "$card" && '
-                'cp -a "$seed/." "$card" && shift 3 && "$@"; code=$?; cp -a "$card/." "$out"; '
-                'exit $code', size, str(card), str(seed), str(outcome))
+                'card=$1; seed=$2; out=$3; [ -z "$4" ] || export WINEPREFIX="$4"; '
+                'mount -t tmpfs -o "$0" card "$card" && cp -a "$seed/." "$card" && shift 4 && '
+                f'"$@"; code=$?; {stop}cp -a "$card/." "$out"; exit $code',
+                size, str(card), str(seed), str(outcome), prefix)
 
     @staticmethod
     def folder_bytes(card):
@@ -2168,7 +2182,7 @@ class Product(unittest.TestCase):
     }
 
     def test_a_save_with_too_little_room_keeps_the_last_and_one_over_what_no_card_holds_saves(self):
-        small_disks = not WINDOWS and subprocess.run(["unshare", "-rm", "true"]).returncode == 0
+        small_disks = subprocess.run(["unshare", "-rm", "true"]).returncode == 0
         cases = [case for case, (_, small, _) in self.ROOM_CASES.items() if small_disks or not small]
 
         def save(case):
@@ -2401,7 +2415,7 @@ class Product(unittest.TestCase):
                   29: "SAVED", 30: "SAVED", 32: "SAVED"}
 
     def test_a_first_save_on_a_nearly_full_disk_saves_whole_or_finds_too_little_room(self):
-        if WINDOWS or subprocess.run(["unshare", "-rm", "true"]).returncode != 0:
+        if subprocess.run(["unshare", "-rm", "true"]).returncode != 0:
             self.skipTest("this system makes no file system of a run's own: no small disk")
 
         def save(pages):
@@ -2618,6 +2632,46 @@ class Product(unittest.TestCase):
                                  ["SAVE OVER THIS SAVE?", "SAVING...", "SAVED"])
                 self.assert_saved_whole(card)
         print(f"{ended_old} kills left the last save, {ended_new} the new one", flush=True)
+
+    # Another program of the player's that holds the save's journal open without sharing its
+    # deletion, as a virus scanner, the search indexer or a sync client does with a fresh file:
+    # from the moment that the journal names the save's three files, some seconds on. The save
+    # over the last one shows SAVED, and the next start finds the new save, byte for byte.
+    HELD_SECONDS = 4
+    SAVE_FILES = ("BAGVORATH2XXS00", "icon.hdr", "view.ico")
+
+    def test_a_save_whose_journal_another_program_holds_is_the_cards_at_the_next_start(self):
+        card = self.root / "held card"
+        self.last_save(card)
+        last = self.save_files(card)
+        folder = card / self.SAVE_FOLDER
+        holder = subprocess.Popen(
+            ["wine", os.environ["GV2_JOURNAL_HOLDER"], native(folder), str(self.HELD_SECONDS),
+             *self.SAVE_FILES], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.addCleanup(holder.wait)
+        self.addCleanup(holder.kill)
+        # The save begins once the holder looks for the journal.
+        self.assertEqual(holder.stdout.readline(), "waiting\n")
+        process, output = self.save_on_the_short_way(card, "held")
+        code, log = process.wait(), output.read_text()
+        held = holder.communicate(timeout=180)[0]
+        self.assertEqual((holder.returncode, held), (0, "held\n"))
+        self.assert_ran_to_its_end(code, log)
+        self.assertEqual(self.items_shown(log)[2:], ["SAVE OVER THIS SAVE?", "SAVING...", "SAVED"])
+        # The new save as it stood once the game had written its files.
+        saved = {name: entry for name, entry in self.folder_bytes(card).items()
+                 if name.startswith(self.SAVE_FOLDER + "/") and name.endswith(self.SAVE_FILES)}
+        self.assertEqual(sorted(saved), [f"{self.SAVE_FOLDER}/{name}"
+                                         for name in sorted(self.SAVE_FILES)])
+        self.assertNotEqual(saved[f"{self.SAVE_FOLDER}/{self.SAVE_FOLDER}"],
+                            last[f"{self.SAVE_FOLDER}/{self.SAVE_FOLDER}"])
+
+        process, output = self.save_on_the_short_way(card, "held start",
+                                                     until=self.CHECKED_BY_THE_START_MENU)
+        self.assertEqual(process.wait(), 0, output.read_text()[-3000:])
+        self.assertEqual(self.save_files(card), {self.SAVE_FOLDER: None, **saved})
+        self.assertTrue(self.is_a_new_save(card))
+        self.assertEqual(sorted(path.name for path in folder.iterdir()), sorted(self.SAVE_FILES))
 
     def test_both_movies_then_the_save_rows_mission_is_played_for_1800_frames(self):
         log, frames = self.run_from_the_start_menu(
