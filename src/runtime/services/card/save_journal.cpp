@@ -213,22 +213,30 @@ bool IsWritten(const JournalEntry& versions, const std::optional<FileVersion>& v
 }
 
 // What the roll-back of one entry left undone: nothing, or why.
+// An entry that would act on a name that the host may take for another (Windows folds the case of
+// names) cannot be read with certainty, and counts among `uncertain`.
 std::optional<std::string> RollBackEntry(const std::string& directory, const Names& names,
-                                         const Entry& entry, bool versioned) {
+                                         const Entry& entry, bool versioned, size_t& uncertain) {
   const std::string path = JoinPath(directory, entry.name), kept = KeptPathOf(path);
   const std::string kept_name = FileName(kept);
-  if (names.HasAnother(entry.name) || names.HasAnother(kept_name)) {
-    return entry.name + " names a file that the host may take for another";
-  }
+  // Only where there is something to do: an entry with nothing left to undo is done, whatever
+  // else the folder lists.
+  const auto folded = [&] {
+    const bool folds = names.HasAnother(entry.name) || names.HasAnother(kept_name);
+    uncertain += folds ? 1 : 0;
+    return folds;
+  };
   const bool there = names.Has(entry.name) && IsFile(path);
   if (!entry.kept) {
     if (!there) return std::nullopt;
     // A file that the save did not write is not the save's to remove.
     if (versioned && !IsWritten(entry.versions, VersionOf(path))) return std::nullopt;
+    if (folded()) return std::nullopt;
     if (RemoveEntry(path)) return std::nullopt;
     return "cannot remove " + path + ": " + platform::LastFileError();
   }
   if (!(names.Has(kept_name) && IsFile(kept))) return std::nullopt;  // put back already
+  if (folded()) return std::nullopt;
   if (versioned) {
     if (VersionOf(kept) != entry.versions.kept) {
       return kept + " is not the version that the save kept aside";
@@ -253,25 +261,26 @@ void NoteStuck(const std::string& directory, const std::string& reason) {
 bool RollBack(const std::string& directory, const ReadJournal& journal) {
   const Names names(directory);
   std::optional<std::string> undone;
+  size_t uncertain = journal.uncertain;
   for (const Entry& entry : journal.entries) {
     const std::optional<std::string> reason =
-        RollBackEntry(directory, names, entry, journal.versioned);
+        RollBackEntry(directory, names, entry, journal.versioned, uncertain);
     if (reason && !undone) undone = reason;
   }
   // An entry that could not be read may be one whose old version is aside: that stays, and so
   // does the journal that keeps it from being taken for what a finished save left.
-  if (!undone && journal.uncertain != 0 && Names(directory).HasKept()) {
-    undone = Format("%zu of its entries cannot be read with certainty", journal.uncertain);
+  if (!undone && uncertain != 0 && Names(directory).HasKept()) {
+    undone = Format("%zu of its entries cannot be read with certainty", uncertain);
   }
   if (undone) {
     NoteStuck(directory, *undone);
     return false;
   }
-  if (journal.uncertain != 0) {
+  if (uncertain != 0) {
     NoteOnce("mc journal unread " + directory,
              Format("MC: the save journal in %s has %zu entries that cannot be read with "
                     "certainty; they are passed over",
-                    directory.c_str(), journal.uncertain));
+                    directory.c_str(), uncertain));
   }
   if (!RemoveJournalFile(SaveJournalPath(directory))) {
     NoteStuck(directory, "cannot remove its journal: " + platform::LastFileError());

@@ -193,7 +193,7 @@ TEST_F(Journal, ChangesOnlyWhatItsOwnSaveLeft) {
          PutWholeSave(kSave, "s");
          PutOnHost(kSave + "/bagvorath2xxs00"s, "s");
        },
-       {}},
+       {{kSave + "/save-journal.gv2-tmp"s, ""}}},
       {"the last entry cut short", kSave, "k"s + kSave, killed_over_the_last, {}},
       {"a whole last entry",
        kSave,
@@ -261,6 +261,58 @@ TEST_F(Journal, ChangesOnlyWhatItsOwnSaveLeft) {
     card.List("/*");
     card.List("/" + c.folder + "/*");
     EXPECT_EQ(Folder(), expected);
+  }
+}
+
+// On a disk that tells names apart by case, the player's folder may also hold a file whose name
+// differs from one of the save's only so. A save stopped before it set anything aside there has
+// nothing to put back, so its journal goes and the folder takes saves again; one stopped after it
+// set the file aside waits, as the host may take the two names for one file.
+TEST_F(Journal, DropsAJournalWithNothingToPutBackBesideANameOfAnotherCase) {
+  const auto version_of = [](std::string_view contents) {
+    Sha256 sha;
+    sha.Update(AsBytes(contents));
+    return FileVersion{.size = contents.size(), .digest = sha.Finish()};
+  };
+  const std::string folder = kSave + "/"s, kept = folder + kSave + ".last-save.gv2-tmp";
+  SaveJournal journal;
+  journal[kSave] = {.written = {version_of("new")}, .kept = version_of("old")};
+  struct Case {
+    const char* what;
+    bool set_aside;
+    bool takes_a_save;
+  };
+  for (const Case c : {Case{"stopped before the old data went aside", false, true},
+                       Case{"stopped with the old data aside", true, false}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(ToPath(Host("")));
+    PutWholeSave(kSave, "old");
+    PutOnHost(folder + "bagvorath2xxs00", "the player's");
+    if (test::ListDirectory(Host(kSave)).size() != 4) {
+      GTEST_SKIP() << "this file system takes names that differ only by case for one";
+    }
+    if (c.set_aside) {
+      std::filesystem::rename(ToPath(Host(folder + kSave)), ToPath(Host(kept)));
+      PutOnHost(folder + kSave, "new");
+    }
+    std::string error;
+    ASSERT_TRUE(WriteSaveJournal(Host(kSave), journal, error)) << error;
+    const auto before = Folder();
+
+    MemoryCard start(Host(""));
+    test::CardClient card(
+        [&](u32 procedure, const RpcBytes& request) { return start.Call(procedure, request); });
+    EXPECT_EQ(card.GetInfo(), mc::kNewCard);
+    card.List("/*");
+    EXPECT_EQ(SaveOne(card, "/" + folder + kSave, "newer"), c.takes_a_save ? 0 : mc::kFailed);
+    start.EndSave();
+    if (c.takes_a_save) {
+      EXPECT_THAT(test::ListDirectory(Host(kSave)),
+                  ElementsAre(kSave, "bagvorath2xxs00", "icon.hdr", "view.ico"));
+      EXPECT_EQ(OnHost(folder + kSave) + OnHost(folder + "bagvorath2xxs00"), "newerthe player's");
+    } else {
+      EXPECT_EQ(Folder(), before);
+    }
   }
 }
 
