@@ -258,6 +258,25 @@ void NoteStuck(const std::string& directory, const std::string& reason) {
   NoteOnce(text, text);
 }
 
+// A commit mark binds whichever journal has the bytes that it names, and a save that writes just
+// what was there writes the same journal again: one that outlived its journal would make such a
+// save whole wherever a kill stopped it. So it goes as a journal does, and no save begins beside
+// it. Whether none is left.
+bool RemoveCommitMark(const std::string& directory) {
+  const std::string mark = CommitPath(directory);
+  if (!IsFile(mark)) {
+    RemoveEntry(mark);  // nothing that binds a journal
+    return true;
+  }
+  if (RemoveJournalFile(mark)) return true;
+  const std::string text = "MC: cannot remove the commit mark in " + directory + ": " +
+                           platform::LastFileError() +
+                           "; the folder takes no save until it is, and it is tried again at "
+                           "each save there and at the next start";
+  NoteOnce(text, text);
+  return false;
+}
+
 bool RollBack(const std::string& directory, const ReadJournal& journal) {
   const Names names(directory);
   std::optional<std::string> undone;
@@ -286,10 +305,9 @@ bool RollBack(const std::string& directory, const ReadJournal& journal) {
     NoteStuck(directory, "cannot remove its journal: " + platform::LastFileError());
     return false;
   }
-  RemoveEntry(CommitPath(directory));  // another journal's, if any
   NoteOnce("mc rolled back " + directory,
            "MC: the save in " + directory + " did not end whole; the last save is kept");
-  return true;
+  return RemoveCommitMark(directory);  // another journal's, if any
 }
 
 // The old versions that a whole save kept aside are no longer needed.
@@ -319,8 +337,7 @@ bool RollForward(const std::string& directory, const ReadJournal& journal) {
     NoteOnce(text, text);
     return false;
   }
-  RemoveEntry(CommitPath(directory));
-  return true;
+  return RemoveCommitMark(directory);
 }
 
 }  // namespace
@@ -379,7 +396,7 @@ SaveEnd FinishSave(const std::string& directory) {
   if (!journal) return SaveEnd::kFinished;
   if (RemoveJournalFile(SaveJournalPath(directory))) {
     RemoveKept(directory, *journal);
-    RemoveEntry(CommitPath(directory));
+    (void)RemoveCommitMark(directory);
     return SaveEnd::kFinished;
   }
   const std::string reason = platform::LastFileError();
@@ -409,9 +426,9 @@ bool RecoverSave(const std::string& directory) {
   // A commit mark without its journal binds nothing, and old versions without one are what a
   // finished save left.
   for (const std::string& name : DirectoryNames(directory)) {
-    if (name == kCommitName || name.ends_with(kKeptSuffix)) RemoveEntry(JoinPath(directory, name));
+    if (name.ends_with(kKeptSuffix)) RemoveEntry(JoinPath(directory, name));
   }
-  return true;
+  return RemoveCommitMark(directory);
 }
 
 }  // namespace ps2host

@@ -137,6 +137,47 @@ TEST_F(Journal, GoesOnEndingASaveThatCannotEndAtOnce) {
   EXPECT_EQ(SaveOne(card_, "/BAGVORATH2XXS01/" + "BAGVORATH2XXS01"s, "other"), 0);
 }
 
+// A commit mark binds the journal whose bytes it names, and a save that writes just what was there
+// writes the same journal again: a mark that outlives its journal (another program holds it, so
+// it cannot go) would make the next such save whole wherever a kill stops it. So no save begins
+// beside one; once it can go, saves begin again.
+TEST_F(Journal, BeginsNoSaveBesideACommitMarkThatOutlivedItsJournal) {
+  PutWholeSave(kSave, "same");
+  const std::string folder = "/"s + kSave + "/";
+  RemoveJournalFile = [](const std::string& path) {
+    if (!path.ends_with("save-journal.gv2-tmp")) return platform::RemoveFileDurably(path);
+    errno = EBUSY;
+    return false;
+  };
+  EXPECT_EQ(card_.GetInfo(), mc::kNewCard);
+  ASSERT_EQ(SaveOne(card_, folder + kSave, "same"), 0);
+  EndMemoryCardSave();
+  ASSERT_TRUE(IsFile(Host(kSave + "/save-commit.gv2-tmp"s)));
+
+  // The journal can go now, and its mark cannot.
+  RemoveJournalFile = [](const std::string& path) {
+    if (!path.ends_with("save-commit.gv2-tmp")) return platform::RemoveFileDurably(path);
+    errno = EBUSY;
+    return false;
+  };
+  MemoryCard next_start(Host(""));
+  test::CardClient next(
+      [&](u32 procedure, const RpcBytes& request) { return next_start.Call(procedure, request); });
+  EXPECT_EQ(next.GetInfo(), mc::kNewCard);
+  next.List("/*");
+  const auto held = Folder();
+  EXPECT_EQ(held.count(kSave + "/save-journal.gv2-tmp"s), 0u);
+  EXPECT_EQ(SaveOne(next, folder + kSave, "same"), mc::kFailed);
+  EXPECT_EQ(Folder(), held);
+  EXPECT_THAT(log_.Take(), HasSubstr("the folder takes no save until it is"));
+
+  RemoveJournalFile = platform::RemoveFileDurably;
+  EXPECT_EQ(SaveOne(next, folder + kSave, "same"), 0);
+  next_start.EndSave();
+  EXPECT_THAT(test::ListDirectory(Host(kSave)), ElementsAre(kSave, "icon.hdr", "view.ico"));
+  EXPECT_EQ(OnHost(folder + kSave), "same");
+}
+
 // Journals that a start finds beside the player's saves, and what each may change: a save's own
 // files where they are as it left them, in a save folder of the game's. The rest of the folder
 // stays byte for byte; a journal that still has something to put back stays too.
