@@ -213,22 +213,30 @@ bool IsWritten(const JournalEntry& versions, const std::optional<FileVersion>& v
 }
 
 // What the roll-back of one entry left undone: nothing, or why.
+// An entry that would act on a name that the host may take for another (Windows folds the case of
+// names) cannot be read with certainty, and counts among `uncertain`.
 std::optional<std::string> RollBackEntry(const std::string& directory, const Names& names,
-                                         const Entry& entry, bool versioned) {
+                                         const Entry& entry, bool versioned, size_t& uncertain) {
   const std::string path = JoinPath(directory, entry.name), kept = KeptPathOf(path);
   const std::string kept_name = FileName(kept);
-  if (names.HasAnother(entry.name) || names.HasAnother(kept_name)) {
-    return entry.name + " names a file that the host may take for another";
-  }
+  // Only where there is something to do: an entry with nothing left to undo is done, whatever
+  // else the folder lists.
+  const auto folded = [&] {
+    const bool folds = names.HasAnother(entry.name) || names.HasAnother(kept_name);
+    uncertain += folds ? 1 : 0;
+    return folds;
+  };
   const bool there = names.Has(entry.name) && IsFile(path);
   if (!entry.kept) {
     if (!there) return std::nullopt;
     // A file that the save did not write is not the save's to remove.
     if (versioned && !IsWritten(entry.versions, VersionOf(path))) return std::nullopt;
+    if (folded()) return std::nullopt;
     if (RemoveEntry(path)) return std::nullopt;
     return "cannot remove " + path + ": " + platform::LastFileError();
   }
   if (!(names.Has(kept_name) && IsFile(kept))) return std::nullopt;  // put back already
+  if (folded()) return std::nullopt;
   if (versioned) {
     if (VersionOf(kept) != entry.versions.kept) {
       return kept + " is not the version that the save kept aside";
@@ -250,37 +258,56 @@ void NoteStuck(const std::string& directory, const std::string& reason) {
   NoteOnce(text, text);
 }
 
+// A commit mark binds whichever journal has the bytes that it names, and a save that writes just
+// what was there writes the same journal again: one that outlived its journal would make such a
+// save whole wherever a kill stopped it. So it goes as a journal does, and no save begins beside
+// it. Whether none is left.
+bool RemoveCommitMark(const std::string& directory) {
+  const std::string mark = CommitPath(directory);
+  if (!IsFile(mark)) {
+    RemoveEntry(mark);  // nothing that binds a journal
+    return true;
+  }
+  if (RemoveJournalFile(mark)) return true;
+  const std::string text = "MC: cannot remove the commit mark in " + directory + ": " +
+                           platform::LastFileError() +
+                           "; the folder takes no save until it is, and it is tried again at "
+                           "each save there and at the next start";
+  NoteOnce(text, text);
+  return false;
+}
+
 bool RollBack(const std::string& directory, const ReadJournal& journal) {
   const Names names(directory);
   std::optional<std::string> undone;
+  size_t uncertain = journal.uncertain;
   for (const Entry& entry : journal.entries) {
     const std::optional<std::string> reason =
-        RollBackEntry(directory, names, entry, journal.versioned);
+        RollBackEntry(directory, names, entry, journal.versioned, uncertain);
     if (reason && !undone) undone = reason;
   }
   // An entry that could not be read may be one whose old version is aside: that stays, and so
   // does the journal that keeps it from being taken for what a finished save left.
-  if (!undone && journal.uncertain != 0 && Names(directory).HasKept()) {
-    undone = Format("%zu of its entries cannot be read with certainty", journal.uncertain);
+  if (!undone && uncertain != 0 && Names(directory).HasKept()) {
+    undone = Format("%zu of its entries cannot be read with certainty", uncertain);
   }
   if (undone) {
     NoteStuck(directory, *undone);
     return false;
   }
-  if (journal.uncertain != 0) {
+  if (uncertain != 0) {
     NoteOnce("mc journal unread " + directory,
              Format("MC: the save journal in %s has %zu entries that cannot be read with "
                     "certainty; they are passed over",
-                    directory.c_str(), journal.uncertain));
+                    directory.c_str(), uncertain));
   }
   if (!RemoveJournalFile(SaveJournalPath(directory))) {
     NoteStuck(directory, "cannot remove its journal: " + platform::LastFileError());
     return false;
   }
-  RemoveEntry(CommitPath(directory));  // another journal's, if any
   NoteOnce("mc rolled back " + directory,
            "MC: the save in " + directory + " did not end whole; the last save is kept");
-  return true;
+  return RemoveCommitMark(directory);  // another journal's, if any
 }
 
 // The old versions that a whole save kept aside are no longer needed.
@@ -310,8 +337,7 @@ bool RollForward(const std::string& directory, const ReadJournal& journal) {
     NoteOnce(text, text);
     return false;
   }
-  RemoveEntry(CommitPath(directory));
-  return true;
+  return RemoveCommitMark(directory);
 }
 
 }  // namespace
@@ -370,7 +396,7 @@ SaveEnd FinishSave(const std::string& directory) {
   if (!journal) return SaveEnd::kFinished;
   if (RemoveJournalFile(SaveJournalPath(directory))) {
     RemoveKept(directory, *journal);
-    RemoveEntry(CommitPath(directory));
+    (void)RemoveCommitMark(directory);
     return SaveEnd::kFinished;
   }
   const std::string reason = platform::LastFileError();
@@ -400,9 +426,9 @@ bool RecoverSave(const std::string& directory) {
   // A commit mark without its journal binds nothing, and old versions without one are what a
   // finished save left.
   for (const std::string& name : DirectoryNames(directory)) {
-    if (name == kCommitName || name.ends_with(kKeptSuffix)) RemoveEntry(JoinPath(directory, name));
+    if (name.ends_with(kKeptSuffix)) RemoveEntry(JoinPath(directory, name));
   }
-  return true;
+  return RemoveCommitMark(directory);
 }
 
 }  // namespace ps2host

@@ -51,9 +51,9 @@ bool IsSaveJournalName(std::string_view name);
 [[nodiscard]] bool WriteSaveJournal(const std::string& directory, const SaveJournal& journal,
                                     std::string& error);
 
-// Whether the directory is left without a journal: nothing of a save to put back or to finish.
-// Where it is not, the reason is noted in the log. After a kill in the middle, doing it again
-// finishes it.
+// Whether the directory is left without a journal or a commit mark: nothing of a save to put back
+// or to finish, and nothing that could bind a later journal. Where it is not, the reason is noted
+// in the log. After a kill in the middle, doing it again finishes it.
 [[nodiscard]] bool RollBackSave(const std::string& directory);
 
 enum class SaveEnd {
@@ -65,12 +65,13 @@ SaveEnd FinishSave(const std::string& directory);
 
 // Finishes the save that a stopped run left in the directory where its commit mark says that it is
 // whole, and otherwise rolls it back; without a journal, removes the old versions that a finished
-// save left. True when the directory holds no journal afterwards, so that a new save may begin.
+// save left. True when the directory holds no journal and no commit mark afterwards, so that a new
+// save may begin.
 [[nodiscard]] bool RecoverSave(const std::string& directory);
 
-// How a journal leaves the disk. On Windows another program that holds the file open without
-// sharing its deletion (a virus scanner, an indexer) makes this fail for a while; tests put such a
-// refusal in its place.
+// How a journal and its commit mark leave the disk. On Windows another program that holds the file
+// open without sharing its deletion (a virus scanner, an indexer) makes this fail for a while;
+// tests put such a refusal in its place.
 inline bool (*RemoveJournalFile)(const std::string& path) = platform::RemoveFileDurably;
 
 }  // namespace ps2host

@@ -137,6 +137,47 @@ TEST_F(Journal, GoesOnEndingASaveThatCannotEndAtOnce) {
   EXPECT_EQ(SaveOne(card_, "/BAGVORATH2XXS01/" + "BAGVORATH2XXS01"s, "other"), 0);
 }
 
+// A commit mark binds the journal whose bytes it names, and a save that writes just what was there
+// writes the same journal again: a mark that outlives its journal (another program holds it, so
+// it cannot go) would make the next such save whole wherever a kill stops it. So no save begins
+// beside one; once it can go, saves begin again.
+TEST_F(Journal, BeginsNoSaveBesideACommitMarkThatOutlivedItsJournal) {
+  PutWholeSave(kSave, "same");
+  const std::string folder = "/"s + kSave + "/";
+  RemoveJournalFile = [](const std::string& path) {
+    if (!path.ends_with("save-journal.gv2-tmp")) return platform::RemoveFileDurably(path);
+    errno = EBUSY;
+    return false;
+  };
+  EXPECT_EQ(card_.GetInfo(), mc::kNewCard);
+  ASSERT_EQ(SaveOne(card_, folder + kSave, "same"), 0);
+  EndMemoryCardSave();
+  ASSERT_TRUE(IsFile(Host(kSave + "/save-commit.gv2-tmp"s)));
+
+  // The journal can go now, and its mark cannot.
+  RemoveJournalFile = [](const std::string& path) {
+    if (!path.ends_with("save-commit.gv2-tmp")) return platform::RemoveFileDurably(path);
+    errno = EBUSY;
+    return false;
+  };
+  MemoryCard next_start(Host(""));
+  test::CardClient next(
+      [&](u32 procedure, const RpcBytes& request) { return next_start.Call(procedure, request); });
+  EXPECT_EQ(next.GetInfo(), mc::kNewCard);
+  next.List("/*");
+  const auto held = Folder();
+  EXPECT_EQ(held.count(kSave + "/save-journal.gv2-tmp"s), 0u);
+  EXPECT_EQ(SaveOne(next, folder + kSave, "same"), mc::kFailed);
+  EXPECT_EQ(Folder(), held);
+  EXPECT_THAT(log_.Take(), HasSubstr("the folder takes no save until it is"));
+
+  RemoveJournalFile = platform::RemoveFileDurably;
+  EXPECT_EQ(SaveOne(next, folder + kSave, "same"), 0);
+  next_start.EndSave();
+  EXPECT_THAT(test::ListDirectory(Host(kSave)), ElementsAre(kSave, "icon.hdr", "view.ico"));
+  EXPECT_EQ(OnHost(folder + kSave), "same");
+}
+
 // Journals that a start finds beside the player's saves, and what each may change: a save's own
 // files where they are as it left them, in a save folder of the game's. The rest of the folder
 // stays byte for byte; a journal that still has something to put back stays too.
@@ -193,7 +234,7 @@ TEST_F(Journal, ChangesOnlyWhatItsOwnSaveLeft) {
          PutWholeSave(kSave, "s");
          PutOnHost(kSave + "/bagvorath2xxs00"s, "s");
        },
-       {}},
+       {{kSave + "/save-journal.gv2-tmp"s, ""}}},
       {"the last entry cut short", kSave, "k"s + kSave, killed_over_the_last, {}},
       {"a whole last entry",
        kSave,
@@ -261,6 +302,58 @@ TEST_F(Journal, ChangesOnlyWhatItsOwnSaveLeft) {
     card.List("/*");
     card.List("/" + c.folder + "/*");
     EXPECT_EQ(Folder(), expected);
+  }
+}
+
+// On a disk that tells names apart by case, the player's folder may also hold a file whose name
+// differs from one of the save's only so. A save stopped before it set anything aside there has
+// nothing to put back, so its journal goes and the folder takes saves again; one stopped after it
+// set the file aside waits, as the host may take the two names for one file.
+TEST_F(Journal, DropsAJournalWithNothingToPutBackBesideANameOfAnotherCase) {
+  const auto version_of = [](std::string_view contents) {
+    Sha256 sha;
+    sha.Update(AsBytes(contents));
+    return FileVersion{.size = contents.size(), .digest = sha.Finish()};
+  };
+  const std::string folder = kSave + "/"s, kept = folder + kSave + ".last-save.gv2-tmp";
+  SaveJournal journal;
+  journal[kSave] = {.written = {version_of("new")}, .kept = version_of("old")};
+  struct Case {
+    const char* what;
+    bool set_aside;
+    bool takes_a_save;
+  };
+  for (const Case c : {Case{"stopped before the old data went aside", false, true},
+                       Case{"stopped with the old data aside", true, false}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(ToPath(Host("")));
+    PutWholeSave(kSave, "old");
+    PutOnHost(folder + "bagvorath2xxs00", "the player's");
+    if (test::ListDirectory(Host(kSave)).size() != 4) {
+      GTEST_SKIP() << "this file system takes names that differ only by case for one";
+    }
+    if (c.set_aside) {
+      std::filesystem::rename(ToPath(Host(folder + kSave)), ToPath(Host(kept)));
+      PutOnHost(folder + kSave, "new");
+    }
+    std::string error;
+    ASSERT_TRUE(WriteSaveJournal(Host(kSave), journal, error)) << error;
+    const auto before = Folder();
+
+    MemoryCard start(Host(""));
+    test::CardClient card(
+        [&](u32 procedure, const RpcBytes& request) { return start.Call(procedure, request); });
+    EXPECT_EQ(card.GetInfo(), mc::kNewCard);
+    card.List("/*");
+    EXPECT_EQ(SaveOne(card, "/" + folder + kSave, "newer"), c.takes_a_save ? 0 : mc::kFailed);
+    start.EndSave();
+    if (c.takes_a_save) {
+      EXPECT_THAT(test::ListDirectory(Host(kSave)),
+                  ElementsAre(kSave, "bagvorath2xxs00", "icon.hdr", "view.ico"));
+      EXPECT_EQ(OnHost(folder + kSave) + OnHost(folder + "bagvorath2xxs00"), "newerthe player's");
+    } else {
+      EXPECT_EQ(Folder(), before);
+    }
   }
 }
 
