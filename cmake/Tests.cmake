@@ -9,6 +9,10 @@ set(GV2_HLSL_COMPILER_DIR ${GV2_CACHE}/tools/hlsl)
 # own; scripts/with-services.sh starts the slots and names them to ctest in this file.
 set(GV2_ON_SCREEN ${PROJECT_SOURCE_DIR}/scripts/on-screen.sh)
 set(CTEST_RESOURCE_SPEC_FILE [[$ENV{GV2_SLOT_SPEC}]])
+# Every test's TIMEOUT grows with GV2_TEST_TIME_FACTOR as ctest reads the tests, before any
+# directory's own.
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
+  ${CMAKE_CURRENT_LIST_DIR}/TestTimeLimits.cmake)
 # The Windows test executables start under Wine through this, which starts a listing of the tests
 # again when Wine failed to start it.
 set(GV2_WINE_START ${PROJECT_SOURCE_DIR}/scripts/wine-start.sh)
@@ -81,7 +85,8 @@ target_link_libraries(gv2_test_options INTERFACE gv2_options third_party::gtest)
 #   USES_SCREEN  looks at its screen or types on it, so runs alone on a screen slot
 #   UNSANITIZED  cannot run under a sanitizer
 #   OPTIMIZED    its tests do heavy work of their own, so its units keep the build's optimisation
-#   TIMEOUT      each test's limit in seconds, 300 unless given
+#   TIMEOUT      each test's limit in seconds, 300 unless given, which grows with
+#                GV2_TEST_TIME_FACTOR (cmake/TestTimeLimits.cmake)
 #   COST         about how long the longest of them runs: ctest starts the costliest tests first,
 #                and in a fresh build it has measured none
 #   COSTS        the same for single tests (Suite.Test) that run much longer than the rest, so
