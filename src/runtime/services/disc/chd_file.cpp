@@ -176,6 +176,29 @@ std::string OldHeaderProblem(ByteReader header, u32 version, u64 file_size) {
                 static_cast<unsigned long long>(needed));
 }
 
+// libchdr makes room for a version 5 compressed map by the length word that begins it, and reads
+// that many bytes, before it decodes any of them; a sparse file holds any length for nothing. The
+// decoder reads, after the map's own header: a Huffman tree of 16 code lengths, at most 8 bits
+// each (an escaped length); each hunk's compression type as a code of at most 8 bits, with at
+// most two codes more where a run of repeats is cut short by the last hunk; then for each hunk at
+// most a 24-bit compressed length and a 16-bit CRC, or a 32-bit hunk or parent reference, the
+// widest of which is the 40 bits of a compressed hunk. A longer map is not one of its hunks.
+u64 LongestCompressedMap(u64 hunks) {
+  constexpr u64 kTreeBits = 16 * 8, kTypeBits = 8, kRunCodes = 2, kWidestFieldsBits = 24 + 16;
+  const u64 bits = kTreeBits + (hunks + kRunCodes) * kTypeBits + hunks * kWidestFieldsBits;
+  return (bits + 7) / 8;
+}
+
+std::string OverlongCompressedMap(u64 length, u64 hunks) {
+  const u64 longest = LongestCompressedMap(hunks);
+  if (length <= longest) return "";
+  return Format(
+      "the CHD is damaged or incomplete: its map is %llu bytes long, where its %llu hunks take at "
+      "most %llu",
+      static_cast<unsigned long long>(length), static_cast<unsigned long long>(hunks),
+      static_cast<unsigned long long>(longest));
+}
+
 // libchdr validates the headers of older versions, but sizes its hunk map by a version 5 header
 // as it stands, and does not notice when the map has been cut off. Empty when the header is sound,
 // else what is wrong with it.
@@ -217,7 +240,9 @@ std::string HeaderProblem(const platform::File& file) {
   if (compressed) {
     std::array<u8, 4> length{};
     file.ReadAt(map_offset, length);
-    map_size = kCompressedMapHeaderSize + ByteReader(length).ReadBigEndian<u32>();
+    const u64 coded = ByteReader(length).ReadBigEndian<u32>();
+    if (std::string problem = OverlongCompressedMap(coded, hunks); !problem.empty()) return problem;
+    map_size = kCompressedMapHeaderSize + coded;
   }
   return map_offset <= file_size && map_size <= file_size - map_offset ? "" : damaged;
 }

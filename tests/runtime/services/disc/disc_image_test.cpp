@@ -350,6 +350,53 @@ TEST(DiscImage, AChdOfMoreDataOrHunksThanADiscHoldsIsRefusedByItsHeader) {
   EXPECT_EQ(disc.Type(), DiscType::kDvd);
 }
 
+// A version 5 header of `hunks` hunks of a sector, compressed, whose map at 124 begins with a
+// length word of `map_length`, in a file (sparse) long enough to hold that map. The map itself is
+// zeros: a tree of no codes, and a checksum that the decoder finds wrong.
+std::string CompressedMapChd(const test::ScratchDirectory& directory, u32 hunks, u64 map_length) {
+  std::vector<u8> chd = ChdHeader(5, 0, kSectorSize, u64{hunks} * kSectorSize);
+  std::copy_n("zlib", 4, chd.begin() + 16);
+  chd.resize(chd.size() + 16);
+  PutBigEndian(chd, 124, map_length, 4);
+  const std::string path = directory.Write(
+      Format("map_%u_%llu.chd", hunks, static_cast<unsigned long long>(map_length)), chd);
+  std::filesystem::resize_file(ToPath(path), chd.size() + map_length);
+  return path;
+}
+
+// libchdr made room for a compressed map by its length word and read it whole before it decoded
+// any of it: 4 GB for a map of 185 hunks. The most that a map of n hunks takes is its tree (16
+// bytes), a type code a hunk and two more (n + 2 bytes) and 5 bytes of fields a hunk: 6n + 18
+// bytes, 25,042,962 for the largest disc in hunks of a sector. A longer map is refused by its
+// header; one of that length still reaches the decoder.
+TEST(DiscImage, ACompressedChdMapLongerThanItsHunksTakeIsRefusedByItsHeader) {
+  const struct {
+    u32 hunks;
+    u64 map_length;
+    std::string error;
+  } cases[] = {
+      {185, 0xFFFFFFF0,
+       "the CHD is damaged or incomplete: its map is 4294967280 bytes long, where its 185 hunks "
+       "take at most 1128"},
+      {185, 1129,
+       "the CHD is damaged or incomplete: its map is 1129 bytes long, where its 185 hunks take at "
+       "most 1128"},
+      {185, 1128, "the CHD cannot be read: decompression error"},
+      {kMostHunks, 25'042'963,
+       "the CHD is damaged or incomplete: its map is 25042963 bytes long, where its 4173824 hunks "
+       "take at most 25042962"},
+      {kMostHunks, 25'042'962, "the CHD cannot be read: decompression error"},
+  };
+  const test::ScratchDirectory directory;
+  for (const auto& [hunks, map_length, expected] : cases) {
+    SCOPED_TRACE(map_length);
+    DiscImage disc;
+    std::string error;
+    EXPECT_FALSE(disc.Open(CompressedMapChd(directory, hunks, map_length), &error));
+    EXPECT_EQ(error, expected);
+  }
+}
+
 TEST(CueSheet, NamesItsFirstFile) {
   const std::pair<const char*, std::optional<std::string>> cases[] = {
       {"REM x\r\n \tfile  \"a b.bin\" BINARY\r\nFILE c.bin BINARY", "d\\a b.bin"},
