@@ -139,7 +139,7 @@ std::vector<u8> DataAsRead(const Track& track, const std::map<u32, ChdCopy>& cop
 std::vector<u8> CompressedMapChd(const Track& track, const std::map<u32, ChdCopy>& copies) {
   // The kinds of map entry, stated here from the format.
   constexpr u8 kStoredAsItIs = 4, kCopy = 5, kParentHunk = 6;
-  constexpr int kKindCodes = 16, kKindBits = 4, kCrcBits = 16, kHunkBits = 24;
+  constexpr int kKindCodes = 16, kKindBits = 4, kCrcBits = 16, kHunkBits = 24, kLengthBits = 24;
   constexpr u32 kZlib = 0x7A6C6962;  // a codec must be named for the map to count as compressed
 
   const u64 metadata_offset = kHeaderSize;
@@ -159,8 +159,7 @@ std::vector<u8> CompressedMapChd(const Track& track, const std::map<u32, ChdCopy
   std::vector<u8> stored;
   const u64 first_stored =
       map_offset + 16 +
-      ((kKindCodes + track.hunks) * kKindBits + track.hunks * std::max(kCrcBits, kHunkBits) + 7) /
-          8;
+      ((kKindCodes + track.hunks) * kKindBits + track.hunks * (kLengthBits + kCrcBits) + 7) / 8;
   BigEndian entries(raw_map);
   for (u32 hunk = 0; hunk < track.hunks; ++hunk) {
     const u64 at = u64{hunk} * 12;
@@ -173,6 +172,14 @@ std::vector<u8> CompressedMapChd(const Track& track, const std::map<u32, ChdCopy
       entries.Put(at + 10, crc, 2);
       bits.Put(crc, kCrcBits);
       stored.insert(stored.end(), track.Hunk(hunk).begin(), track.Hunk(hunk).end());
+    } else if (kind < kStoredAsItIs) {
+      // Compressed data lies where the next stored hunk would go; its checksum is left 0.
+      const u32 length = copies.at(hunk).length;
+      entries.Put(at + 1, length, 3);
+      entries.Put(at + 4, first_stored + stored.size(), 6);
+      bits.Put(length, kLengthBits);
+      bits.Put(0, kCrcBits);
+      stored.resize(stored.size() + length);
     } else if (kind != kCopy && kind != kParentHunk) {
       // The decoder reads nothing more for another kind, and places it where the next stored hunk
       // would go.
@@ -203,7 +210,7 @@ std::vector<u8> CompressedMapChd(const Track& track, const std::map<u32, ChdCopy
   out.Put(map_offset, bits.bytes().size(), 4);
   out.Put(map_offset + 4, first_stored, 6);
   out.Put(map_offset + 10, Crc16(raw_map), 2);
-  out.Put(map_offset + 12, 0, 1);  // no stored hunk is compressed, so no length is given
+  out.Put(map_offset + 12, kLengthBits, 1);
   out.Put(map_offset + 13, kHunkBits, 1);
   out.Put(map_offset + 14, kHunkBits, 1);
   std::ranges::copy(bits.bytes(), file.begin() + map_offset + 16);
@@ -243,6 +250,8 @@ std::vector<u8> Version4Chd(const Track& track, const std::map<u32, ChdCopy>& co
       file.insert(file.end(), track.Hunk(hunk).begin(), track.Hunk(hunk).end());
     } else {
       out.Put(at, copy->second.of, 8);
+      out.Put(at + 12, copy->second.length & 0xFFFF, 2);
+      out.Put(at + 14, copy->second.length >> 16, 1);
       out.Put(at + 15, copy->second.kind.value_or(copy->second.in_parent ? kParentHunk : kCopy), 1);
     }
   }

@@ -30,8 +30,12 @@ struct ChdCopy {
   u64 of;                  // the hunk of this file whose data it shares, or the parent's hunk
   bool in_parent = false;  // the file has no parent, so a reader cannot have it
   // An entry of this kind, written as it is, in place of a copy: version 4 takes any kind, with
-  // `of` as its offset; version 5 only those that its map decoder keeps (14 and 15).
+  // `of` as its offset; version 5 only those that its map decoder keeps (14 and 15), and its
+  // kinds of compressed data (0 to 3).
   std::optional<u8> kind;
+  // The length that the entry gives its hunk's compressed data (version 4's kind 1, version 5's 0
+  // to 3): so many zeros, stored in version 5 where the next hunk would be, at `of` in version 4.
+  u32 length = 0;
 };
 
 struct ChdLayout {

@@ -267,7 +267,8 @@ bool WithinFile(u64 offset, u64 length, u64 file_size) {
 
 // A version 5 map. libchdr reads a hunk that is stored as it is without looking at how much of it
 // came from the file, so a CHD cut short would give stale bytes in place of its missing hunks:
-// each stored hunk's place is therefore checked against the file's size.
+// each stored hunk's place is therefore checked against the file's size. It reads a compressed
+// hunk whole into a buffer of one hunk, so compressed data longer than a hunk cannot be read.
 class Version5Map {
  public:
   Version5Map(const chd_header& header, u64 file_size)
@@ -296,7 +297,9 @@ class Version5Map {
     entry.Seek(4);
     const u64 offset = u64{entry.ReadBigEndian<u32>()} << 16 | entry.ReadBigEndian<u16>();
     if (type < kStoredCodecs || type == kStoredAsItIs) {
-      return WithinFile(offset, length, file_size_) ? kStored : kUnreadable;
+      // A hunk stored as it is has the hunk's length.
+      return length <= header_.hunkbytes && WithinFile(offset, length, file_size_) ? kStored
+                                                                                   : kUnreadable;
     }
     // A copy's offset is the number of the hunk whose data it shares.
     if (type == kCopy) return {HunkSource::Kind::kCopy, offset};
@@ -313,23 +316,29 @@ class Version5Map {
   std::span<const u8> entries_;
 };
 
-// A version 3 or 4 map: 16-byte entries after the header, which libchdr keeps to itself, so they
-// are read again here. libchdr has checked the places of the stored hunks against the file's size.
-// Each entry is read a piece at a time and kept as the one word that says where its hunk's data
-// comes from: a quarter of the entry, beside the map that libchdr holds.
-class Version4Map {
+// A map of versions 1 to 4: entries after the header (8 bytes each in versions 1 and 2, 16 in 3
+// and 4), which libchdr keeps to itself, so they are read again here. libchdr has checked the
+// places of the stored hunks against the file's size, but reads a compressed hunk whole into a
+// buffer of one hunk, by the length that its entry gives. Each entry is read a piece at a time and
+// kept as the one word that says where its hunk's data comes from: a quarter of the entry, beside
+// the map that libchdr holds.
+class OlderMap {
  public:
-  Version4Map(const chd_header& header, const platform::File& file) : words_(header.totalhunks) {
+  OlderMap(const chd_header& header, const platform::File& file)
+      : words_(header.totalhunks),
+        entry_size_(header.version < 3 ? kVersion2EntrySize : kEntrySize),
+        hunk_bytes_(header.hunkbytes) {
     constexpr u64 kEntriesAPiece = 4096;
-    std::vector<u8> piece(kEntriesAPiece * kEntrySize);
+    std::vector<u8> piece(kEntriesAPiece * entry_size_);
     for (u64 first = 0; first < words_.size(); first += kEntriesAPiece) {
       const u64 count = std::min<u64>(kEntriesAPiece, words_.size() - first);
-      const std::span<u8> entries = std::span(piece).first(count * kEntrySize);
-      if (file.ReadAt(header.length + first * kEntrySize, entries).value_or(0) != entries.size()) {
+      const std::span<u8> entries = std::span(piece).first(count * entry_size_);
+      if (file.ReadAt(header.length + first * entry_size_, entries).value_or(0) != entries.size()) {
         return;
       }
       for (u64 i = 0; i < count; ++i) {
-        words_[first + i] = WordOf(ByteReader(entries.subspan(i * kEntrySize, kEntrySize)));
+        const ByteReader entry(entries.subspan(i * entry_size_, entry_size_));
+        words_[first + i] = entry_size_ == kEntrySize ? WordOf(entry) : Version2WordOf(entry);
       }
     }
     ok_ = true;
@@ -346,17 +355,27 @@ class Version4Map {
   }
 
  private:
-  static constexpr u64 kEntrySize = 16;
+  static constexpr u64 kEntrySize = 16, kVersion2EntrySize = 8;
   // Any other word is the number of the hunk that a copy shares the data of.
   static constexpr u32 kStoredWord = ~u32{0}, kUnreadableWord = ~u32{0} - 1;
+
+  // Every hunk of versions 1 and 2 is stored, compressed where its length (the entry's top 20 bits)
+  // is not the hunk's.
+  u32 Version2WordOf(ByteReader entry) const {
+    constexpr int kLengthShift = 44;
+    return entry.ReadBigEndian<u64>() >> kLengthShift <= hunk_bytes_ ? kStoredWord
+                                                                     : kUnreadableWord;
+  }
 
   // The hunk count is at most kMostHunks, far below the two words that are not a hunk's number.
   u32 WordOf(ByteReader entry) const {
     constexpr u8 kTypeMask = 0x0F, kCompressed = 1, kStoredAsItIs = 2, kMini = 3, kCopy = 4;
-    constexpr u64 kFlagsOffset = 15;
+    constexpr u64 kLengthOffset = 12;  // then the flags
     const u64 offset = entry.ReadBigEndian<u64>();
-    switch (entry.Seek(kFlagsOffset).U8() & kTypeMask) {
-      case kCompressed:
+    const u64 length_low = entry.Seek(kLengthOffset).ReadBigEndian<u16>();
+    const u64 length = u64{entry.U8()} << 16 | length_low;
+    switch (entry.U8() & kTypeMask) {
+      case kCompressed: return length <= hunk_bytes_ ? kStoredWord : kUnreadableWord;
       case kStoredAsItIs:
       case kMini:  // eight bytes in the entry itself, repeated
         return kStoredWord;
@@ -373,6 +392,8 @@ class Version4Map {
   }
 
   std::vector<u32> words_;
+  u64 entry_size_;
+  u64 hunk_bytes_;
   bool ok_ = false;
 };
 
@@ -412,7 +433,6 @@ std::optional<u32> FirstUnreadableHunk(u32 hunks, const Map& source_of) {
   return std::nullopt;
 }
 
-// Versions 1 and 2 store every hunk, and libchdr checks their places itself.
 std::optional<u32> FirstUnreadableHunk(const chd_header& header, const platform::File& file,
                                        u64 file_size) {
   if (header.version == 5) {
@@ -420,8 +440,8 @@ std::optional<u32> FirstUnreadableHunk(const chd_header& header, const platform:
     const Version5Map map(header, file_size);
     return map.ok() ? FirstUnreadableHunk(header.totalhunks, map) : std::optional<u32>(0);
   }
-  if (header.version == 3 || header.version == 4) {
-    const Version4Map map(header, file);
+  if (header.version >= 1 && header.version <= 4) {
+    const OlderMap map(header, file);
     return map.ok() ? FirstUnreadableHunk(header.totalhunks, map) : std::optional<u32>(0);
   }
   return std::nullopt;

@@ -277,6 +277,50 @@ std::vector<u8> ChdHeader(u32 version, u32 hunks, u32 hunk_bytes, u64 logical) {
   return header;
 }
 
+// libchdr reads a hunk's compressed data whole, by the length that its map entry gives, into a
+// buffer of one hunk (here 8 frames, 19,584 bytes): a longer length wrote past the buffer's end.
+// Version 4 compresses with kind 1, version 5 with kinds 0 to 3.
+TEST(DiscImage, AChdHunkWhoseCompressedDataIsLongerThanAHunkCannotBeRead) {
+  constexpr u32 kHunkBytes = 8 * 2448, kHunk = 5;
+  const struct {
+    u32 version;
+    u8 kind;
+    u32 length;
+  } cases[] = {{4, 1, kHunkBytes + 1},
+               {5, 0, kHunkBytes + 1},
+               {5, 3, 0xFFFFFF},
+               {4, 1, kHunkBytes},
+               {5, 0, kHunkBytes}};
+  const test::ScratchDirectory directory;
+  for (const auto& [version, kind, length] : cases) {
+    SCOPED_TRACE(Format("version %u, kind %u, %u bytes", version, kind, length));
+    const std::vector<u8> chd =
+        test::ToChd(NumberedSectors(400), {{kHunk, {.of = 0, .kind = kind, .length = length}}},
+                    {.version = version});
+    DiscImage disc;
+    std::string error;
+    const bool opened = disc.Open(directory.Write("long.chd", chd), &error);
+    EXPECT_EQ(opened, length <= kHunkBytes) << error;
+    if (!opened) EXPECT_EQ(error, "the CHD is damaged or incomplete: hunk 5 of 50 cannot be read");
+  }
+  // Versions 1 and 2 compress every hunk whose length, the top 20 bits of its 8-byte entry, is not
+  // the hunk's: two hunks of a sector, the second 513 bytes long.
+  for (const u64 length : {513, 511}) {
+    SCOPED_TRACE(Format("version 2, %u bytes", static_cast<u32>(length)));
+    std::vector<u8> chd = ChdHeader(2, 2, 512, 1024);
+    const u64 data = chd.size() + 3 * 8;  // two entries and the end mark
+    chd.resize(data + 512 + length);
+    PutBigEndian(chd, 80, data | u64{512} << 44, 8);
+    PutBigEndian(chd, 88, (data + 512) | length << 44, 8);
+    std::copy_n("EndOfLis", 8, chd.begin() + 96);
+    DiscImage disc;
+    std::string error;
+    const bool opened = disc.Open(directory.Write("long.chd", chd), &error);
+    EXPECT_EQ(opened, length < 512) << error;
+    if (!opened) EXPECT_EQ(error, "the CHD is damaged or incomplete: hunk 1 of 2 cannot be read");
+  }
+}
+
 // The most that a disc holds: a dual-layer DVD of 4,173,824 sectors.
 constexpr u64 kLargestDisc = 8'547'991'552;
 constexpr u32 kMostHunks = 4'173'824;
