@@ -301,7 +301,9 @@ TEST(DiscImage, AChdHunkWhoseCompressedDataIsLongerThanAHunkCannotBeRead) {
     std::string error;
     const bool opened = disc.Open(directory.Write("long.chd", chd), &error);
     EXPECT_EQ(opened, length <= kHunkBytes) << error;
-    if (!opened) EXPECT_EQ(error, "the CHD is damaged or incomplete: hunk 5 of 50 cannot be read");
+    if (!opened) {
+      EXPECT_EQ(error, "the CHD is damaged or incomplete: hunk 5 of 50 cannot be read");
+    }
   }
   // Versions 1 and 2 compress every hunk whose length, the top 20 bits of its 8-byte entry, is not
   // the hunk's: two hunks of a sector, the second 513 bytes long.
@@ -317,7 +319,9 @@ TEST(DiscImage, AChdHunkWhoseCompressedDataIsLongerThanAHunkCannotBeRead) {
     std::string error;
     const bool opened = disc.Open(directory.Write("long.chd", chd), &error);
     EXPECT_EQ(opened, length < 512) << error;
-    if (!opened) EXPECT_EQ(error, "the CHD is damaged or incomplete: hunk 1 of 2 cannot be read");
+    if (!opened) {
+      EXPECT_EQ(error, "the CHD is damaged or incomplete: hunk 1 of 2 cannot be read");
+    }
   }
 }
 
