@@ -6,6 +6,7 @@
 
 #include "base/path.h"
 #include "launcher/launcher.h"
+#include "platform/file.h"
 #include "runtime/services/disc/boot_check.h"
 #include "runtime/services/disc/disc_image.h"
 #include "runtime/services/disc/iso9660.h"
@@ -57,18 +58,17 @@ DiscCheckResult VerifyDiscImage(const std::string& path, const std::string& expe
   result.path = path;
   if (path.empty()) return result;
 
-  // Only nothing at the path, or a folder, is no file. What else cannot be used (a pipe, a link
-  // that leads round in a loop, a folder that may not be entered) is the reader's to refuse, with
-  // its reason: the same one that a start without the launcher gives.
-  std::error_code error;
-  const std::filesystem::path file = ps2host::ToPath(path);
-  const std::filesystem::file_status status = std::filesystem::status(file, error);
-  if (status.type() == std::filesystem::file_type::not_found ||
-      std::filesystem::is_directory(status)) {
+  // Only nothing at the path, or a folder, is no file. What else cannot be used (a pipe, a device,
+  // a link that leads round in a loop, a folder that may not be entered) is the reader's to refuse,
+  // with its reason: the same one that a start without the launcher gives.
+  const platform::PathKind kind = platform::KindOfPath(path);
+  if (kind == platform::PathKind::kMissing || kind == platform::PathKind::kDirectory) {
     return Fail(std::move(result), NoFile, "There's no file at that path.");
   }
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (!error) {
+  std::error_code error;
+  const std::uintmax_t size =
+      kind == platform::PathKind::kFile ? std::filesystem::file_size(ps2host::ToPath(path), error) : 0;
+  if (kind == platform::PathKind::kFile && !error) {
     result.size = size;
     result.has_size = true;
   }
@@ -206,8 +206,9 @@ struct DiscSearchJob {
 };
 
 // The first image of the folders, in their order and as each lists its files, that checks out;
-// else the result of no image chosen. Links and folders are passed over. A request that has been
-// dropped stops at its next read, and before the next file.
+// else the result of no image chosen. A link to a file is taken as that file, under the link's
+// name; folders, and links to anything else, are passed over. A request that has been dropped
+// stops at its next read, and before the next file.
 void DiscSearchWorker(DiscSearchJob job) {
   const std::atomic<bool>& dropped = job.hand_over->dropped;
   for (const std::string& folder : job.folders) {
@@ -215,11 +216,11 @@ void DiscSearchWorker(DiscSearchJob job) {
     std::error_code error;
     std::filesystem::directory_iterator it(ps2host::ToPath(folder), error);
     for (; !error && !dropped && it != std::filesystem::directory_iterator(); it.increment(error)) {
-      std::error_code status_error;
-      if (!it->is_regular_file(status_error) || it->is_symlink(status_error)) continue;
-      if (!IsDiscExtension(it->path())) continue;
-      DiscCheckResult result =
-          job.verify(ps2host::FromPath(it->path()), job.boot_file, job.digest, &dropped);
+      const std::string path = ps2host::FromPath(it->path());
+      if (!IsDiscExtension(it->path()) || platform::KindOfPath(path) != platform::PathKind::kFile) {
+        continue;
+      }
+      DiscCheckResult result = job.verify(path, job.boot_file, job.digest, &dropped);
       if (result.state == Verified) {
         HandOverDiscResult(*job.hand_over, std::move(result));
         return;

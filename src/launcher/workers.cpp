@@ -1,4 +1,5 @@
 // The launcher's life, its status line, and the hand-over of what its workers found.
+#include "base/log.h"
 #include "base/settings.h"
 #include "launcher/launcher.h"
 #include "ui/sound/ui_sound.h"
@@ -89,6 +90,10 @@ void LattorinLauncher::TakeWorkerResults() {
   if (disc_ready) {
     disc = std::move(disc_result);
     const bool verified = disc.state == Verified;
+    // The image that the launcher was started with, and cannot use, is named in the log as well.
+    if (!verified && !disc_from_player && !disc.path.empty()) {
+      ps2host::Log("[launcher] %s cannot be used: %s", disc.path.c_str(), disc.message.c_str());
+    }
     if (verified && (disc_from_player || Settings::Get("disc", "") != disc.path)) {
       Settings::Set("disc", disc.path);
     }

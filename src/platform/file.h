@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -69,6 +70,26 @@ std::optional<std::time_t> LastWriteTime(const std::string& path);
 
 // True for a directory, but not for a symbolic link or junction that leads to one.
 bool IsUnlinkedDirectory(const std::string& path);
+
+// What a path leads to, its links followed.
+enum class PathKind {
+  kMissing,    // nothing, a link that leads nowhere, or a folder on the way that is not there
+  kUnknown,    // the system will not say, as for a folder on the way that may not be entered
+  kDirectory,
+  kFile,       // a regular file
+  kOther,      // a pipe, a device or a link that leads round in a loop
+};
+PathKind KindOfPath(const std::string& path);
+
+// Whether the path names a device by its own name rather than a file: on Windows, one in the
+// device namespace (\\.\C:, \\.\PhysicalDrive0, \\.\pipe\x, \\?\C:) or a reserved name such
+// as CON or NUL, which stands for the device in any folder. Such a path is never opened as a file.
+// Elsewhere a device is a file of its own kind, which KindOfPath tells.
+bool NamesADevice(const std::string& path);
+
+// CON, nul.iso, COM1 and the like: a file name that Windows takes for its device in every folder,
+// whatever follows its first dot or colon, blanks around it left out. The same on every system.
+bool IsReservedDeviceName(std::string_view name);
 
 // std::fopen for a UTF-8 path.
 std::FILE* OpenStream(const std::string& path, const char* mode);

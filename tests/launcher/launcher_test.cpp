@@ -15,6 +15,7 @@
 #include "support/disc/chd_writer.h"
 #include "support/disc/iso_builder.h"
 #include "support/files/scratch.h"
+#include "support/log/log_capture.h"
 
 namespace gv2::launcher {
 namespace {
@@ -526,6 +527,42 @@ TEST_F(LauncherState, SearchesTheFoldersForAnImageOnItsWorker) {
   EXPECT_EQ(found.disc.path, right);
   EXPECT_EQ(found.main_focus, 0);
   EXPECT_EQ(Settings::Get("disc", ""), right);
+}
+
+// A link to an image in the folders is that image, kept under the link's name; a link to what is no
+// file is passed over as that would be. The image that the launcher is started with and cannot use
+// is named in the log.
+TEST_F(LauncherState, TakesALinkToAnImageInTheFoldersAsTheImage) {
+  Settings::SetUnsaved("update_check", "off");
+  const std::string right = Iso(scratch_, "elsewhere/right.iso", "SLUS_299.06");
+  std::filesystem::create_symlink("/dev/null", scratch_ / "device.iso");
+  std::filesystem::create_symlink(scratch_ / "gone.iso", scratch_ / "dangling.iso");
+  std::filesystem::create_symlink("loop.iso", scratch_ / "loop.iso");
+  const auto prepared = [&] {
+    LattorinLauncher& launcher = Make();
+    PrepareLauncher(launcher);
+    AwaitDisc(launcher);
+    return std::ref(launcher);
+  };
+  const LattorinLauncher& without = prepared();
+  EXPECT_EQ(without.disc.state, None);
+  EXPECT_EQ(without.disc.message, kChooseDiscMessage);
+  EXPECT_EQ(without.main_focus, 1);
+  EXPECT_EQ(Settings::Get("disc", ""), "");
+
+  const std::string link = scratch_ / "game.iso";
+  std::filesystem::create_symlink(right, link);
+  const LattorinLauncher& found = prepared();
+  EXPECT_EQ(found.disc.state, Verified);
+  EXPECT_EQ(found.disc.path, link);
+  EXPECT_EQ(found.main_focus, 0);
+  EXPECT_EQ(Settings::Get("disc", ""), link);
+
+  std::filesystem::remove(right);
+  test::LogCapture log;
+  const LattorinLauncher& gone = prepared();
+  EXPECT_EQ(gone.disc.state, NoFile);
+  EXPECT_EQ(log.Take(), "[launcher] " + link + " cannot be used: There's no file at that path.\n");
 }
 
 // Nothing listens on the discard port of loopback, so the check fails at once.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -63,6 +64,80 @@ TEST(File, RefusesAPipeAtOnceInEveryMode) {
     std::string error;
     EXPECT_FALSE(File::Open(device, OpenMode::kRead, error));
     EXPECT_EQ(error, kNotAFile);
+  }
+}
+#endif
+
+// Links are followed: one to a file is that file, one that leads nowhere is nothing at all.
+TEST(File, TellsWhatAPathLeadsTo) {
+  const test::ScratchDirectory scratch;
+  const std::string file = scratch.Write("game.iso", "an image");
+  struct Case {
+    std::string path;
+    PathKind kind;
+  };
+  std::vector<Case> cases = {
+      {file, PathKind::kFile},
+      {scratch.path(), PathKind::kDirectory},
+      {scratch / "absent.iso", PathKind::kMissing},
+      {scratch / "absent/game.iso", PathKind::kMissing},
+      {"", PathKind::kMissing},
+  };
+#ifdef _WIN32
+  // Every form in which the system itself opens the file, and the devices by their names, which
+  // nothing opens to find out.
+  std::string forward = file;
+  std::ranges::replace(forward, '\\', '/');
+  cases.insert(cases.end(), {{forward, PathKind::kFile},
+                             {R"(\\?\)" + file, PathKind::kFile},
+                             {R"(\\?\)" + (scratch / "absent.iso"), PathKind::kMissing},
+                             {R"(\\.\C:)", PathKind::kOther},
+                             {R"(\\.\PhysicalDrive0)", PathKind::kOther},
+                             {R"(\\.\CdRom0)", PathKind::kOther},
+                             {R"(\\.\pipe\x)", PathKind::kOther},
+                             {"CON", PathKind::kOther},
+                             {"NUL", PathKind::kOther},
+                             {scratch / "nul.iso", PathKind::kOther}});
+#else
+  const std::string pipe = scratch / "pipe.iso";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::create_symlink(file, scratch / "link.iso");
+  std::filesystem::create_symlink(scratch / "absent.iso", scratch / "dangling.iso");
+  std::filesystem::create_symlink("loop.iso", scratch / "loop.iso");
+  std::filesystem::create_symlink("/dev/null", scratch / "device.iso");
+  cases.insert(cases.end(), {{scratch / "link.iso", PathKind::kFile},
+                             {scratch / "dangling.iso", PathKind::kMissing},
+                             {scratch / "loop.iso", PathKind::kOther},
+                             {scratch / "device.iso", PathKind::kOther},
+                             {pipe, PathKind::kOther},
+                             {"/dev/null", PathKind::kOther},
+                             {file + "/game.iso", PathKind::kMissing}});
+#endif
+  for (const Case& c : cases) {
+    EXPECT_EQ(KindOfPath(c.path), c.kind) << c.path;
+  }
+}
+
+#ifdef _WIN32
+// A device's name is known by its text alone; a file below a drive or a share, in the long form
+// as well, is no device, whatever its name.
+TEST(File, KnowsADeviceByItsName) {
+  for (const char* device :
+       {R"(\\.\C:)", "//./C:", R"(\\?\C:)", R"(\\.\PhysicalDrive0)", R"(\\.\CdRom0)",
+        R"(\\.\pipe\x)", R"(\\.\PIPE\x)", R"(\\?\Volume{12345678-0000-0000-0000-000000000000})",
+        "CON", "nul", "NUL.iso", R"(C:\games\nul.iso)", "aux ", "COM1", "lpt9.bin", "CONOUT$",
+        "C:NUL"}) {
+    EXPECT_TRUE(NamesADevice(device)) << device;
+    std::string error;
+    EXPECT_FALSE(File::Open(device, OpenMode::kRead, error)) << device;
+    EXPECT_EQ(error, kNotAFile) << device;
+  }
+  for (const char* file :
+       {R"(C:\games\game.iso)", "C:/games/game.iso", R"(\\?\C:\games\game.iso)",
+        R"(\\?\C:\games\nul.iso)", R"(\\?\UNC\server\share\nul.iso)",
+        R"(\\.\C:\games\game.iso)", R"(\\server\share\game.iso)", "console.iso", "COM10",
+        "nul2.iso", R"(games\connect.iso)"}) {
+    EXPECT_FALSE(NamesADevice(file)) << file;
   }
 }
 #endif

@@ -121,6 +121,23 @@ bool IsUnlinkedDirectory(const std::string& path) {
   return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+PathKind KindOfPath(const std::string& path) {
+  struct stat status;
+  if (stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return PathKind::kDirectory;
+    return S_ISREG(status.st_mode) ? PathKind::kFile : PathKind::kOther;
+  }
+  switch (errno) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG: return PathKind::kMissing;
+    case ELOOP: return PathKind::kOther;
+    default: return PathKind::kUnknown;
+  }
+}
+
+bool NamesADevice(const std::string&) { return false; }
+
 std::FILE* OpenStream(const std::string& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
 }

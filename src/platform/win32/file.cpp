@@ -47,9 +47,100 @@ bool RetryWhileHeld(const Change& change) {
   }
 }
 
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool SameLetters(std::string_view text, std::string_view upper) {
+  return std::ranges::equal(text, upper, [](char a, char b) {
+    return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
+  });
+}
+
+// \\.\ or \\?\, before a path in the system's own namespace.
+bool HasNamespacePrefix(std::string_view path) {
+  return path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) &&
+         (path[2] == '.' || path[2] == '?') && IsSeparator(path[3]);
+}
+
+// A drive and a colon at the head of a path.
+bool IsDriveName(std::string_view name) {
+  return name.size() == 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+// What the system says of a path that it did not find.
+bool IsNotFound(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
+bool NamesADevice(const std::string& path) {
+  const std::string_view text = path;
+  if (HasNamespacePrefix(text)) {
+    // A device by its name alone (\\.\C:, \\.\CdRom0, \\?\Volume{...}), or a pipe or mailslot;
+    // a path below one (\\?\C:\game.iso, \\?\UNC\server\share) names a file.
+    const std::string_view rest = text.substr(4);
+    const size_t separator = rest.find_first_of("\\/");
+    const std::string_view first = rest.substr(0, separator);
+    if (separator == std::string_view::npos || SameLetters(first, "PIPE") ||
+        SameLetters(first, "MAILSLOT")) {
+      return true;
+    }
+    // Below a drive or a share the long form takes every name as it stands.
+    if (text[2] == '?' && (IsDriveName(first) || SameLetters(first, "UNC"))) return false;
+  }
+  const size_t last = text.find_last_of("\\/");
+  std::string_view name = text.substr(last == std::string_view::npos ? 0 : last + 1);
+  if (last == std::string_view::npos && name.size() > 2 && IsDriveName(name.substr(0, 2))) {
+    name.remove_prefix(2);  // C:NUL
+  }
+  return IsReservedDeviceName(name);
+}
+
+// The attributes tell a file from a folder. A link is followed by opening what it leads to, and so
+// is what has none to give, as a pipe or a device under Wine: opened without access, it is asked
+// what it is.
+PathKind KindOfPath(const std::string& path) {
+  if (path.empty()) return PathKind::kMissing;
+  if (NamesADevice(path)) return PathKind::kOther;
+  const std::wstring wide = Widen(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    return attributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::kDirectory : PathKind::kFile;
+  }
+  const UniqueHandle handle(CreateFileW(wide.c_str(), 0,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (handle.get() == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    if (IsNotFound(code)) return PathKind::kMissing;
+    return code == ERROR_CANT_RESOLVE_FILENAME ? PathKind::kOther : PathKind::kUnknown;
+  }
+  BY_HANDLE_FILE_INFORMATION record;
+  if (GetFileType(handle.get()) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(handle.get(), &record)) {
+    return PathKind::kOther;
+  }
+  return record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::kDirectory
+                                                            : PathKind::kFile;
+}
+
 std::unique_ptr<File> File::Open(const std::string& path, OpenMode mode, std::string& error) {
+  if (NamesADevice(path)) {  // which opening may wait for, or take from another program
+    error = kNotAFile;
+    return nullptr;
+  }
   const DWORD access = mode == OpenMode::kRead ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   const HANDLE handle = CreateFileW(Widen(path).c_str(), access,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -6,6 +6,7 @@
 #include "base/path.h"
 #include "base/text.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/file.h"
 #include "port/app_info.h"
 #include "runtime/services/disc/boot_check.h"
 
@@ -84,8 +85,11 @@ std::optional<std::string> AskUntilValid(std::string candidate, const DiscPrompt
 }
 
 bool PathExists(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && fs::exists(fs::symlink_status(ToPath(path), error));
+  switch (platform::KindOfPath(path)) {
+    case platform::PathKind::kMissing:
+    case platform::PathKind::kUnknown: return false;
+    default: return true;
+  }
 }
 
 }  // namespace ps2host

@@ -25,7 +25,8 @@ DiscPrompts SystemDiscPrompts();
 // cancels.
 std::optional<std::string> AskUntilValid(std::string candidate, const DiscPrompts& prompts);
 
-// True for a file, a directory or a link of any kind.
+// True for a file, a directory, a pipe or a device, and for a link that leads to one or round in a
+// loop; false for a link that leads nowhere, and where the system will not say.
 bool PathExists(const std::string& path);
 
 }  // namespace ps2host

@@ -6,6 +6,7 @@
 #include "base/path.h"
 #include "base/settings.h"
 #include "base/text.h"
+#include "platform/file.h"
 #include "port/app_info.h"
 #include "port/boot.h"
 #include "port/host_files.h"
@@ -21,10 +22,11 @@ void LoadSettings(const Directories& directories) {
   RegisterGameIdentity(directories.data_dir, directories.exe_dir);
 }
 
-// A relative path counts from the executable, so that the game's folder can be moved as a whole.
+// A relative path counts from the executable, so that the game's folder can be moved as a whole. A
+// device's own name (NUL, CON) stands for the device wherever it is joined to.
 std::string NamedDisc(const Directories& directories, const std::string& game) {
   const std::string named = game.empty() ? Settings::Get(kDiscSetting, "") : game;
-  if (named.empty() || ToPath(named).is_absolute()) return named;
+  if (named.empty() || IsAbsolutePath(named) || platform::NamesADevice(named)) return named;
   return FromPath((ToPath(directories.exe_dir) / ToPath(named)).lexically_normal());
 }
 
@@ -42,10 +44,15 @@ void AppendPlayOptions(const Directories& directories, std::vector<std::string>&
                                  "--window", "--gpu", "--audio", "--timeout", kOneYearInSeconds});
 }
 
+std::string CannotBeUsed(const std::string& disc, const std::string& reason) {
+  return Format("%s cannot be used for %s (%s): %s", disc.c_str(), kGameDisplayName,
+                GetGameIdentity().boot_executable.c_str(), reason.c_str());
+}
+
 // Every image accepted here has just passed ValidateDiscImage.
-Start Accept(const Directories& directories, const std::string& disc) {
+Start Accept(const Directories& directories, const std::string& disc, bool log_open = false) {
   NoteDiscCheckedAtStart(disc);
-  OpenLog(directories);  // first, so that a settings file that cannot be written is logged
+  if (!log_open) OpenLog(directories);  // first, so that a settings file that cannot be written is logged
   if (Settings::Get(kDiscSetting, "") != disc) Settings::Set(kDiscSetting, disc);
   Log("[port] disc %s", disc.c_str());
   Start start = {{"--disc", disc}};
@@ -58,8 +65,7 @@ Start Refuse(const Directories& directories, const std::string& disc, std::strin
   const bool exists = PathExists(disc);
   if (reason.empty()) reason = exists ? "invalid disc image" : "file not found";
   // No dialog: the player who named the image on a command line reads the terminal, if any.
-  LogForPlayer(Format("[port] %s cannot be used for %s (%s): %s", disc.c_str(), kGameDisplayName,
-                      GetGameIdentity().boot_executable.c_str(), reason.c_str()));
+  LogForPlayer("[port] " + CannotBeUsed(disc, reason));
   return {.exit_code = exists ? kExitWrongDisc : kExitNoSuchDisc};
 }
 
@@ -89,9 +95,16 @@ Start StartDirect(const Directories& directories, const std::string& game,
   if (ValidateDiscImage(named, &reason)) return Accept(directories, named);
   if (!game.empty()) return Refuse(directories, named, reason);
 
+  // The log says why the image that the settings remember was passed over, before another is
+  // looked for or the player is asked for one.
+  const bool log_open = !named.empty();
+  if (log_open) {
+    OpenLog(directories);
+    Log("[port] the settings' disc image %s", CannotBeUsed(named, reason).c_str());
+  }
   const std::string found = FindDiscImage(directories.data_dir, directories.exe_dir);
   const std::optional<std::string> disc = found.empty() ? AskUntilValid(named, prompts) : found;
-  return disc ? Accept(directories, *disc) : Start{};
+  return disc ? Accept(directories, *disc, log_open) : Start{};
 }
 
 }  // namespace ps2host

@@ -4,26 +4,12 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "platform/file.h"
 
 namespace ps2host {
 namespace {
 
 constexpr std::string_view kSisterSavePrefix = "BASLUS-27731";
-
-// Windows opens a device for these names in any directory, whatever extension follows.
-bool IsDeviceName(std::string_view name) {
-  constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-  constexpr std::string_view kSuperscripts[] = {"\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
-  const auto is_one_of = [](std::string_view text, const auto& choices) {
-    return std::ranges::find(choices, text) != std::end(choices);
-  };
-
-  const std::string stem = ToUpper(Trim(name.substr(0, name.find('.'))));
-  if (!stem.starts_with("COM") && !stem.starts_with("LPT")) return is_one_of(stem, kDevices);
-  const std::string number = stem.substr(3);
-  return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') ||
-         is_one_of(number, kSuperscripts);
-}
 
 }  // namespace
 
@@ -31,7 +17,7 @@ bool IsPlainFileName(std::string_view name) {
   const auto is_control = [](unsigned char c) { return c < ' '; };
   return !name.empty() && !name.ends_with('.') && !name.ends_with(' ') &&
          name.find_first_of("/\\:*?\"<>|") == name.npos && std::ranges::none_of(name, is_control) &&
-         !IsDeviceName(name) && !IsTemporaryName(ToLower(name));
+         !platform::IsReservedDeviceName(name) && !IsTemporaryName(ToLower(name));
 }
 
 std::optional<std::string> ResolveCardPath(std::string_view folder,
