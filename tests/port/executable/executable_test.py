@@ -351,23 +351,69 @@ class Executable(unittest.TestCase):
     def test_a_disc_drive_or_another_device_named_as_the_disc_is_refused_by_what_it_is(self):
         # A drive holding the game's disc is a block device, whose size the system gives as 0: it
         # was read as an image without SYSTEM.CNF ("not a PlayStation 2 disc"). Only root may make
-        # one.
-        devices = [pathlib.Path("/dev/zero")]
+        # one. A pipe is refused as well, and on Windows a device by its own name, as it stands.
+        os.mkfifo(self.root / "pipe.iso")
+        devices = [pathlib.Path("/dev/zero"), self.root / "pipe.iso"]
         drive = self.root / "drive.iso"
         try:
             os.mknod(drive, stat.S_IFBLK | 0o644, os.makedev(7, 0))
             devices.append(drive)
         except PermissionError:
             pass
+        if WINDOWS:
+            devices += [r"\\.\C:", r"\\.\PhysicalDrive0", r"\\.\CdRom0", r"\\.\pipe\x", "CON", "NUL"]
         for device in devices:
             with self.subTest(device):
-                # Wine gives no attributes of a device, which counts as nothing at the path.
-                self.assertEqual(self.exit_code("--game", device, "--data", self.data),
-                                 66 if WINDOWS else 65)
+                self.assertEqual(self.exit_code("--game", device, "--data", self.data), 65)
                 self.assertIn(f"[port] {native(device)} cannot be used for {TITLE} (SLUS-29906) "
                               f"(SLUS_299.06): cannot be read as a disc image (cannot read "
                               f"{native(device)}: not a regular file (a pipe or a device))\n",
                               self.log())
+
+    def test_a_link_that_leads_nowhere_is_no_disc(self):
+        (self.home / "game.iso").symlink_to(self.home / "gone.iso")
+        self.assertEqual(self.exit_code("--game", self.home / "game.iso", "--data", self.data), 66)
+        self.assertIn(f"[port] {native(self.home / 'game.iso')} cannot be used for {TITLE} "
+                      "(SLUS-29906) (SLUS_299.06): cannot be read as a disc image (cannot read ",
+                      self.log())
+
+    @unittest.skipIf(not WINDOWS, "drive letters, shares and the long forms are Windows' own")
+    def test_every_path_that_windows_opens_names_the_disc_at_a_start_and_when_remembered(self):
+        self.install(SMALL_GAME)
+        disc = self.disc(self.home / "game.iso", EXITS)
+        # Wine serves a share of a host as a folder of its prefix.
+        prefix = pathlib.Path(os.environ.get("WINEPREFIX", pathlib.Path.home() / ".wine"))
+        share = prefix / "dosdevices" / "unc" / "localhost" / self.root.name
+        share.parent.mkdir(parents=True, exist_ok=True)
+        share.symlink_to(self.home)
+        self.addCleanup(share.unlink)
+        drive = native(disc)
+        for form in (drive, drive.replace("\\", "/"), "\\\\?\\" + drive,
+                     rf"\\localhost\{share.name}\game.iso",
+                     rf"\\?\UNC\localhost\{share.name}\game.iso"):
+            with self.subTest(form):
+                self.assertEqual(self.exit_code("--game", form, "--data", self.data), 0)
+                self.assertIn(f"[port] disc {form}\n", self.log())
+                self.assertIn(f"disc={form}\n", (self.data / "pc_settings.ini").read_text())
+                self.assertEqual(self.exit_code("--no-launcher", "--data", self.data), 0)
+                self.assertIn(f"[port] disc {form}\n", self.log())
+
+    def test_a_remembered_disc_that_cannot_be_used_is_named_before_another_is_taken(self):
+        self.install(SMALL_GAME)
+        self.data.mkdir()
+        disc = self.disc(self.data / "game.iso", EXITS)
+        for remembered, reason in ((native(self.home / "gone.iso"), "cannot be read as a disc image"),
+                                   *([(r"\\.\C:", "cannot be read as a disc image (cannot read "
+                                       r"\\.\C:: not a regular file (a pipe or a device))")]
+                                     if WINDOWS else [])):
+            with self.subTest(remembered):
+                (self.data / "pc_settings.ini").write_text(f"disc={remembered}\n")
+                self.assertEqual(self.exit_code("--no-launcher", "--data", self.data), 0)
+                refused = (f"[port] the settings' disc image {remembered} cannot be used for "
+                           f"{TITLE} (SLUS-29906) (SLUS_299.06): {reason}")
+                self.assertIn(refused, self.log())
+                self.assertLess(self.log().index(refused),
+                                self.log().index(f"[port] disc {native(disc)}\n"))
 
     def test_a_mistyped_command_line_is_a_usage_error_and_no_report(self):
         disc = self.disc(self.home / "game.iso")
