@@ -66,8 +66,9 @@ DiscCheckResult VerifyDiscImage(const std::string& path, const std::string& expe
     return Fail(std::move(result), NoFile, "There's no file at that path.");
   }
   std::error_code error;
-  const std::uintmax_t size =
-      kind == platform::PathKind::kFile ? std::filesystem::file_size(ps2host::ToPath(path), error) : 0;
+  const std::uintmax_t size = kind == platform::PathKind::kFile
+                                  ? std::filesystem::file_size(ps2host::ToPath(path), error)
+                                  : 0;
   if (kind == platform::PathKind::kFile && !error) {
     result.size = size;
     result.has_size = true;

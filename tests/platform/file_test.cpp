@@ -134,9 +134,8 @@ TEST(File, KnowsADeviceByItsName) {
   }
   for (const char* file :
        {R"(C:\games\game.iso)", "C:/games/game.iso", R"(\\?\C:\games\game.iso)",
-        R"(\\?\C:\games\nul.iso)", R"(\\?\UNC\server\share\nul.iso)",
-        R"(\\.\C:\games\game.iso)", R"(\\server\share\game.iso)", "console.iso", "COM10",
-        "nul2.iso", R"(games\connect.iso)"}) {
+        R"(\\?\C:\games\nul.iso)", R"(\\?\UNC\server\share\nul.iso)", R"(\\.\C:\games\game.iso)",
+        R"(\\server\share\game.iso)", "console.iso", "COM10", "nul2.iso", R"(games\connect.iso)"}) {
     EXPECT_FALSE(NamesADevice(file)) << file;
   }
 }
