@@ -73,11 +73,11 @@ bool IsUnlinkedDirectory(const std::string& path);
 
 // What a path leads to, its links followed.
 enum class PathKind {
-  kMissing,  // nothing, a link that leads nowhere, or a folder on the way that is not there
-  kUnknown,  // the system will not say, as for a folder on the way that may not be entered
-  kDirectory,
-  kFile,   // a regular file
-  kOther,  // a pipe, a device or a link that leads round in a loop
+  kMissing,    // nothing, a link that leads nowhere, or a folder on the way that is not there
+  kUnknown,    // the system will not say, as for a folder on the way that may not be entered
+  kDirectory,  // a folder
+  kFile,       // a regular file
+  kOther,      // a pipe, a device or a link that leads round in a loop
 };
 PathKind KindOfPath(const std::string& path);
 

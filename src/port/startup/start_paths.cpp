@@ -52,8 +52,8 @@ std::string CannotBeUsed(const std::string& disc, const std::string& reason) {
 // Every image accepted here has just passed ValidateDiscImage.
 Start Accept(const Directories& directories, const std::string& disc, bool log_open = false) {
   NoteDiscCheckedAtStart(disc);
-  if (!log_open)
-    OpenLog(directories);  // first, so that a settings file that cannot be written is logged
+  // First, so that a settings file that cannot be written is logged.
+  if (!log_open) OpenLog(directories);
   if (Settings::Get(kDiscSetting, "") != disc) Settings::Set(kDiscSetting, disc);
   Log("[port] disc %s", disc.c_str());
   Start start = {{"--disc", disc}};
