@@ -719,18 +719,23 @@ class Executable(unittest.TestCase):
         process = self.start(PS2HOST_TEST_NO_AVX2="1")
         press_until_exit(process, "Processor not supported", "Return")
         self.assertEqual(process.returncode, 70)
-        # A damaged sibling is named the same way: a cut copy, or a text file in its place.
+        # A damaged sibling is named the same way: an empty or cut copy, or a text file in its
+        # place. A copy cut past its header is not started, to end with a signal once its image
+        # cannot be mapped.
         sibling = self.folder / ("gv2bh-sse4" + PRODUCT.suffix)
-        for content in b"", b"not a program\n":
-            sibling.write_bytes(content)
-            sibling.chmod(0o755)
-            process = self.start(PS2HOST_TEST_NO_AVX2="1")
-            shown = press_until_exit(process, "Processor not supported", "Return")
-            self.assertEqual(process.returncode, 71, content)
-            if WINDOWS:
-                self.assertTrue(shown, content)
-            else:
-                self.assertIn(f"{sibling}: Exec format error\n", self.output())
+        whole = SIBLING.read_bytes()
+        for name, content in (("empty", b""), ("4 KB", whole[:4096]), ("1 MB", whole[:1 << 20]),
+                              ("text", b"not a program\n")):
+            with self.subTest(name):
+                sibling.write_bytes(content)
+                sibling.chmod(0o755)
+                process = self.start(PS2HOST_TEST_NO_AVX2="1")
+                shown = press_until_exit(process, "Processor not supported", "Return")
+                self.assertEqual(process.returncode, 71)
+                if WINDOWS:
+                    self.assertTrue(shown)
+                else:
+                    self.assertEqual(self.output(), f"{sibling}: Exec format error\n")
 
     def test_avx_is_only_where_it_has_been_checked_for(self):
         ours = re.compile(r"\b(ps2host|ps2gpu|lifted|platform|gv2|std)::|<main>")
