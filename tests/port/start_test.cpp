@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
 
 #include "base/files.h"
 #include "base/game_identity.h"
@@ -34,10 +35,10 @@ TEST(PortOptions, DecideHowTheProcessStarts) {
   LauncherHook = [](GameIdentity&) { return true; };
   const auto path_of = [](const Arguments& arguments) {
     const PortOptions options = ParsePortOptions(arguments);
-    return options.game_without_image || options.data_without_directory ? "usage"
-           : options.IsDeveloperMode()                                  ? "developer"
-           : options.TakesLauncherPath()                                ? "launcher"
-                                                                        : "direct";
+    return options.NamesAnEmptyPath()    ? "usage"
+           : options.IsDeveloperMode()   ? "developer"
+           : options.TakesLauncherPath() ? "launcher"
+                                         : "direct";
   };
   const std::pair<Arguments, const char*> cases[] = {
       {{}, "launcher"},
@@ -58,6 +59,20 @@ TEST(PortOptions, DecideHowTheProcessStarts) {
   for (const auto& [arguments, path] : cases) EXPECT_STREQ(path_of(arguments), path);
   platform::SetEnv("PS2HOST_NO_LAUNCHER", "1");
   EXPECT_STREQ(path_of({}), "direct");
+
+  // The first option without a path, as it was typed.
+  const std::tuple<Arguments, std::string, std::string> mistakes[] = {
+      {{"--game"}, "--game", ""},
+      {{"--game="}, "--game=", ""},
+      {{"--game", "", "--game="}, "--game", ""},
+      {{"--game=x.iso", "--data"}, "", "--data"},
+      {{"--data=", "--game", "--data"}, "", "--data="},
+  };
+  for (const auto& [arguments, game, data] : mistakes) {
+    const PortOptions options = ParsePortOptions(arguments);
+    EXPECT_EQ(options.game_without_image, game) << testing::PrintToString(arguments);
+    EXPECT_EQ(options.data_without_directory, data) << testing::PrintToString(arguments);
+  }
 
   const PortOptions options =
       ParsePortOptions(Arguments{"--limit", "--data=a", "3", "--data", "--launcher", "--database"});

@@ -70,19 +70,20 @@ void TellWhyItCannotStart(const std::string& reason) {
 }
 
 // An empty path would stand for no option at all: no disc named, or the data beside the executable.
-bool NamesAnEmptyPath(const PortOptions& options, std::string& mistake) {
-  for (const auto& [empty, text] :
-       {std::pair{options.game_without_image, "--game= needs the disc image's path"},
-        std::pair{options.data_without_directory, "--data= needs the data directory's path"}}) {
-    if (empty) Log("%s", (mistake = text).c_str());
+// The option is named as it was typed.
+bool LogEmptyPath(const PortOptions& options, std::string& mistake) {
+  for (const auto& [option, path] :
+       {std::pair{options.game_without_image, "the disc image's path"},
+        std::pair{options.data_without_directory, "the data directory's path"}}) {
+    if (!option.empty()) Log("%s", (mistake = option + " needs " + path).c_str());
   }
-  return options.game_without_image || options.data_without_directory;
+  return options.NamesAnEmptyPath();
 }
 
 int RunForPlayer(const std::string& program, const PortOptions& options) {
   // Before anything starts: a misspelt option is the player's mistake, not a stopped run.
   std::string mistake;
-  if (NamesAnEmptyPath(options, mistake) || !ParseHostOptions(options.pass_through, &mistake)) {
+  if (LogEmptyPath(options, mistake) || !ParseHostOptions(options.pass_through, &mistake)) {
     ReportUsageError(program, mistake);
     return kExitUsage;
   }

@@ -16,7 +16,7 @@ PortOptions ParsePortOptions(std::span<const std::string> arguments) {
     const std::string& argument = arguments[i];
     // "--name=value" or "--name value". Last, with nothing after it, the option has no value at
     // all: the player's mistake, as an empty value is.
-    const auto take_value = [&](const std::string& name, std::string& value) {
+    const auto take_value = [&](const std::string& name, std::string& value, std::string& empty) {
       if (argument.starts_with(name + '=')) {
         value = argument.substr(name.size() + 1);
       } else if (argument == name) {
@@ -24,18 +24,16 @@ PortOptions ParsePortOptions(std::span<const std::string> arguments) {
       } else {
         return false;
       }
+      // An empty path is a mistake wherever it stands, not only when no later one follows.
+      if (value.empty() && empty.empty()) empty = name + (argument == name ? "" : "=");
       return true;
     };
     if (argument == "--launcher") {
       options.launcher = true;
     } else if (argument == "--no-launcher") {
       options.no_launcher = true;
-    } else if (take_value("--game", options.game)) {
-      // An empty path is a mistake wherever it stands, not only when no later one follows.
-      options.game_without_image |= options.game.empty();
-    } else if (take_value("--data", options.data)) {
-      options.data_without_directory |= options.data.empty();
-    } else {
+    } else if (!take_value("--game", options.game, options.game_without_image) &&
+               !take_value("--data", options.data, options.data_without_directory)) {
       options.pass_through.push_back(argument);
     }
   }

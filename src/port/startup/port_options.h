@@ -13,10 +13,15 @@ struct PortOptions {
   bool launcher = false;
   bool no_launcher = false;
   bool any_seen = false;
-  bool game_without_image = false;        // any "--game=", or "--game" last: an empty path, or none
-  bool data_without_directory = false;    // "--data=" or "--data" last, the same for the data
+  // The first option, as it was typed, that gave an empty path or none ("--game=", or "--game"
+  // last); empty when every one gave a path.
+  std::string game_without_image;
+  std::string data_without_directory;
   std::vector<std::string> pass_through;  // every other argument, for the host
 
+  bool NamesAnEmptyPath() const {
+    return !game_without_image.empty() || !data_without_directory.empty();
+  }
   // The command line is the host's alone: no log file, crash report or update check.
   bool IsDeveloperMode() const { return !any_seen && !pass_through.empty(); }
   bool TakesLauncherPath() const;

@@ -279,12 +279,12 @@ class Executable(unittest.TestCase):
         self.assertEqual(self.log().splitlines()[:len(notes)], notes)
         self.assertEqual(self.exit_code("--limit", "many"), 64)  # a developer's terminal is the log
         self.assertEqual(self.output().splitlines()[:len(notes)], notes)
-        # A player's option without its path is the player's mistake, told alone.
-        for option, path in (("--game", "the disc image's path"),
+        # A player's option without its path is the player's mistake, told alone, as it was typed.
+        for option, path in (("--game", "the disc image's path"), ("--game=", "the disc image's path"),
                              ("--data", "the data directory's path")):
             self.assertEqual(self.exit_code(option), 64)
             told, usage = self.output().splitlines()
-            self.assertEqual(told, f"{option}= needs {path}")
+            self.assertEqual(told, f"{option} needs {path}")
             self.assertTrue(usage.startswith("usage: "), usage)
 
     def test_a_named_disc_is_refused_in_the_log(self):
