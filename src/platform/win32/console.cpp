@@ -84,10 +84,15 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
   return arguments;
 }
 
+// A process that holds a console already, as one that its parent started may under Wine, is
+// refused the parent's as attached.
 void AttachParentConsole() {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   const bool has_output = output && output != INVALID_HANDLE_VALUE;
-  if (!has_output && AttachConsole(ATTACH_PARENT_PROCESS)) ReopenOnConsole();
+  if (has_output) return;
+  if (AttachConsole(ATTACH_PARENT_PROCESS) || GetLastError() == ERROR_ACCESS_DENIED) {
+    ReopenOnConsole();
+  }
 }
 
 namespace {

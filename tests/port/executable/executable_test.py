@@ -180,14 +180,16 @@ class Executable(unittest.TestCase):
         tool("xorriso", "-as", "mkisofs", "-o", path, files)
         return path
 
-    def at_a_prompt(self, *arguments):
+    def at_a_prompt(self, *arguments, **switches):
         """Starts the program as a player types it at a prompt: in a terminal of its own, and on
-        Windows by way of cmd, which starts this windowed program without standard handles, so that
-        it takes cmd's console. Gives the exit code and the lines that the terminal showed."""
+        Windows by way of cmd, which starts this windowed program without standard handles or a
+        console, so that it takes cmd's, its parent's. Wine's cmd hands it its own console, so that
+        it is started from cmd as Windows starts it. Gives the exit code and the lines that the
+        terminal showed."""
         terminal, program_side = pty.openpty()
         # Wide, so that no line is wrapped.
         fcntl.ioctl(program_side, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 1000, 0, 0))
-        process = self.start(*arguments, output=program_side, through_cmd=True)
+        process = self.start(*arguments, output=program_side, through_cmd=True, **switches)
         os.close(program_side)
         shown = bytearray()
         deadline = time.monotonic() + 120
@@ -224,7 +226,7 @@ class Executable(unittest.TestCase):
             environment["HOME"] = str(self.home)
         command = [self.folder / PRODUCT.name, *map(native, arguments)]
         if WINDOWS and through_cmd:  # in its folder, as cmd takes a quoted first word apart
-            command = ["wine", "cmd", "/c", PRODUCT.name, *command[1:]]
+            command = ["wine", "cmd", "/c", native(WITHOUT_HANDLES), PRODUCT.name, *command[1:]]
         elif WINDOWS and handles:
             command = ["wine", *command]
         elif WINDOWS:
@@ -714,6 +716,19 @@ class Executable(unittest.TestCase):
 
         (self.folder / SIBLING.name).write_bytes(b"")
         self.assertEqual(exit_code("--nonsense", PS2HOST_TEST_NO_AVX2=""), 64)
+
+    def test_without_avx2_the_siblings_lines_reach_the_prompts_console(self):
+        """Typed at a prompt, the sibling tells the player what the program itself would, there."""
+        self.install(SIBLING, "gv2bh-sse4")
+        absent = self.home / "absent.iso"
+        for arguments, code, line in (
+                (["--game", absent, "--data", self.data], 66,
+                 "[port] " + native(absent) + " cannot be used for "),
+                (["--nonsense"], 64, "unknown option --nonsense")):
+            with self.subTest(arguments[0]):
+                shown_code, shown = self.at_a_prompt(*arguments, PS2HOST_TEST_NO_AVX2="1")
+                self.assertEqual(shown_code, code)
+                self.assertEqual(sum(text.startswith(line) for text in shown), 1, shown)
 
     def test_without_avx2_or_a_sibling_a_dialog_says_so(self):
         process = self.start(PS2HOST_TEST_NO_AVX2="1")

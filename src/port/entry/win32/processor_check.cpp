@@ -63,6 +63,12 @@ DWORD RelaunchSibling(const wchar_t* path) {
       .hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE),
       .hStdError = GetStdHandle(STD_ERROR_HANDLE),
   };
+  // Typed at a prompt, this windowed program starts with no standard handles and no console, and
+  // the sibling looks for the console of its parent: it finds the prompt's once this process holds
+  // it. The handles that it is given stay those that this process was started with.
+  if (!startup.hStdOutput || startup.hStdOutput == INVALID_HANDLE_VALUE) {
+    AttachConsole(ATTACH_PARENT_PROCESS);
+  }
   PROCESS_INFORMATION sibling;
   if (!CreateProcessW(path, command_line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                       &sibling)) {
