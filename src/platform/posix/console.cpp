@@ -19,6 +19,10 @@ int console_error = -1;
 
 void KeepConsole() {
   static const bool kept = [] {
+    // Started with standard error closed, the process says on standard output what it has to say.
+    if (fcntl(STDERR_FILENO, F_GETFD) < 0 && fcntl(STDOUT_FILENO, F_GETFD) >= 0) {
+      dup2(STDOUT_FILENO, STDERR_FILENO);
+    }
     console_output = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     console_error = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     return true;

@@ -26,16 +26,20 @@ bool IsUsable(int descriptor) {
   return handle && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
-// Makes the standard descriptors 1 and 2 duplicates of `file` and sends standard output and
-// standard error through them, whether or not they had a descriptor before. Some runtimes' freopen
-// refuses a stream without one and leaves it closed, so the stream is given its descriptor
-// directly, in the field of msvcrt's FILE that holds it.
+// Makes the standard descriptor `standard` (1 or 2) a duplicate of `file` and sends `stream`
+// through it, whether or not it had a descriptor before. Some runtimes' freopen refuses a stream
+// without one and leaves it closed, so the stream is given its descriptor directly, in the field of
+// msvcrt's FILE that holds it.
+void SendStreamTo(std::FILE* stream, int standard, int file) {
+  std::fflush(stream);
+  if (_dup2(file, standard) == 0) stream->_file = standard;
+  std::clearerr(stream);  // writes that failed before, without a descriptor
+}
+
+// Standard output and standard error, both.
 void SendOutputTo(int file) {
-  for (const auto& [stream, standard] : {std::pair{stdout, 1}, std::pair{stderr, 2}}) {
-    std::fflush(stream);
-    if (_dup2(file, standard) == 0) stream->_file = standard;
-    std::clearerr(stream);  // writes that failed before, without a descriptor
-  }
+  SendStreamTo(stdout, 1, file);
+  SendStreamTo(stderr, 2, file);
 }
 
 // Sends both streams to the console, which the process has just attached.
@@ -84,17 +88,6 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
   return arguments;
 }
 
-// A process that holds a console already, as one that its parent started may under Wine, is
-// refused the parent's as attached.
-void AttachParentConsole() {
-  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  const bool has_output = output && output != INVALID_HANDLE_VALUE;
-  if (has_output) return;
-  if (AttachConsole(ATTACH_PARENT_PROCESS) || GetLastError() == ERROR_ACCESS_DENIED) {
-    ReopenOnConsole();
-  }
-}
-
 namespace {
 
 // The standard streams' descriptors before the first redirection; -1 where the process had none.
@@ -103,6 +96,10 @@ int console_error = -1;
 
 void KeepConsole() {
   static const bool kept = [] {
+    // Started without standard error, the process says on standard output what it has to say.
+    if (!IsUsable(_fileno(stderr)) && IsUsable(_fileno(stdout))) {
+      SendStreamTo(stderr, 2, _fileno(stdout));
+    }
     // A windowed program without a console has streams with no handle beneath, which is not kept.
     for (const auto& [stream, kept] :
          {std::pair{stdout, &console_output}, std::pair{stderr, &console_error}}) {
@@ -115,6 +112,18 @@ void KeepConsole() {
 }
 
 }  // namespace
+
+// A process that holds a console already, as one that its parent started may under Wine, is
+// refused the parent's as attached.
+void AttachParentConsole() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  const bool has_output = output && output != INVALID_HANDLE_VALUE;
+  if (!has_output &&
+      (AttachConsole(ATTACH_PARENT_PROCESS) || GetLastError() == ERROR_ACCESS_DENIED)) {
+    ReopenOnConsole();
+  }
+  KeepConsole();  // where the streams go now, for the lines of the start
+}
 
 bool HasConsole() {
   KeepConsole();  // before the first redirection, where the streams go now

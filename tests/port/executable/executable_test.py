@@ -180,16 +180,17 @@ class Executable(unittest.TestCase):
         tool("xorriso", "-as", "mkisofs", "-o", path, files)
         return path
 
-    def at_a_prompt(self, *arguments, **switches):
+    def at_a_prompt(self, *arguments, error=True, **switches):
         """Starts the program as a player types it at a prompt: in a terminal of its own, and on
         Windows by way of cmd, which starts this windowed program without standard handles or a
         console, so that it takes cmd's, its parent's. Wine's cmd hands it its own console, so that
-        it is started from cmd as Windows starts it. Gives the exit code and the lines that the
-        terminal showed."""
+        it is started from cmd as Windows starts it. Without `error`, it has no standard error. Gives
+        the exit code and the lines that the terminal showed."""
         terminal, program_side = pty.openpty()
         # Wide, so that no line is wrapped.
         fcntl.ioctl(program_side, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 1000, 0, 0))
-        process = self.start(*arguments, output=program_side, through_cmd=True, **switches)
+        process = self.start(*arguments, output=program_side, through_cmd=True, error=error,
+                             **switches)
         os.close(program_side)
         shown = bytearray()
         deadline = time.monotonic() + 120
@@ -212,10 +213,12 @@ class Executable(unittest.TestCase):
         text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", text)
         return process.wait(timeout=60), text.replace("\r", "").splitlines()
 
-    def start(self, *arguments, output=None, handles=True, through_cmd=False, **switches):
+    def start(self, *arguments, output=None, handles=True, error=True, through_cmd=False,
+              **switches):
         """A switch of None is taken out of the environment. The output goes to the file `output()`
         reads, or to the descriptor `output`. Without `handles` it is started as from the desktop:
-        with no standard handles on Windows, with the standard descriptors closed elsewhere."""
+        with no standard handles on Windows, with the standard descriptors closed elsewhere. Without
+        `error`, standard error is closed (on Windows only through cmd)."""
         environment = {**os.environ, **{name: native(value) for name, value in switches.items()}}
         for name in [name for name, value in switches.items() if value is None]:
             del environment[name]
@@ -226,12 +229,15 @@ class Executable(unittest.TestCase):
             environment["HOME"] = str(self.home)
         command = [self.folder / PRODUCT.name, *map(native, arguments)]
         if WINDOWS and through_cmd:  # in its folder, as cmd takes a quoted first word apart
-            command = ["wine", "cmd", "/c", native(WITHOUT_HANDLES), PRODUCT.name, *command[1:]]
+            command = ["wine", "cmd", "/c", native(WITHOUT_HANDLES),
+                       *([] if error else ["--output-only"]), PRODUCT.name, *command[1:]]
         elif WINDOWS and handles:
             command = ["wine", *command]
         elif WINDOWS:
             command = ["wine", WITHOUT_HANDLES, native(command[0]), *command[1:]]
         closing = None if handles or WINDOWS else lambda: [os.close(fd) for fd in range(3)]
+        if not error and not WINDOWS:
+            closing = lambda: os.close(2)
         with open(self.root / "output", "w") as file:
             process = subprocess.Popen(command, env=environment,
                                        cwd=self.folder if through_cmd else self.root,
@@ -330,6 +336,17 @@ class Executable(unittest.TestCase):
                                     self.data], stdout=subprocess.DEVNULL, timeout=60,
                                    preexec_fn=lambda: os.close(2))
                     self.assertEqual(self.log().count(line), 1)
+
+    def test_without_standard_error_the_player_is_told_on_standard_output(self):
+        absent = self.home / "absent.iso"
+        for arguments, code, line in (
+                (["--game", absent, "--data", self.data], 66,
+                 "[port] " + native(absent) + " cannot be used for "),
+                (["--game"], 64, "--game needs the disc image's path")):
+            with self.subTest(arguments[-1]):
+                shown_code, shown = self.at_a_prompt(*arguments, error=False)
+                self.assertEqual(shown_code, code)
+                self.assertEqual(sum(text.startswith(line) for text in shown), 1, shown)
 
     @unittest.skipIf(WINDOWS, "pipes in the file system are the POSIX systems' own")
     def test_a_pipe_in_place_of_a_file_is_refused_at_once(self):
