@@ -59,11 +59,17 @@ class File {
 // change of the same directory does. False, with the system's reason, when the file stays.
 [[nodiscard]] bool RemoveFileDurably(const std::string& path);
 
-// The bytes that this process may still write to the file system that holds the directory, its
-// quota and the system's own reserve left out; nothing when the system will not say. That is the
-// directory's own file system, also where the directory is a mount point or leads to another
-// volume.
-std::optional<std::uint64_t> RoomInDirectory(const std::string& directory);
+// The room on the file system that holds a directory: the bytes that this process may still write
+// there, its quota and the system's own reserve left out, and the unit in which the file system
+// gives room to files (its cluster, or its fragment), of which each file takes whole ones.
+struct DiskRoom {
+  std::uint64_t bytes = 0;
+  std::uint64_t unit = 0;
+};
+
+// Nothing when the system will not say. That is the directory's own file system, also where the
+// directory is a mount point or leads to another volume.
+std::optional<DiskRoom> RoomInDirectory(const std::string& directory);
 
 // Nothing when the file or directory is not there or the system will not say.
 std::optional<std::time_t> LastWriteTime(const std::string& path);

@@ -2,7 +2,7 @@
 // "hang" waits for ever; "holds HANDLE" exits with 1 when it has that handle of its parent, else 0;
 // "leaves" starts a hanging child of its own on its output, prints that child's id and exits;
 // "starts" does the same but hangs instead of exiting; "locks PATH" takes the lock of that file,
-// prints "locked" and hangs; "room DIRECTORY" prints the room there in bytes, or "unknown".
+// prints "locked" and hangs; "room DIRECTORY" prints the room there in bytes and the file system's unit, or "unknown".
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "room") {
     const auto room = platform::RoomInDirectory(argv[2]);
     if (room) {
-      std::printf("%llu", static_cast<unsigned long long>(*room));
+      std::printf("%llu %llu", static_cast<unsigned long long>(room->bytes),
+                  static_cast<unsigned long long>(room->unit));
     } else {
       std::printf("unknown");
     }

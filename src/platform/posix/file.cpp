@@ -101,13 +101,17 @@ bool RemoveFileDurably(const std::string& path) {
   return true;
 }
 
-std::optional<std::uint64_t> RoomInDirectory(const std::string& directory) {
+// The free blocks are counted in fragments, the unit in which files are given room; a system that
+// leaves the fragment's size at 0 counts in blocks.
+std::optional<DiskRoom> RoomInDirectory(const std::string& directory) {
   struct statvfs status;
   if (Uninterrupted(
           [&] { return statvfs(directory.empty() ? "." : directory.c_str(), &status); }) != 0) {
     return std::nullopt;
   }
-  return std::uint64_t{status.f_bavail} * status.f_frsize;
+  const std::uint64_t unit = status.f_frsize != 0 ? status.f_frsize : status.f_bsize;
+  if (unit == 0) return std::nullopt;
+  return DiskRoom{.bytes = std::uint64_t{status.f_bavail} * unit, .unit = unit};
 }
 
 std::optional<std::time_t> LastWriteTime(const std::string& path) {

@@ -230,13 +230,21 @@ bool RemoveFileDurably(const std::string& path) {
 
 // The system is asked about the directory itself: the C++ library asks about its parent, which
 // may lie on another volume, and takes a full disk for one whose room it does not know. With a
-// separator at its end, a mount point stands for the volume mounted there.
-std::optional<std::uint64_t> RoomInDirectory(const std::string& directory) {
+// separator at its end, a mount point stands for the volume mounted there. The room that a quota
+// leaves comes from one call, and the volume's cluster from the other.
+std::optional<DiskRoom> RoomInDirectory(const std::string& directory) {
   std::wstring folder = directory.empty() ? L"." : Widen(directory);
   if (!folder.ends_with(L'\\') && !folder.ends_with(L'/')) folder += L'\\';
   ULARGE_INTEGER available;
-  if (!GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr)) return std::nullopt;
-  return available.QuadPart;
+  DWORD sectors_per_cluster = 0, bytes_per_sector = 0, free_clusters = 0, clusters = 0;
+  if (!GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) ||
+      !GetDiskFreeSpaceW(folder.c_str(), &sectors_per_cluster, &bytes_per_sector, &free_clusters,
+                         &clusters)) {
+    return std::nullopt;
+  }
+  const std::uint64_t unit = std::uint64_t{sectors_per_cluster} * bytes_per_sector;
+  if (unit == 0) return std::nullopt;
+  return DiskRoom{.bytes = available.QuadPart, .unit = unit};
 }
 
 std::optional<std::time_t> LastWriteTime(const std::string& path) {

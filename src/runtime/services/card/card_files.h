@@ -76,6 +76,12 @@ class CardFiles {
   // or in one whose lock another copy of the program holds.
   void Recover(const std::string& directory);
 
+  // The files that the save under way has replaced so far; its journal is on the disk from the
+  // first. Nothing between saves.
+  std::optional<size_t> FilesOfTheSaveUnderWay() const {
+    return save_ ? std::optional<size_t>(save_->journal.size()) : std::nullopt;
+  }
+
  private:
   struct OpenSave {
     std::string directory;

@@ -1,6 +1,7 @@
 #include "runtime/services/card/memory_card.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 #include "base/files.h"
@@ -15,14 +16,9 @@
 namespace ps2host {
 namespace {
 
-// What a save writes on the disk beyond the kilobytes that the card counts of its files: each of
-// the game's three files of a save (its data, icon model and icon header) in whole pages of the
-// disk, of 4 KiB on the file systems that hold a player's folder, rather than kilobytes; its
-// directory; and its journal, each rewrite of which, or the commit mark that may end it, takes a
-// page beside it.
-constexpr u64 kDiskPage = 4096;
 constexpr u64 kFilesOfASave = 3;
-constexpr u64 kSaveOverheadOnDisk = kFilesOfASave * (kDiskPage - 1024) + 3 * kDiskPage;
+// More than a save's directory or any copy of its journal holds.
+constexpr u64 kSmallFileBytes = 4096;
 
 // The library refuses to work with modules older than these.
 constexpr u32 kServerVersion = 0x20A;
@@ -132,12 +128,41 @@ i32 MemoryCard::GetInfo(const mc::FileRequest& request) {
   u64 free = kCardKilobytes - used;
   // The card's room is no more than the disk's. A save takes all of its own room there, as the
   // last save stays until the new one is whole: nothing of the old is reused. It also takes more
-  // there than the card counts of its files, which the disk's room leaves out.
-  if (const std::optional<u64> room = platform::RoomInDirectory(folder_)) {
-    free = std::min<u64>(free, (*room - std::min(*room, kSaveOverheadOnDisk)) / 1024);
+  // there than the card counts of its files, which the disk's room leaves out, so that the game's
+  // check of room for a first save, and of room for each of its files, finds room just where the
+  // save fits.
+  if (const std::optional<platform::DiskRoom> room = RoomOnTheDisk(folder_)) {
+    const u64 overhead = SaveOverheadOnDisk(room->unit);
+    free = std::min<u64>(free, (room->bytes - std::min(room->bytes, overhead)) / 1024);
   }
   CardInfo{CardInfo::kPs2Card, static_cast<u32>(free), true}.WriteTo(request.result_area);
   return std::exchange(state_.card_seen, true) ? mc::kDone : mc::kNewCard;
+}
+
+// What the save under way, or else the next one, still takes on the disk beyond the kilobytes that
+// the card counts of its files, where the disk gives room in whole units (clusters) of `unit`
+// bytes: each of the game's three files of a save (its data, icon model and icon header) that it
+// has still to write, in whole units rather than kilobytes, which is at most a unit less the
+// largest size that divides both it and a kilobyte (3 KiB of a page of 4 KiB, 127 KiB of a cluster
+// of 128 KiB, nothing of 512 bytes); its directory, unless it is there; and its journal, which the
+// first file writes, and each rewrite of which, or the commit mark that may end it, takes room
+// beside it. The directory and each copy of the journal take whole units, of at least 4 KiB. As a
+// part of the save reaches the disk it leaves this count, so the card's room falls by the
+// kilobytes of each file, as a card's does, and what the game found room for at first it still
+// finds room for, file by file. The save folder that the game has just made, and which holds none
+// of the card's files yet, is the next save's.
+u64 MemoryCard::SaveOverheadOnDisk(u64 unit) const {
+  const u64 small_file = (kSmallFileBytes + unit - 1) / unit * unit;
+  u64 files = kFilesOfASave, journals = 2;
+  bool directory = true;
+  if (const std::optional<size_t> written = files_.FilesOfTheSaveUnderWay()) {
+    files -= std::min<u64>(*written, files);
+    journals = 1;
+    directory = false;
+  } else if (const std::string& made = state_.made_save_folder; !made.empty()) {
+    directory = !(IsDirectory(made) && ListCardDirectory(made).empty());
+  }
+  return files * (unit - std::gcd(unit, u64{1024})) + (journals + directory) * small_file;
 }
 
 // The saves that a stopped run left half made, in the folders of the game's saves.
@@ -156,6 +181,7 @@ i32 MemoryCard::MakeDirectory(const std::string& path, const std::string& name) 
     return mc::kFailed;
   }
   NoteOnce("mc mkdir " + name, "MC: made the directory " + name);
+  if (IsSaveFolder(path)) state_.made_save_folder = path;
   return mc::kDone;
 }
 

@@ -8,10 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
 #include "runtime/services/card/card_files.h"
 #include "runtime/services/card/card_protocol.h"
 
 namespace ps2host {
+
+// How the card learns the room on the disk under its folder; tests put a disk of their own in its
+// place.
+inline std::optional<platform::DiskRoom> (*RoomOnTheDisk)(const std::string& folder) =
+    platform::RoomInDirectory;
 
 class MemoryCard {
  public:
@@ -47,6 +53,7 @@ class MemoryCard {
 
   // The card and its directories (memory_card.cpp).
   i32 GetInfo(const mc::FileRequest& request);
+  u64 SaveOverheadOnDisk(u64 unit) const;
   void RecoverSaves();
   i32 MakeDirectory(const std::string& path, const std::string& name);
   i32 ChangeDirectory(const mc::NameRequest& request);
@@ -72,6 +79,7 @@ class MemoryCard {
     size_t cursor = 0;
     // The game repeats a close that fails, and must not then be told that its save is safe.
     std::set<i32> failed_closes;
+    std::string made_save_folder;  // the latest that the game made
   };
 
   std::string folder_;

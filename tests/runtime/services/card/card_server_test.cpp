@@ -257,6 +257,66 @@ TEST_F(Card, KeepsTheLastSaveUntilTheNewOneIsWhole) {
   EXPECT_THAT(notes, HasSubstr("did not end whole; the last save is kept"));
 }
 
+// A disk of so many units, each of that many bytes, under the card's folder, which is its root: as
+// on a disk of FAT or exFAT, each file takes whole units, and so does each directory.
+struct DiskUnderTheCard {
+  inline static std::string root;
+  inline static u64 unit = 0, units = 0;
+
+  static u64 UnitsTaken() {
+    u64 taken = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ToPath(root))) {
+      taken += entry.is_directory() ? 1 : (entry.file_size() + unit - 1) / unit;
+    }
+    return taken;
+  }
+
+  explicit DiskUnderTheCard(std::string folder) {
+    root = std::move(folder);
+    RoomOnTheDisk = [](const std::string&) {
+      return std::optional<platform::DiskRoom>({(units - std::min(units, UnitsTaken())) * unit, unit});
+    };
+  }
+  ~DiskUnderTheCard() { RoomOnTheDisk = platform::RoomInDirectory; }
+};
+
+// The game's first save, as the game checks the card's room: for a free slot, the card's free room
+// less the two kilobytes that it keeps in hand must hold 90, and before each file the free room
+// less two must hold the file's kilobytes. On a disk of any unit, a first save that the game finds
+// room for at the slot is found room for at each file and fits whole, with its journal, which takes
+// a second unit for its rewrite beside it as the last file replaces its draft. Its files take 22
+// pages of 4 KiB, 5 clusters of 32 KiB or 3 of 128 KiB; with its directory and the journal's two
+// copies, 25, 8 or 6 units.
+TEST_F(Card, FindsRoomForAFirstSaveJustWhereItFitsOnADiskOfAnyUnit) {
+  const std::pair<std::string, u64> files[] = {
+      {"BAGVORATH2XXS00", 36224}, {"view.ico", 45144}, {"icon.hdr", 964}};
+  const auto has_room_for = [this](u64 kilobytes) {
+    return i64{card_.FreeKilobytes()} - 2 >= static_cast<i64>(kilobytes);
+  };
+  struct Disk {
+    u64 unit, units_that_the_save_takes, fewest_that_take_it;
+  };
+  const Disk disks[] = {{4 << 10, 25, 29}, {32 << 10, 8, 9}, {128 << 10, 6, 7}};
+  const DiskUnderTheCard disk(Host(""));
+  for (const auto& [unit, units_that_the_save_takes, fewest_that_take_it] : disks) {
+    for (u64 units = units_that_the_save_takes - 3; units <= fewest_that_take_it + 1; ++units) {
+      SCOPED_TRACE(testing::Message() << units << " units of " << unit << " bytes");
+      std::filesystem::remove_all(ToPath(Host("BAGVORATH2XXS00")));
+      DiskUnderTheCard::unit = unit, DiskUnderTheCard::units = units;
+      const bool found_room = has_room_for(90);
+      EXPECT_EQ(found_room, units >= fewest_that_take_it);
+      if (!found_room) continue;
+      EXPECT_EQ(card_.Open("/BAGVORATH2XXS00", kMakeDirectory), 0);
+      for (const auto& [name, size] : files) {
+        ASSERT_TRUE(has_room_for((size + 1023) / 1024)) << name;
+        EXPECT_EQ(SaveFile(card_, "/BAGVORATH2XXS00/" + name, std::string(size, 's')), 0) << name;
+      }
+      card_.List("*");
+      EXPECT_EQ(DiskUnderTheCard::UnitsTaken() + 2, units_that_the_save_takes);
+    }
+  }
+}
+
 // A run that stopped in the middle of a save left its journal: the next run puts the last save
 // back before the game sees the card, or, where the save had ended, drops what was kept aside. A
 // file whose old version is not aside holds the one there is, which the rollback leaves.
