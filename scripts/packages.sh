@@ -8,10 +8,10 @@ PACKAGES_BUILD=(
 PACKAGES_WINDOWS=(g++-mingw-w64-x86-64-posix)
 PACKAGES_RUN=(libgl1 libvulkan1 mesa-vulkan-drivers)
 PACKAGES_TEST=(
-  binutils-mipsel-linux-gnu ffmpeg gcc-mipsel-linux-gnu googletest imagemagick libarchive-tools
-  libbenchmark-dev libclang-rt-19-dev libgl1-mesa-dri llvm-19 openbox openssl pulseaudio
-  pulseaudio-utils unzip vulkan-validationlayers wine wine64 x11-apps x11-utils xauth xdotool
-  xorriso xvfb
+  binutils-mipsel-linux-gnu exfat-fuse exfatprogs ffmpeg gcc-mipsel-linux-gnu googletest
+  imagemagick libarchive-tools libbenchmark-dev libclang-rt-19-dev libgl1-mesa-dri llvm-19 openbox
+  openssl pulseaudio pulseaudio-utils unzip vulkan-validationlayers wine wine64 x11-apps x11-utils
+  xauth xdotool xorriso xvfb
 )
 PACKAGES_FORMAT=(clang-format-19 git)
 

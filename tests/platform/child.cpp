@@ -2,7 +2,8 @@
 // "hang" waits for ever; "holds HANDLE" exits with 1 when it has that handle of its parent, else 0;
 // "leaves" starts a hanging child of its own on its output, prints that child's id and exits;
 // "starts" does the same but hangs instead of exiting; "locks PATH" takes the lock of that file,
-// prints "locked" and hangs; "room DIRECTORY" prints the room there in bytes and the file system's unit, or "unknown".
+// prints "locked" and hangs; "room DIRECTORY" prints the room there in bytes and the file system's
+// unit, or "unknown".
 #include <cstdio>
 #include <cstdlib>
 #include <string>

@@ -45,8 +45,8 @@ class Room(unittest.TestCase):
 
     def room_on_a_small_disk(self, filled_pages, inner):
         """What the child reads in the folder that the small disk is mounted on, or in a folder
-        inside it, with so many pages taken (None: all), and the room that the file system itself
-        gives."""
+        inside it, with so many pages taken (None: all), and the room and unit that the file system
+        itself gives."""
         disk = self.root / f"disk filled {filled_pages}, {inner}"
         disk.mkdir()
         folder = disk / "card" if inner else disk
@@ -63,7 +63,7 @@ class Room(unittest.TestCase):
         self.assertEqual(run.returncode, 0, run.stderr)
         lines = run.stdout.split("\n", 1)
         blocks, size = map(int, lines[0].split())
-        return lines[1].strip(), blocks * size
+        return lines[1].strip(), f"{blocks * size} {size}"
 
     def test_the_room_is_that_of_the_folders_own_file_system_and_none_on_a_full_one(self):
         # A folder that the disk is mounted on, whose parent lies on another file system, and one
@@ -71,8 +71,9 @@ class Room(unittest.TestCase):
         for filled_pages, inner in (15, False), (24, False), (None, False), (None, True):
             with self.subTest(filled_pages=filled_pages, inner=inner):
                 shown, room = self.room_on_a_small_disk(filled_pages, inner)
-                self.assertEqual(room, (DISK_PAGES - (filled_pages or DISK_PAGES)) * PAGE)
-                self.assertEqual(shown, str(room))
+                free = (DISK_PAGES - (filled_pages or DISK_PAGES)) * PAGE
+                self.assertEqual(room, f"{free} {PAGE}")
+                self.assertEqual(shown, room)
 
 
 if __name__ == "__main__":

@@ -2113,6 +2113,22 @@ class Product(unittest.TestCase):
         if header_size is not None:
             os.truncate(folder / "icon.hdr", header_size)
 
+    def wine_server_of_its_own(self):
+        """Under Wine, a copy of the test's prefix for a run in a mount namespace of its own, which
+        needs a Wine server of its own, and the shell commands that stop that server; natively
+        nothing."""
+        if not WINDOWS:
+            return "", ""
+        # Beside the test's prefix, where its files can be linked rather than copied; the
+        # registry's files are written anew, and are copied.
+        test_prefix = pathlib.Path(os.environ["WINEPREFIX"])
+        prefix = tempfile.mkdtemp(prefix="wine-small-disk.", dir=test_prefix.parent)
+        self.addCleanup(shutil.rmtree, prefix, ignore_errors=True)
+        subprocess.run(["cp", "-al", f"{test_prefix}/.", prefix], check=True)
+        for registry in test_prefix.glob("*.reg"):
+            subprocess.run(["cp", "--remove-destination", registry, prefix], check=True)
+        return prefix, "wineserver -k; wineserver -w; "
+
     def on_a_small_disk(self, card, outcome, size=SMALL_DISK):
         """Runs the product in a file system of its own mounted over the card's folder, which
         starts as the card holds it; what the run leaves there goes to the outcome's folder. Under
@@ -2121,17 +2137,7 @@ class Product(unittest.TestCase):
         seed = card.with_name(card.name + " seed")
         shutil.copytree(card, seed)
         outcome.mkdir()
-        prefix, stop = "", ""
-        if WINDOWS:
-            # Beside the test's prefix, where its files can be linked rather than copied; the
-            # registry's files are written anew, and are copied.
-            test_prefix = pathlib.Path(os.environ["WINEPREFIX"])
-            prefix = tempfile.mkdtemp(prefix="wine-small-disk.", dir=test_prefix.parent)
-            self.addCleanup(shutil.rmtree, prefix, ignore_errors=True)
-            subprocess.run(["cp", "-al", f"{test_prefix}/.", prefix], check=True)
-            for registry in test_prefix.glob("*.reg"):
-                subprocess.run(["cp", "--remove-destination", registry, prefix], check=True)
-            stop = "wineserver -k; wineserver -w; "
+        prefix, stop = self.wine_server_of_its_own()
         # The arguments after the script are $0 to $4 there, then the product's command.
         return ("unshare", "-rm", "sh", "-c",
                 'card=$1; seed=$2; out=$3; [ -z "$4" ] || export WINEPREFIX="$4"; '
@@ -2407,12 +2413,12 @@ class Product(unittest.TestCase):
 
     # A first save on an empty disk of its own with that many pages of 4 KiB free, from 23, one
     # more than the save's three files take, to some above the card check's limit. Its journal takes
-    # two more at its busiest; the room that the card gives leaves out what a save may take on any
-    # disk beyond the kilobytes of its files (whole pages for each file, its directory, and its
-    # journal twice over), and the game wants 92 kilobytes. So each first save is refused with NOT
-    # ENOUGH ROOM before anything is written, or saves whole.
-    FREE_PAGES = {23: "NOT ENOUGH ROOM", 24: "NOT ENOUGH ROOM", 28: "NOT ENOUGH ROOM",
-                  29: "SAVED", 30: "SAVED", 32: "SAVED"}
+    # two more at its busiest; the room that the card gives is what the save's files could hold at
+    # most in whole pages beside its directory and its journal twice over, and the game wants 92
+    # kilobytes. So each first save is refused with NOT ENOUGH ROOM before anything is written, or
+    # saves whole.
+    FREE_PAGES = {23: "NOT ENOUGH ROOM", 24: "NOT ENOUGH ROOM", 27: "NOT ENOUGH ROOM",
+                  28: "SAVED", 29: "SAVED", 32: "SAVED"}
 
     def test_a_first_save_on_a_nearly_full_disk_saves_whole_or_finds_too_little_room(self):
         if subprocess.run(["unshare", "-rm", "true"]).returncode != 0:
@@ -2442,6 +2448,80 @@ class Product(unittest.TestCase):
                     self.assertEqual(list(card.rglob("*")), [])
                 print(f"{pages} pages free: {', '.join(shown[2:])}; the folder after: "
                       f"{self.folder_bytes(card)}", flush=True)
+
+    def on_an_exfat_disk(self, disk, outcome, unit, free_units):
+        """Runs the product on a card in the folder "memcard" of an exFAT volume of its own, with
+        clusters of `unit` bytes, mounted on `disk`, where a file beside the card leaves that many
+        clusters free at the start; what the run leaves in the card goes to the outcome's folder.
+        The volume is an image on a loop device, mounted by the FUSE exFAT driver in a mount
+        namespace of the run's own, and both go once the run has ended."""
+        image = disk.with_name(disk.name + ".img")
+        with open(image, "wb") as file:
+            file.truncate(8 << 20)
+        subprocess.run(["mkfs.exfat", "-c", str(unit), image], check=True, capture_output=True)
+        outcome.mkdir()
+        prefix, stop = self.wine_server_of_its_own()
+        # The arguments after the script are $0 to $4 there, then the product's command.
+        script = (
+            'disk=$0; free=$2; out=$3; [ -z "$4" ] || export WINEPREFIX="$4"; '
+            'device=$(losetup --find --show "$1") || exit 1; '
+            'trap \'umount "$disk"; losetup -d "$device"\' EXIT; '
+            'mount.exfat-fuse "$device" "$disk" >/dev/null && mkdir "$disk/memcard" || exit 1; '
+            'filler=$(($(stat -f -c %a "$disk") - free)); '
+            'dd if=/dev/zero of="$disk/filler" bs="$(stat -f -c %S "$disk")" count=$filler '
+            '2>/dev/null; left=$(stat -f -c %a "$disk"); '
+            '[ "$left" = "$free" ] || { echo "the volume has $left clusters free"; exit 1; }; '
+            f'shift 4; "$@"; code=$?; {stop}cp -a "$disk/memcard/." "$out"; exit $code')
+        return ("unshare", "-m", "sh", "-c", script, str(disk), str(image), str(free_units),
+                str(outcome), prefix)
+
+    # A first save on a card folder on an exFAT volume, as on a USB stick or an SD card, of
+    # clusters of 4, 32 and 128 KiB, with that many clusters free. The save's three files take 22, 5
+    # or 3 of them, its directory one and its journal two at its busiest: 25, 8 or 6 in all. The
+    # room that the card gives is what the files that the save has still to write could hold at
+    # most in the clusters left beside its directory, until it is made, and its journal twice over,
+    # until it is written; the game wants 92 kilobytes at the free slot, and each file's own before
+    # it writes it. So the first save saves whole from 28, 8 or 6 clusters free, and below that it
+    # is refused with NOT ENOUGH ROOM before anything is written. Wine gives every volume clusters
+    # of 4 KiB, so the larger clusters are run natively alone.
+    CLUSTERS_FREE = {4096: {24: "NOT ENOUGH ROOM", 27: "NOT ENOUGH ROOM", 28: "SAVED"},
+                     32768: {5: "NOT ENOUGH ROOM", 7: "NOT ENOUGH ROOM", 8: "SAVED"},
+                     131072: {3: "NOT ENOUGH ROOM", 5: "NOT ENOUGH ROOM", 6: "SAVED"}}
+
+    def test_a_first_save_on_exfat_of_each_cluster_size_saves_whole_or_finds_too_little_room(self):
+        if (os.geteuid() != 0 or not os.path.exists("/dev/fuse") or
+                subprocess.run(["losetup", "--find"], capture_output=True).returncode != 0 or
+                subprocess.run(["unshare", "-m", "true"]).returncode != 0):
+            self.skipTest("this system lends a run no loop device and FUSE mount: no exFAT volume")
+        cases = [(unit, free, expected) for unit, rows in self.CLUSTERS_FREE.items()
+                 for free, expected in rows.items() if unit == 4096 or not WINDOWS]
+
+        def save(case):
+            unit, free, _ = case
+            disk = self.root / f"{unit // 1024} KiB clusters, {free} free"
+            disk.mkdir()
+            outcome = disk.with_name(disk.name + " after")
+            process, output = self.save_on_the_short_way(
+                disk / "memcard", disk.name,
+                within=self.on_an_exfat_disk(disk, outcome, unit, free))
+            return outcome, process.wait(), output.read_text()
+
+        with concurrent.futures.ThreadPoolExecutor(5) as pool:
+            runs = list(pool.map(save, cases))
+        for (unit, free, expected), (card, code, log) in zip(cases, runs):
+            with self.subTest(unit=unit, free=free):
+                shown = self.items_shown(log)
+                print(f"{unit // 1024} KiB clusters, {free} free: {', '.join(shown[2:])}; the "
+                      f"folder after: {self.folder_bytes(card)}", flush=True)
+                self.assert_ran_to_its_end(code, log)
+                self.assertEqual(shown[:2], ["SAVE THE GAME?", "CHECKING THE CARD..."])
+                if expected == "SAVED":
+                    self.assertEqual(shown[2:], ["SAVE HERE?", "SAVING...", "SAVED"])
+                    self.assert_saved_whole(card)
+                    self.assertEqual(len(list(card.rglob("*"))), 4)
+                else:
+                    self.assertEqual(shown[2:3], [expected])
+                    self.assertEqual(list(card.rglob("*")), [])
 
     # With an entry on the card the start menu opens on its second row, and the save mode's
     # presses take it to its last, whose menus check the cards first: the page's check-only mode

@@ -1,7 +1,6 @@
 #include "runtime/services/card/memory_card.h"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 #include "base/files.h"
@@ -19,6 +18,17 @@ namespace {
 constexpr u64 kFilesOfASave = 3;
 // More than a save's directory or any copy of its journal holds.
 constexpr u64 kSmallFileBytes = 4096;
+
+// The most kilobytes, by the card's count, that `files` files may hold in all and still fit in
+// `units` units of `unit` bytes, each file in whole units. A file of k kilobytes takes at most
+// ceil(k / u) units of u whole kilobytes or more, so the worst case of the files for a total is all
+// but one of a single kilobyte, each in a unit of its own, and the last in the units left. Of units
+// smaller than a kilobyte, a kilobyte takes at most as many as it spans, rounded up.
+u64 KilobytesThatFit(u64 units, u64 unit, u64 files) {
+  if (unit < 1024) return units / ((1024 + unit - 1) / unit);
+  if (units < files) return units;
+  return unit / 1024 * (units - files + 1) + files - 1;
+}
 
 // The library refuses to work with modules older than these.
 constexpr u32 kServerVersion = 0x20A;
@@ -131,38 +141,36 @@ i32 MemoryCard::GetInfo(const mc::FileRequest& request) {
   // there than the card counts of its files, which the disk's room leaves out, so that the game's
   // check of room for a first save, and of room for each of its files, finds room just where the
   // save fits.
-  if (const std::optional<platform::DiskRoom> room = RoomOnTheDisk(folder_)) {
-    const u64 overhead = SaveOverheadOnDisk(room->unit);
-    free = std::min<u64>(free, (room->bytes - std::min(room->bytes, overhead)) / 1024);
+  if (const std::optional<platform::DiskRoom> room = RoomOnTheDisk(folder_); room && room->unit) {
+    free = std::min(free, DiskKilobytesForASave(*room));
   }
   CardInfo{CardInfo::kPs2Card, static_cast<u32>(free), true}.WriteTo(request.result_area);
   return std::exchange(state_.card_seen, true) ? mc::kDone : mc::kNewCard;
 }
 
-// What the save under way, or else the next one, still takes on the disk beyond the kilobytes that
-// the card counts of its files, where the disk gives room in whole units (clusters) of `unit`
-// bytes: each of the game's three files of a save (its data, icon model and icon header) that it
-// has still to write, in whole units rather than kilobytes, which is at most a unit less the
-// largest size that divides both it and a kilobyte (3 KiB of a page of 4 KiB, 127 KiB of a cluster
-// of 128 KiB, nothing of 512 bytes); its directory, unless it is there; and its journal, which the
-// first file writes, and each rewrite of which, or the commit mark that may end it, takes room
-// beside it. The directory and each copy of the journal take whole units, of at least 4 KiB. As a
-// part of the save reaches the disk it leaves this count, so the card's room falls by the
-// kilobytes of each file, as a card's does, and what the game found room for at first it still
-// finds room for, file by file. The save folder that the game has just made, and which holds none
-// of the card's files yet, is the next save's.
-u64 MemoryCard::SaveOverheadOnDisk(u64 unit) const {
-  const u64 small_file = (kSmallFileBytes + unit - 1) / unit * unit;
+// The room on the disk, in the card's kilobytes, for what the save under way, or else the next one,
+// still writes there: the game's three files of a save (its data, icon model and icon header), or
+// those of them still to come, and at least one, which any write is, each in whole units of the
+// disk; its directory, unless it is there; and its journal, which the first file writes, and each
+// rewrite of which, or the commit mark that may end it, takes room beside it. The directory and
+// each copy of the journal take whole units, of at least 4 KiB. As a part of the save reaches the
+// disk it leaves this count, so this room falls by no more than each file's kilobytes, as a card's
+// does, and a save that the game found room for at its free slot is found room for file by file.
+// The save folder that the game has just made, and which holds none of the card's files yet, is
+// the next save's.
+u64 MemoryCard::DiskKilobytesForASave(const platform::DiskRoom& room) const {
   u64 files = kFilesOfASave, journals = 2;
   bool directory = true;
   if (const std::optional<size_t> written = files_.FilesOfTheSaveUnderWay()) {
-    files -= std::min<u64>(*written, files);
+    files = std::max<u64>(files - std::min<u64>(*written, files), 1);
     journals = 1;
     directory = false;
   } else if (const std::string& made = state_.made_save_folder; !made.empty()) {
     directory = !(IsDirectory(made) && ListCardDirectory(made).empty());
   }
-  return files * (unit - std::gcd(unit, u64{1024})) + (journals + directory) * small_file;
+  const u64 units = room.bytes / room.unit;
+  const u64 others = (journals + directory) * ((kSmallFileBytes + room.unit - 1) / room.unit);
+  return KilobytesThatFit(units - std::min(units, others), room.unit, files);
 }
 
 // The saves that a stopped run left half made, in the folders of the game's saves.

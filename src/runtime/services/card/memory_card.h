@@ -53,7 +53,7 @@ class MemoryCard {
 
   // The card and its directories (memory_card.cpp).
   i32 GetInfo(const mc::FileRequest& request);
-  u64 SaveOverheadOnDisk(u64 unit) const;
+  u64 DiskKilobytesForASave(const platform::DiskRoom& room) const;
   void RecoverSaves();
   i32 MakeDirectory(const std::string& path, const std::string& name);
   i32 ChangeDirectory(const mc::NameRequest& request);

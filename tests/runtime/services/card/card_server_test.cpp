@@ -274,7 +274,8 @@ struct DiskUnderTheCard {
   explicit DiskUnderTheCard(std::string folder) {
     root = std::move(folder);
     RoomOnTheDisk = [](const std::string&) {
-      return std::optional<platform::DiskRoom>({(units - std::min(units, UnitsTaken())) * unit, unit});
+      return std::optional<platform::DiskRoom>(
+          {(units - std::min(units, UnitsTaken())) * unit, unit});
     };
   }
   ~DiskUnderTheCard() { RoomOnTheDisk = platform::RoomInDirectory; }
@@ -296,7 +297,7 @@ TEST_F(Card, FindsRoomForAFirstSaveJustWhereItFitsOnADiskOfAnyUnit) {
   struct Disk {
     u64 unit, units_that_the_save_takes, fewest_that_take_it;
   };
-  const Disk disks[] = {{4 << 10, 25, 29}, {32 << 10, 8, 9}, {128 << 10, 6, 7}};
+  const Disk disks[] = {{4 << 10, 25, 28}, {32 << 10, 8, 8}, {128 << 10, 6, 6}};
   const DiskUnderTheCard disk(Host(""));
   for (const auto& [unit, units_that_the_save_takes, fewest_that_take_it] : disks) {
     for (u64 units = units_that_the_save_takes - 3; units <= fewest_that_take_it + 1; ++units) {
