@@ -26,6 +26,7 @@
 #include "lifted/system/movie/routines.h"
 #include "lifted/system/saves/routines.h"
 #include "runtime/core/bus.h"
+#include "runtime/core/dispatch.h"
 #include "runtime/core/function_table.h"
 #include "runtime/gpu_frontend/texture_pack/pack.h"
 #include "runtime/gs/ring/gs_threads.h"
@@ -111,9 +112,26 @@ std::string SaveFolderPrefix() {
 
 }  // namespace
 
+// The routine gives 1 only where its last step has found the icon header written, and its screens
+// then say SAVED: the card's save ends first. Where the card cannot make the save its own, it has
+// put the last save back, and the step ends as it does where that write fails. Its good ending
+// changes only the entry's mark, the card's count of saves, its room and its lowest free number,
+// and the current entry: with those as they were, the mark set and the failure handler's result,
+// the step is its failure branch.
 void SaveToCardOverride(lifted::Context& ctx) {
+  using lifted::SaveTask, lifted::CardSlotRecords, lifted::CurrentSlotEntry;
+  const lifted::Ptr<lifted::CardSlotRecord> record = CardSlotRecords[SaveTask->task->port];
+  const lifted::Ptr<lifted::SlotEntry> entry = CurrentSlotEntry;
+  const i8 save_count = record->save_count, lowest_free_save = record->lowest_free_save;
+  const u8 room_for_new_save = record->room_for_new_save;
   ps2host::CallTranslatedFunction(ctx, lifted::SaveToCard.pc);
-  if (static_cast<i32>(ctx.Word(lifted::reg::v0)) == 1) ps2host::EndMemoryCardSave();
+  if (static_cast<i32>(ctx.Word(lifted::reg::v0)) != 1 || ps2host::EndMemoryCardSave()) return;
+  record->save_count = save_count;
+  record->lowest_free_save = lowest_free_save;
+  record->room_for_new_save = room_for_new_save;
+  CurrentSlotEntry = entry;
+  entry->flags |= lifted::SlotEntry::kIconHeaderFailed;
+  ps2host::CallGuestFunction(ctx, lifted::HandleSaveFailure.pc);  // as a tail call: v0 is its
 }
 
 void FmvFieldFixOverride(lifted::Context& ctx) {

@@ -10,11 +10,13 @@
 #include "game/save_import/overlay.h"
 #include "gpu/texture_switches.h"
 #include "launcher/launcher.h"
+#include "lifted/system/saves/routines.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
 #include "runtime/gpu_frontend/texture_pack/pack.h"
 #include "runtime/iop/modules/loader.h"
 #include "runtime/services/card/card_server.h"
+#include "runtime/services/card/save_journal.h"
 #include "support/files/scratch.h"
 #include "support/rpc/card_client.h"
 #include "ui/prompts/game_prompts.h"
@@ -29,13 +31,34 @@ using ps2host::Settings;
 
 constexpr u32 kPacketPc = 0x002A5868;
 constexpr u32 kSaveToCardPc = 0x001C2E48;
+constexpr u32 kHandleSaveFailurePc = 0x001C4638;
 constexpr u32 kRecord = 0x00100000;
 int g_packets_sent = 0;
 u32 g_save_result = 0;
+int g_failures_handled = 0;
+
+// Where it gives 1, its last step has ended well for a new save: the icon header's mark cleared,
+// one more save on the card, the next free number found, and the current entry moved past the
+// entries scanned.
+void SaveToCard(lifted::Context& ctx) {
+  if (g_save_result == 1) {
+    const lifted::Ptr<lifted::CardSlotRecord> record = lifted::CardSlotRecords[0];
+    lifted::CurrentSlotEntry->flags &= ~lifted::SlotEntry::kIconHeaderFailed;
+    ++record->save_count;
+    record->lowest_free_save = 2;
+    lifted::CurrentSlotEntry = lifted::CurrentSlotEntry.Load() + 2;
+  }
+  ctx.SetWord(lifted::reg::v0, g_save_result);
+}
 
 const ps2host::FunctionEntry kTable[] = {
-    {kSaveToCardPc, [](lifted::Context& ctx) { ctx.SetWord(lifted::reg::v0, g_save_result); },
-     "SaveToCard", 1456},
+    {kSaveToCardPc, SaveToCard, "SaveToCard", 1456},
+    {kHandleSaveFailurePc,
+     [](lifted::Context& ctx) {
+       ++g_failures_handled;
+       ctx.SetWord(lifted::reg::v0, static_cast<u32>(-1));
+     },
+     "HandleSaveFailure", 340},
     {kPacketPc, [](lifted::Context&) { ++g_packets_sent; }, "F_002A5868", 64},
     {kSceMcInitPc, [](lifted::Context&) {}, "F_002D05B0", 64},
 };
@@ -102,6 +125,48 @@ TEST_F(Install, EndsTheCardsSaveWhenTheGamesSaveRoutineHasWrittenIt) {
   }
   EXPECT_FALSE(ps2host::IsFile(journal));
   EXPECT_EQ(test::ReadText(directory_ / "card/BAGVORATH2XXS00/data"), "save");
+}
+
+// Where the card can make the save its own neither by removing its journal nor by a commit mark,
+// it puts the last save back, and the routine's last step ends as where the icon header's write
+// fails: the entry marked, the card's count of saves and its entries as they were, and the failure
+// handler's result the routine's, so that the screens say THE SAVE FAILED, not SAVED.
+TEST_F(Install, HasTheGamesSaveFailWhereTheCardCannotHoldIt) {
+  using lifted::CardSlotRecords, lifted::CurrentSlotEntry, lifted::SlotEntry;
+  ps2host::SetMemcardFolder(directory_ / "card");
+  directory_.Write("card/BAGVORATH2XXS00/data", "old");
+  // A directory where the commit mark would go, which no rename replaces, and a journal that
+  // another program holds.
+  directory_.Write("card/BAGVORATH2XXS00/save-commit.gv2-tmp/in the way", "x");
+  ps2host::RemoveJournalFile = [](const std::string&) { return false; };
+  constexpr u32 kCardRecord = 0x00300000, kEntries = 0x00301000;
+  Put(lifted::AddressOf(lifted::SaveTask), 0);
+  Put(lifted::AddressOf(CardSlotRecords), kCardRecord);
+  const lifted::Ptr<lifted::CardSlotRecord> record = CardSlotRecords[0];
+  record->save_count = 1;
+  record->lowest_free_save = 1;
+  record->room_for_new_save = 1;
+  const lifted::Ptr<SlotEntry> entry = lifted::Ptr<SlotEntry>(kEntries) + 1;
+  entry->flags = SlotEntry::kPresent | (1 << 4);
+  CurrentSlotEntry = entry;
+
+  test::CardClient card(ps2host::MemoryCardServer);
+  card.GetDirectory("/BAGVORATH2XXS00/data", 1);
+  const i32 file = card.Open("/BAGVORATH2XXS00/data", card.kCreate | card.kTruncate);
+  ASSERT_EQ(card.Write(file, "new") | card.Close(file), 3);
+  g_save_result = 1;
+  SaveToCardOverride(ctx_);
+  ps2host::RemoveJournalFile = platform::RemoveFileDurably;
+
+  EXPECT_EQ(static_cast<i32>(ctx_.Word(lifted::reg::v0)), -1);
+  EXPECT_EQ(g_failures_handled, 1);
+  EXPECT_EQ(entry->flags, SlotEntry::kPresent | SlotEntry::kIconHeaderFailed | (1 << 4));
+  EXPECT_EQ(CurrentSlotEntry.Load(), entry);
+  EXPECT_EQ(record->save_count, 1);
+  EXPECT_EQ(record->lowest_free_save, 1);
+  EXPECT_EQ(record->room_for_new_save, 1);
+  EXPECT_EQ(test::ReadText(directory_ / "card/BAGVORATH2XXS00/data"), "old");
+  EXPECT_FALSE(ps2host::IsFile(directory_ / "card/BAGVORATH2XXS00/data.last-save.gv2-tmp"));
 }
 
 TEST_F(Install, OffersTheUpscalerAndStoresTheHdFontsChoice) {

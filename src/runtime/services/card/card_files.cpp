@@ -215,13 +215,26 @@ void CardFiles::EndSaveOutside(const std::string& directory) {
 // A save whose commit mark holds it whole is the card's: recovery drops its journal later, under
 // the lock of whoever then saves there.
 void CardFiles::TryToEnd() {
-  if (FinishSave(save_->directory) != SaveEnd::kNotWhole) save_.reset();
+  if (FinishSave(save_->directory, save_->journal) != SaveEnd::kNotWhole) save_.reset();
+}
+
+// A save that nothing on the disk makes the card's would be rolled back by the next start, however
+// the game had called it: so the game learns now that it failed, and the card holds the last save.
+bool CardFiles::CommitSave() {
+  if (!save_) return true;
+  if (save_->ending || IsWhole(*save_)) {
+    save_->ending = true;
+    TryToEnd();
+    if (!save_) return true;
+  }
+  RollBack();
+  return false;
 }
 
 // The drafts that the save still has can no longer be part of it, so their writers learn at their
 // close that their work is lost.
 void CardFiles::RollBack() {
-  (void)RollBackSave(save_->directory);
+  (void)RollBackSave(save_->directory, save_->journal);
   for (auto& [path, draft] : drafts_) {
     if (ParentDirectory(path) == save_->directory) draft.Spoil("the save was not whole");
   }

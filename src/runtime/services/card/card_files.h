@@ -69,9 +69,13 @@ class CardFiles {
   // it, nor roll its save back.
   void LookUp(const std::string& path);
   // Ends the save, if its directory is not this one. A save that is not whole is rolled back.
-  // The game's own save routine ends its save once its last file is written (EndSave).
   void EndSaveOutside(const std::string& directory);
   void EndSave() { EndSaveOutside({}); }
+  // The game's own save routine ends its save once its last file is written, before it tells the
+  // player that the game is saved. True where the card holds the save whole, or has none under
+  // way; otherwise the last save is put back at once (a save that is not whole, or one that can be
+  // made the card's neither by the removal of its journal nor by a commit mark), and false.
+  [[nodiscard]] bool CommitSave();
   // What a stopped run left of a save in the directory; nothing in the directory of the open save
   // or in one whose lock another copy of the program holds.
   void Recover(const std::string& directory);

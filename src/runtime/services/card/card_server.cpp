@@ -20,7 +20,7 @@ RpcBytes MemoryCardServer(u32 procedure, const RpcBytes& request) {
   return TheMemoryCard().Call(procedure, request);
 }
 
-void EndMemoryCardSave() { TheMemoryCard().EndSave(); }
+bool EndMemoryCardSave() { return TheMemoryCard().EndSave(); }
 
 RpcBytes LoggedMemoryCardServer(u32 procedure, const RpcBytes& request) {
   RpcBytes reply = MemoryCardServer(procedure, request);

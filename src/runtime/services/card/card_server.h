@@ -14,9 +14,11 @@ inline constexpr u32 kMemoryCardServerId = 0x80000400;
 RpcBytes MemoryCardServer(u32 procedure, const RpcBytes& request);
 RpcBytes LoggedMemoryCardServer(u32 procedure, const RpcBytes& request);
 
-// Ends the save that the game has under way on the card, as whole if it is. The game's own save
-// routine has it called once the last file of a save is written, before the screens say SAVED.
-void EndMemoryCardSave();
+// Ends the save that the game has under way on the card. The game's own save routine has it called
+// once the last file of a save is written, before the screens say SAVED. True where the card holds
+// the save whole, or has none under way; false where it could not make the save its own and has
+// put the last save back, so that the game is to take the save for failed.
+[[nodiscard]] bool EndMemoryCardSave();
 
 // How the names of the game's save folders begin, which only the game's own data knows; without
 // it, or while it is empty, every folder at the top of the card counts as a save's.

@@ -26,8 +26,9 @@ class MemoryCard {
 
   RpcBytes Call(u32 procedure, const RpcBytes& request);
 
-  // Ends the save under way, whole if it is.
-  void EndSave() { files_.EndSave(); }
+  // Ends the save under way: true where the card holds it whole (or there is none), and false
+  // where the last save has been put back instead (see CardFiles::CommitSave).
+  [[nodiscard]] bool EndSave() { return files_.CommitSave(); }
 
   // A folder at the top of the card whose name begins as the game's save folders do: the only
   // place where a save is journaled and a journal acted on.

@@ -184,6 +184,31 @@ std::optional<ReadJournal> ReadSaveJournal(const std::string& directory) {
   return journal;
 }
 
+// The bytes that WriteSaveJournal writes for the journal.
+std::string JournalText(const SaveJournal& journal) {
+  std::string text = std::string(kFirstEntry) + '\0';
+  for (const auto& [name, versions] : journal) {
+    text += versions.kept ? "k " + TextOf(*versions.kept) + ' ' : std::string("n ");
+    text += Format("%zu ", versions.written.size());
+    for (const FileVersion& version : versions.written) text += TextOf(version) + ' ';
+    text += name + '\0';
+  }
+  return text + kLastEntry + Hex(DigestOf(AsBytes(text))) + '\0';
+}
+
+// The journal as the save under way wrote it, which is known whatever another program lets the
+// save read of it now. It reads as ReadSaveJournal reads the file where that was written whole.
+ReadJournal AsWritten(const SaveJournal& written) {
+  ReadJournal journal{.versioned = true};
+  const std::string text = JournalText(written);
+  journal.bytes.assign(text.begin(), text.end());
+  for (const auto& [name, versions] : written) {
+    journal.entries.push_back(
+        {.name = name, .kept = versions.kept.has_value(), .versions = versions});
+  }
+  return journal;
+}
+
 // The names of a directory as the card takes them, byte for byte: a journal acts on a file only
 // under the very name that the directory lists, and not at all where the directory lists another
 // name that the host may take for the same file (Windows folds the case of names).
@@ -372,15 +397,7 @@ bool IsSaveJournalName(std::string_view name) {
 
 bool WriteSaveJournal(const std::string& directory, const SaveJournal& journal,
                       std::string& error) {
-  std::string text = std::string(kFirstEntry) + '\0';
-  for (const auto& [name, versions] : journal) {
-    text += versions.kept ? "k " + TextOf(*versions.kept) + ' ' : std::string("n ");
-    text += Format("%zu ", versions.written.size());
-    for (const FileVersion& version : versions.written) text += TextOf(version) + ' ';
-    text += name + '\0';
-  }
-  text += kLastEntry + Hex(DigestOf(AsBytes(text))) + '\0';
-  return ReplaceFileAtomically(SaveJournalPath(directory), AsBytes(text), error);
+  return ReplaceFileAtomically(SaveJournalPath(directory), AsBytes(JournalText(journal)), error);
 }
 
 bool RollBackSave(const std::string& directory) {
@@ -388,29 +405,34 @@ bool RollBackSave(const std::string& directory) {
   return !journal || RollBack(directory, *journal);
 }
 
+// Before its first entry is written a save has changed nothing, and it leaves no journal.
+bool RollBackSave(const std::string& directory, const SaveJournal& written) {
+  return written.empty() ? RollBackSave(directory) : RollBack(directory, AsWritten(written));
+}
+
 // The journal's removal is the commit, and it reaches the disk before any old version's does: a
 // journal found after a power cut then still has every old version that it keeps aside. Where the
-// journal cannot go, the commit mark is the commit, and it too reaches the disk first.
-SaveEnd FinishSave(const std::string& directory) {
-  const std::optional<ReadJournal> journal = ReadSaveJournal(directory);
-  if (!journal) return SaveEnd::kFinished;
-  if (RemoveJournalFile(SaveJournalPath(directory))) {
-    RemoveKept(directory, *journal);
+// journal cannot go, the commit mark is the commit, and it too reaches the disk first. The mark
+// names the digest of the journal that the save wrote, which is the journal's on the disk, whole:
+// nothing that another program does to the file while it holds it open changes what it binds.
+SaveEnd FinishSave(const std::string& directory, const SaveJournal& written) {
+  const ReadJournal journal = AsWritten(written);
+  const std::string path = SaveJournalPath(directory);
+  if (!IsFile(path) || RemoveJournalFile(path)) {
+    RemoveKept(directory, journal);
     (void)RemoveCommitMark(directory);
     return SaveEnd::kFinished;
   }
   const std::string reason = platform::LastFileError();
-  std::string error = "it is not of this release";
-  if (!journal->versioned ||
-      (!IsCommitted(directory, *journal) &&
-       !ReplaceFileAtomically(CommitPath(directory), AsBytes(Hex(DigestOf(journal->bytes))),
-                              error))) {
+  std::string error;
+  if (!IsCommitted(directory, journal) &&
+      !ReplaceFileAtomically(CommitPath(directory), AsBytes(Hex(DigestOf(journal.bytes))), error)) {
     const std::string text = "MC: cannot end the save in " + directory + ": cannot remove its " +
-                             "journal: " + reason + ", and " + error + "; it is tried again";
+                             "journal: " + reason + ", and " + error;
     NoteOnce(text, text);
     return SaveEnd::kNotWhole;
   }
-  RemoveKept(directory, *journal);
+  RemoveKept(directory, journal);
   const std::string text = "MC: cannot remove the save journal in " + directory + ": " + reason +
                            "; the save is whole, and the journal goes at the next look at it";
   NoteOnce(text, text);

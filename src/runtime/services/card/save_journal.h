@@ -55,13 +55,17 @@ bool IsSaveJournalName(std::string_view name);
 // or to finish, and nothing that could bind a later journal. Where it is not, the reason is noted
 // in the log. After a kill in the middle, doing it again finishes it.
 [[nodiscard]] bool RollBackSave(const std::string& directory);
+// The same for the save under way, by the journal that it has written: what it has to put back
+// is known even where another program keeps the file from being read.
+[[nodiscard]] bool RollBackSave(const std::string& directory, const SaveJournal& written);
 
 enum class SaveEnd {
   kFinished,  // the journal and what was kept aside are gone
   kWhole,     // the commit mark holds the save whole; recovery drops the journal later
   kNotWhole,  // neither could be done, and the journal stays as it was
 };
-SaveEnd FinishSave(const std::string& directory);
+// Ends the whole save whose journal, as it last wrote it, is `written`.
+SaveEnd FinishSave(const std::string& directory, const SaveJournal& written);
 
 // Finishes the save that a stopped run left in the directory where its commit mark says that it is
 // whole, and otherwise rolls it back; without a journal, removes the old versions that a finished

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <map>
 
+#ifdef _WIN32
+#include "platform/win32/win32.h"
+#endif
+
 #include "base/files.h"
 #include "base/path.h"
 #include "runtime/services/card/card_fixture.h"
@@ -66,7 +70,7 @@ TEST_F(Journal, KeepsASaveThatEndedWholeWhateverHoldsItsJournal) {
   EXPECT_EQ(card_.GetInfo(), mc::kNewCard);
   ASSERT_EQ(SaveOne(card_, folder + kSave, "new") | SaveOne(card_, folder + "view.ico", "new view"),
             0);
-  EndMemoryCardSave();
+  EXPECT_TRUE(EndMemoryCardSave());
   EXPECT_THAT(test::ListDirectory(Host(kSave)), ElementsAre(kSave, "icon.hdr", "view.ico"));
   EXPECT_EQ(OnHost(folder + kSave), "new");
 
@@ -76,7 +80,7 @@ TEST_F(Journal, KeepsASaveThatEndedWholeWhateverHoldsItsJournal) {
   };
   ASSERT_EQ(SaveOne(card_, folder + kSave, "newer") | SaveOne(card_, folder + "icon.hdr", "head"),
             0);
-  EndMemoryCardSave();
+  EXPECT_TRUE(EndMemoryCardSave());
   EXPECT_THAT(log_.Take(), HasSubstr("the save is whole, and the journal goes at the next look"));
   EXPECT_THAT(card_.List(folder + "*"),
               UnorderedElementsAre(". 0", ".. 0", kSave + " 5"s, "icon.hdr 4", "view.ico 8"));
@@ -106,12 +110,13 @@ TEST_F(Journal, KeepsASaveThatEndedWholeWhateverHoldsItsJournal) {
   EXPECT_THAT(test::ListDirectory(Host(kSave)), ElementsAre(kSave, "icon.hdr", "view.ico"));
   EXPECT_EQ(OnHost(folder + kSave) + OnHost(folder + "icon.hdr"), "newerhead");
   EXPECT_EQ(SaveOne(later, folder + kSave, "newest"), 0);
-  later_start.EndSave();
+  EXPECT_TRUE(later_start.EndSave());
   EXPECT_EQ(OnHost(folder + kSave), "newest");
 }
 
-// Where the disk refuses the commit mark as well as the journal's removal, the save stays open
-// and whole: no other save begins, and every later call tries again to end it, until one can.
+// Where the disk refuses the commit mark as well as the journal's removal, a save that another
+// writer than the game's save routine leaves (the card's listing ends it) stays open and whole: no
+// other save begins, and every later call tries again to end it, until one can.
 TEST_F(Journal, GoesOnEndingASaveThatCannotEndAtOnce) {
   PutWholeSave(kSave, "old");
   const std::string folder = "/"s + kSave + "/";
@@ -122,7 +127,7 @@ TEST_F(Journal, GoesOnEndingASaveThatCannotEndAtOnce) {
     return false;
   };
   ASSERT_EQ(SaveOne(card_, folder + kSave, "new"), 0);
-  EndMemoryCardSave();
+  card_.List("/*");
   EXPECT_THAT(log_.Take(), HasSubstr("cannot end the save in"));
   EXPECT_THAT(card_.List(folder + "*"),
               UnorderedElementsAre(". 0", ".. 0", kSave + " 3"s, "icon.hdr 11", "view.ico 11"));
@@ -136,6 +141,108 @@ TEST_F(Journal, GoesOnEndingASaveThatCannotEndAtOnce) {
   EXPECT_EQ(OnHost(folder + kSave), "new");
   EXPECT_EQ(SaveOne(card_, "/BAGVORATH2XXS01/" + "BAGVORATH2XXS01"s, "other"), 0);
 }
+
+// Where the journal cannot be removed and no commit mark can be written, nothing on the disk would
+// keep the next start from rolling the save back. So the game's save routine learns at once, before
+// it says SAVED, that its save failed, and the card holds the last save byte for byte, or none of a
+// first save's files. The journal that is left has nothing to put back, and goes once it can.
+TEST_F(Journal, PutsTheLastSaveBackWhereTheGamesSaveCanBeMadeTheCardsNeitherWay) {
+  const std::string folder = "/"s + kSave + "/", journal = kSave + "/save-journal.gv2-tmp"s;
+  for (const bool over_a_save : {true, false}) {
+    SCOPED_TRACE(over_a_save ? "over a save" : "a first save");
+    std::filesystem::remove_all(ToPath(Host("")));
+    if (over_a_save) PutWholeSave(kSave, "old");
+    // A directory where the commit mark would go, which no rename replaces.
+    PutOnHost(kSave + "/save-commit.gv2-tmp/in the way"s, "x");
+    const auto before = Folder();
+    RemoveJournalFile = [](const std::string&) {
+      errno = EBUSY;
+      return false;
+    };
+    MemoryCard start(Host(""));
+    test::CardClient card(
+        [&](u32 procedure, const RpcBytes& request) { return start.Call(procedure, request); });
+    ASSERT_EQ(SaveOne(card, folder + kSave, "new") | SaveOne(card, folder + "view.ico", "view") |
+                  SaveOne(card, folder + "icon.hdr", "head"),
+              0);
+    EXPECT_FALSE(start.EndSave());
+    auto left = Folder();
+    EXPECT_EQ(left.erase(journal), 1u);
+    EXPECT_EQ(left, before);
+    if (over_a_save) {
+      EXPECT_THAT(log_.Take(), HasSubstr("cannot end the save in"));  // noted once
+    }
+
+    RemoveJournalFile = platform::RemoveFileDurably;
+    MemoryCard next_start(Host(""));
+    test::CardClient next([&](u32 procedure, const RpcBytes& request) {
+      return next_start.Call(procedure, request);
+    });
+    EXPECT_EQ(next.GetInfo(), mc::kNewCard);
+    next.List("/*");
+    EXPECT_EQ(Folder(), before);
+  }
+}
+
+#ifdef _WIN32
+// Another program (a virus scanner, a backup or a sync client) may hold a fresh journal open
+// without sharing its deletion, and some share neither its reading. The save is whole all the same,
+// as the game says: a start while the journal is held finds the new save, and the first after the
+// holder has let go finishes it.
+TEST_F(Journal, KeepsASaveWhoseJournalAnotherProgramHoldsHoweverItShares) {
+  struct Case {
+    const char* what;
+    DWORD sharing;
+    bool over_a_save;
+  };
+  const Case cases[] = {
+      {"denying deletion, over a save", FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+      {"denying reading, over a save", FILE_SHARE_WRITE, true},
+      {"sharing nothing, over a save", 0, true},
+      {"denying reading, a first save", FILE_SHARE_WRITE, false},
+      {"sharing nothing, a first save", 0, false},
+  };
+  const std::string folder = "/"s + kSave + "/";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(ToPath(Host("")));
+    if (c.over_a_save) PutWholeSave(kSave, "old");
+    MemoryCard start(Host(""));
+    test::CardClient card(
+        [&](u32 procedure, const RpcBytes& request) { return start.Call(procedure, request); });
+    ASSERT_EQ(SaveOne(card, folder + kSave, "new") | SaveOne(card, folder + "view.ico", "view") |
+                  SaveOne(card, folder + "icon.hdr", "head"),
+              0);
+    const HANDLE holder =
+        CreateFileW(platform::Widen(Host(kSave + "/save-journal.gv2-tmp"s)).c_str(), GENERIC_READ,
+                    c.sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(start.EndSave());
+    const auto new_save = [&] {
+      EXPECT_EQ(OnHost(folder + kSave) + OnHost(folder + "view.ico") + OnHost(folder + "icon.hdr"),
+                "newviewhead");
+    };
+    {
+      MemoryCard held_start(Host(""));
+      test::CardClient held([&](u32 procedure, const RpcBytes& request) {
+        return held_start.Call(procedure, request);
+      });
+      EXPECT_EQ(held.GetInfo(), mc::kNewCard);
+      EXPECT_THAT(held.List(folder + "*"),
+                  UnorderedElementsAre(". 0", ".. 0", kSave + " 3"s, "icon.hdr 4", "view.ico 4"));
+      new_save();
+    }
+    CloseHandle(holder);
+    MemoryCard later_start(Host(""));
+    test::CardClient later([&](u32 procedure, const RpcBytes& request) {
+      return later_start.Call(procedure, request);
+    });
+    EXPECT_EQ(later.GetInfo(), mc::kNewCard);
+    EXPECT_THAT(test::ListDirectory(Host(kSave)), ElementsAre(kSave, "icon.hdr", "view.ico"));
+    new_save();
+  }
+}
+#endif
 
 // A commit mark binds the journal whose bytes it names, and a save that writes just what was there
 // writes the same journal again: a mark that outlives its journal (another program holds it, so
@@ -151,7 +258,7 @@ TEST_F(Journal, BeginsNoSaveBesideACommitMarkThatOutlivedItsJournal) {
   };
   EXPECT_EQ(card_.GetInfo(), mc::kNewCard);
   ASSERT_EQ(SaveOne(card_, folder + kSave, "same"), 0);
-  EndMemoryCardSave();
+  EXPECT_TRUE(EndMemoryCardSave());
   ASSERT_TRUE(IsFile(Host(kSave + "/save-commit.gv2-tmp"s)));
 
   // The journal can go now, and its mark cannot.
@@ -173,7 +280,7 @@ TEST_F(Journal, BeginsNoSaveBesideACommitMarkThatOutlivedItsJournal) {
 
   RemoveJournalFile = platform::RemoveFileDurably;
   EXPECT_EQ(SaveOne(next, folder + kSave, "same"), 0);
-  next_start.EndSave();
+  EXPECT_TRUE(next_start.EndSave());
   EXPECT_THAT(test::ListDirectory(Host(kSave)), ElementsAre(kSave, "icon.hdr", "view.ico"));
   EXPECT_EQ(OnHost(folder + kSave), "same");
 }
@@ -346,7 +453,7 @@ TEST_F(Journal, DropsAJournalWithNothingToPutBackBesideANameOfAnotherCase) {
     EXPECT_EQ(card.GetInfo(), mc::kNewCard);
     card.List("/*");
     EXPECT_EQ(SaveOne(card, "/" + folder + kSave, "newer"), c.takes_a_save ? 0 : mc::kFailed);
-    start.EndSave();
+    EXPECT_TRUE(start.EndSave());
     if (c.takes_a_save) {
       EXPECT_THAT(test::ListDirectory(Host(kSave)),
                   ElementsAre(kSave, "bagvorath2xxs00", "icon.hdr", "view.ico"));
@@ -377,7 +484,7 @@ TEST_F(Journal, TakesNoSaveWhereTheLastOneIsNotPutBack) {
 
   std::filesystem::remove_all(ToPath(Host(folder + "view.ico")));
   EXPECT_EQ(SaveOne(card_, "/" + folder + kSave, "new"), 0);
-  EndMemoryCardSave();
+  EXPECT_TRUE(EndMemoryCardSave());
   EXPECT_THAT(test::ListDirectory(Host(kSave)), ElementsAre(kSave, "icon.hdr", "view.ico"));
   EXPECT_EQ(OnHost(folder + kSave) + OnHost(folder + "view.ico"), "newold view");
 }
