@@ -1,12 +1,17 @@
-// hold_journal FOLDER SECONDS NAME...: does to a save's journal what a virus scanner, the search
-// indexer or a sync client does to a fresh file. It prints "waiting", waits until
-// FOLDER\save-journal.gv2-tmp names every NAME, opens it without sharing its deletion, prints
-// "held", holds it for SECONDS and ends with 0; it ends with 1 when the journal has not named them
-// within two minutes.
+// hold_journal FOLDER SHARING SECONDS NAME...: does to a save's journal what a virus scanner, the
+// search indexer, a backup or a sync client does to a fresh file. It prints "waiting", waits until
+// FOLDER\save-journal.gv2-tmp names every NAME, opens it sharing as SHARING says, prints "held",
+// holds it for SECONDS (a decimal number) and ends with 0. SHARING is one of:
+//   deny-deletion  others may read and write it, but not remove or rename it
+//   deny-reading   others may only write it
+//   share-nothing  others may not open it at all
+// Its wait depends on no machine's speed: it ends with 1 only after a time that no save takes, ten
+// minutes times GV2_TEST_TIME_FACTOR, when the journal has still not named them all.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -19,10 +24,19 @@ std::wstring Wide(const char* text) {
   return wide;
 }
 
-// An open of the journal, or none. Only one that holds it leaves out the sharing of its deletion,
-// so that looking at the journal while the save writes it stands in no one's way.
-HANDLE Open(const std::wstring& path, bool held) {
-  const DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | (held ? 0 : FILE_SHARE_DELETE);
+struct Sharing {
+  const char* name;
+  DWORD mode;
+};
+constexpr Sharing kSharings[] = {
+    {"deny-deletion", FILE_SHARE_READ | FILE_SHARE_WRITE},
+    {"deny-reading", FILE_SHARE_WRITE},
+    {"share-nothing", 0},
+};
+
+// An open of the journal, or none. Looking at it while the save writes it shares everything, so
+// that it stands in no one's way.
+HANDLE Open(const std::wstring& path, DWORD sharing) {
   return CreateFileW(path.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
@@ -37,24 +51,38 @@ std::string Contents(HANDLE file) {
   return contents;
 }
 
+double TimeFactor() {
+  const char* text = std::getenv("GV2_TEST_TIME_FACTOR");
+  const double factor = text ? std::strtod(text, nullptr) : 1.0;
+  return factor > 0 ? factor : 1.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: hold_journal FOLDER SECONDS NAME...\n");
+  const Sharing* sharing = nullptr;
+  for (const Sharing& known : kSharings) {
+    if (argc > 2 && std::strcmp(argv[2], known.name) == 0) sharing = &known;
+  }
+  if (argc < 5 || !sharing) {
+    std::fprintf(stderr,
+                 "usage: hold_journal FOLDER deny-deletion|deny-reading|share-nothing SECONDS "
+                 "NAME...\n");
     return 2;
   }
   const std::wstring journal = Wide(argv[1]) + L"\\save-journal.gv2-tmp";
-  const DWORD seconds = std::strtoul(argv[2], nullptr, 10);
+  const DWORD held_ms = static_cast<DWORD>(std::strtod(argv[3], nullptr) * 1000);
   std::printf("waiting\n");
   std::fflush(stdout);
-  const ULONGLONG deadline = GetTickCount64() + 120'000;
-  const auto names_all = [&](bool held) {
-    const HANDLE file = Open(journal, held);
+  const ULONGLONG hang_limit = static_cast<ULONGLONG>(600'000 * TimeFactor());
+  const ULONGLONG deadline = GetTickCount64() + hang_limit;
+  constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const auto names_all = [&](DWORD mode) {
+    const HANDLE file = Open(journal, mode);
     if (file == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
     const std::string contents = Contents(file);
-    // Each entry is a mark, the name and a zero byte.
-    for (int n = 3; n < argc; ++n) {
+    // Each entry ends with the name and a zero byte.
+    for (int n = 4; n < argc; ++n) {
       if (contents.find(std::string(argv[n]) + '\0') == std::string::npos) {
         CloseHandle(file);
         return INVALID_HANDLE_VALUE;
@@ -63,18 +91,19 @@ int main(int argc, char** argv) {
     return file;
   };
   while (GetTickCount64() < deadline) {
-    if (const HANDLE seen = names_all(false); seen != INVALID_HANDLE_VALUE) {
+    if (const HANDLE seen = names_all(kShareAll); seen != INVALID_HANDLE_VALUE) {
       CloseHandle(seen);
-      if (const HANDLE held = names_all(true); held != INVALID_HANDLE_VALUE) {
+      if (const HANDLE held = names_all(sharing->mode); held != INVALID_HANDLE_VALUE) {
         std::printf("held\n");
         std::fflush(stdout);
-        Sleep(seconds * 1000);
+        Sleep(held_ms);
         CloseHandle(held);
         return 0;
       }
     }
     Sleep(1);
   }
-  std::fprintf(stderr, "hold_journal: %ls never named them all\n", journal.c_str());
+  std::fprintf(stderr, "hold_journal: %ls never named them all in %llu s\n", journal.c_str(),
+               hang_limit / 1000);
   return 1;
 }

@@ -2713,45 +2713,93 @@ class Product(unittest.TestCase):
                 self.assert_saved_whole(card)
         print(f"{ended_old} kills left the last save, {ended_new} the new one", flush=True)
 
-    # Another program of the player's that holds the save's journal open without sharing its
-    # deletion, as a virus scanner, the search indexer or a sync client does with a fresh file:
-    # from the moment that the journal names the save's three files, some seconds on. The save
-    # over the last one shows SAVED, and the next start finds the new save, byte for byte.
-    HELD_SECONDS = 4
+    # Another program of the player's that holds the save's fresh journal open, as a virus
+    # scanner, the search indexer, a backup or a sync client does: without sharing its deletion,
+    # and some without sharing its reading either, from the moment that the journal names the
+    # save's three files, for a moment or until the next start has looked at the card. The save
+    # shows SAVED; the next start, and the one after the holder has let go, list the new save on
+    # the card's LOAD GAME page, and the folder holds it byte for byte. Each case: the holder's
+    # sharing, the seconds that it holds the journal (None: until the next start's run has ended),
+    # a first save or one over the last, and whether the save's run ends in the frame where SAVED
+    # first shows or runs on.
     SAVE_FILES = ("BAGVORATH2XXS00", "icon.hdr", "view.ico")
+    HOLDS = (("deny-deletion", 4, "over", False), ("deny-reading", 0.3, "over", True),
+             ("share-nothing", None, "first", False), ("deny-reading", None, "first", True))
+    LOAD_GAME_LISTED = 1910
+    NEW_SAVE_ROW = ("", 0, 0, 0)
 
-    def test_a_save_whose_journal_another_program_holds_is_the_cards_at_the_next_start(self):
-        card = self.root / "held card"
-        self.last_save(card)
-        last = self.save_files(card)
-        folder = card / self.SAVE_FOLDER
+    def load_game_rows(self, card, name):
+        """A start to the card's LOAD GAME page: its log, and its rows, the first as its title, its
+        place on the card, its number and its value, and the others as "..."."""
+        process = self.start("--disc", self.root / "boot.iso", "--memcard", card,
+                             *self.TO_THE_CARD_SCREENS, *self.CARD_RUN, "--until-frame",
+                             str(self.LOAD_GAME_LISTED), "--peek", hex(self.SUBMENU_BLOCK + 0x90),
+                             "--peek", "0x4DA2FC", log=f"{name}.log")
+        self.assertEqual(process.wait(), 0, (self.root / f"{name}.log").read_text()[-3000:])
+        log = (self.root / f"{name}.log").read_text()
+        self.assertIn(f"stopped: frame {self.LOAD_GAME_LISTED} reached (--until-frame)", log)
+        words = self.peeked(log, self.SUBMENU_BLOCK + 0x90)
+        rows = self.peeked(log, 0x4DA2FC)[0]
+        first = (struct.pack("<8I", *words[:8]).split(b"\0")[0].decode(), *words[9:12])
+        return log, [first][:rows] + ["..."] * max(rows - 1, 0)
+
+    def save_while_another_program_holds_its_journal(self, sharing, seconds, kind, to_saved):
+        """The save with the holder, then two starts to LOAD GAME; the save's screens, each start's
+        rows and log, and the folder when the save's run ended and after each start."""
+        name = f"held {sharing} {seconds} {kind} {to_saved}"
+        card = self.root / name
+        if kind == "over":
+            self.last_save(card)
+        else:
+            card.mkdir()
+        factor = float(os.environ.get("GV2_TEST_TIME_FACTOR", "1"))
         holder = subprocess.Popen(
-            ["wine", os.environ["GV2_JOURNAL_HOLDER"], native(folder), str(self.HELD_SECONDS),
-             *self.SAVE_FILES], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            ["wine", os.environ["GV2_JOURNAL_HOLDER"], native(card / self.SAVE_FOLDER), sharing,
+             str(seconds or 600 * factor), *self.SAVE_FILES],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.addCleanup(holder.wait)
         self.addCleanup(holder.kill)
         # The save begins once the holder looks for the journal.
         self.assertEqual(holder.stdout.readline(), "waiting\n")
-        process, output = self.save_on_the_short_way(card, "held")
+        until = self.SAVED_TO_LISTED[kind][0] if to_saved else None
+        process, output = self.save_on_the_short_way(card, name, until=until)
         code, log = process.wait(), output.read_text()
-        held = holder.communicate(timeout=180)[0]
-        self.assertEqual((holder.returncode, held), (0, "held\n"))
-        self.assert_ran_to_its_end(code, log)
-        self.assertEqual(self.items_shown(log)[2:], ["SAVE OVER THIS SAVE?", "SAVING...", "SAVED"])
-        # The new save as it stood once the game had written its files.
-        saved = {name: entry for name, entry in self.folder_bytes(card).items()
-                 if name.startswith(self.SAVE_FOLDER + "/") and name.endswith(self.SAVE_FILES)}
-        self.assertEqual(sorted(saved), [f"{self.SAVE_FOLDER}/{name}"
-                                         for name in sorted(self.SAVE_FILES)])
-        self.assertNotEqual(saved[f"{self.SAVE_FOLDER}/{self.SAVE_FOLDER}"],
-                            last[f"{self.SAVE_FOLDER}/{self.SAVE_FOLDER}"])
+        self.assertEqual(code, 0, log[-3000:])
+        self.assertEqual(holder.stdout.readline(), "held\n")
+        saved = self.folder_bytes(card)
+        starts = []
+        for n in range(2):
+            if n == 1:  # once the holder has let go
+                if seconds is None:
+                    holder.kill()
+                holder.wait(timeout=(seconds or 0) + 60 * factor)
+            starts.append((*self.load_game_rows(card, f"{name} start {n + 1}"),
+                           self.folder_bytes(card)))
+        return self.items_shown(log), saved, starts, card
 
-        process, output = self.save_on_the_short_way(card, "held start",
-                                                     until=self.CHECKED_BY_THE_START_MENU)
-        self.assertEqual(process.wait(), 0, output.read_text()[-3000:])
-        self.assertEqual(self.save_files(card), {self.SAVE_FOLDER: None, **saved})
-        self.assertTrue(self.is_a_new_save(card))
-        self.assertEqual(sorted(path.name for path in folder.iterdir()), sorted(self.SAVE_FILES))
+    def test_a_save_whose_journal_another_program_holds_is_the_cards_at_the_next_start(self):
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            runs = list(pool.map(lambda hold: self.save_while_another_program_holds_its_journal(
+                *hold), self.HOLDS))
+        for hold, (shown, saved, starts, card) in zip(self.HOLDS, runs):
+            with self.subTest(hold=hold):
+                print(f"{hold}: {', '.join(shown[2:])}; saved {saved}", flush=True)
+                self.assertEqual(shown[2:], ["SAVE OVER THIS SAVE?" if hold[2] == "over" else
+                                             "SAVE HERE?", "SAVING...", "SAVED"])
+                # The new save as the game wrote it.
+                new = {name: entry for name, entry in saved.items()
+                       if not name.endswith(self.TEMPORARY)}
+                self.assertEqual(sorted(new), [self.SAVE_FOLDER, *(
+                    f"{self.SAVE_FOLDER}/{name}" for name in sorted(self.SAVE_FILES))])
+                for n, (log, rows, found) in enumerate(starts):
+                    print(f"  start {n + 1}: LOAD GAME {rows}; the folder {found}", flush=True)
+                    self.assertEqual(rows, [self.NEW_SAVE_ROW])
+                    self.assertNotIn("did not end whole", log)
+                    self.assertEqual({name: entry for name, entry in found.items()
+                                      if not name.endswith(self.TEMPORARY)}, new)
+                self.assertTrue(self.is_a_new_save(card))
+                self.assertEqual(sorted(path.name for path in (card / self.SAVE_FOLDER).iterdir()),
+                                 sorted(self.SAVE_FILES))
 
     def test_both_movies_then_the_save_rows_mission_is_played_for_1800_frames(self):
         log, frames = self.run_from_the_start_menu(
