@@ -61,12 +61,13 @@ class CardFiles {
   // game's, or a file opened in another directory, ends it. The game looks up each file just
   // before it writes it; one that it looks up in the save and does not replace, or a draft that it
   // leaves, is a save that did not end whole. A run that ends in the middle of one leaves its
-  // journal, and the next start rolls it back. A save that ends whole whose journal cannot be
-  // removed at once is ending: it stays whole, no other save begins while it ends, and each later
-  // call tries to end it again. Another copy of the program may use the same folder:
-  // a save holds the directory's lock from before its journal is first written until it ends, and
-  // while one copy holds it, the others neither save in that directory, nor remove anything from
-  // it, nor roll its save back.
+  // journal, and the next start rolls it back. A save that ends whole whose journal can neither
+  // be removed nor bound by a commit mark at once is ending: it stays whole, no other save begins
+  // while it ends, and each later lookup, listing, open, make-directory, delete and close of a
+  // written file tries to end it again (those are the calls that end a save). Another copy of the
+  // program may use the same folder: a save holds the directory's lock from before its journal is
+  // first written until it ends, and while one copy holds it, the others neither save in that
+  // directory, nor remove anything from it, nor roll its save back.
   void LookUp(const std::string& path);
   // Ends the save, if its directory is not this one. A save that is not whole is rolled back.
   void EndSaveOutside(const std::string& directory);
