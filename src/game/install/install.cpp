@@ -131,7 +131,7 @@ void SaveToCardOverride(lifted::Context& ctx) {
   record->room_for_new_save = room_for_new_save;
   CurrentSlotEntry = entry;
   entry->flags |= lifted::SlotEntry::kIconHeaderFailed;
-  ps2host::CallGuestFunction(ctx, lifted::HandleSaveFailure.pc);  // as a tail call: v0 is its
+  ps2host::CallGuestFunction(ctx, lifted::HandleSaveFailure.pc);  // its result is the routine's
 }
 
 void FmvFieldFixOverride(lifted::Context& ctx) {

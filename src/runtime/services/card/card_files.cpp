@@ -199,23 +199,21 @@ bool CardFiles::IsWhole(const OpenSave& save) const {
 }
 
 void CardFiles::EndSaveOutside(const std::string& directory) {
-  if (!save_) return;
-  if (save_->ending) {
-    TryToEnd();
-  } else if (save_->directory != directory) {
-    if (IsWhole(*save_)) {
-      save_->ending = true;
-      TryToEnd();
-    } else {
-      RollBack();
-    }
-  }
+  if (!save_ || (!save_->ending && save_->directory == directory)) return;
+  if (!save_->ending && !IsWhole(*save_)) return RollBack();
+  save_->ending = true;
+  if (TryToEnd()) return;
+  const std::string text = "MC: the save in " + save_->directory +
+                           " is whole, and it is ended again at each call that may end it";
+  NoteOnce(text, text);
 }
 
 // A save whose commit mark holds it whole is the card's: recovery drops its journal later, under
 // the lock of whoever then saves there.
-void CardFiles::TryToEnd() {
-  if (FinishSave(save_->directory, save_->journal) != SaveEnd::kNotWhole) save_.reset();
+bool CardFiles::TryToEnd() {
+  if (FinishSave(save_->directory, save_->journal) == SaveEnd::kNotWhole) return false;
+  save_.reset();
+  return true;
 }
 
 // A save that nothing on the disk makes the card's would be rolled back by the next start, however
@@ -224,9 +222,12 @@ bool CardFiles::CommitSave() {
   if (!save_) return true;
   if (save_->ending || IsWhole(*save_)) {
     save_->ending = true;
-    TryToEnd();
-    if (!save_) return true;
+    if (TryToEnd()) return true;
   }
+  const std::string text = "MC: the save in " + save_->directory +
+                           " cannot be made the card's; the last save is put back, and the game " +
+                           "is told that the save failed";
+  NoteOnce(text, text);
   RollBack();
   return false;
 }

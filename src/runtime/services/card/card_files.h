@@ -97,7 +97,7 @@ class CardFiles {
   };
 
   bool KeepForTheSave(const std::string& path, const FileDraft& draft, std::string& error);
-  void TryToEnd();
+  bool TryToEnd();
   bool IsWhole(const OpenSave& save) const;
   void RollBack();
 

@@ -418,7 +418,7 @@ bool RollBackSave(const std::string& directory, const SaveJournal& written) {
 SaveEnd FinishSave(const std::string& directory, const SaveJournal& written) {
   const ReadJournal journal = AsWritten(written);
   const std::string path = SaveJournalPath(directory);
-  if (!IsFile(path) || RemoveJournalFile(path)) {
+  if (RemoveJournalFile(path) || !IsFile(path)) {
     RemoveKept(directory, journal);
     (void)RemoveCommitMark(directory);
     return SaveEnd::kFinished;
