@@ -2726,7 +2726,9 @@ class Product(unittest.TestCase):
     HOLDS = (("deny-deletion", 4, "over", False), ("deny-reading", 0.3, "over", True),
              ("share-nothing", None, "first", False), ("deny-reading", None, "first", True))
     LOAD_GAME_LISTED = 1910
-    NEW_SAVE_ROW = ("", 0, 0, 0)
+    NEW_SAVE_ROW, LAST_SAVE_ROW = ("", 0, 0, 0), ("ACE", 0, 7, 1234)
+    LAST_SAVE_DATA = (36224, "fd64c430193bd2708d9b22bfc49e5af4c5aeb08c26328465b50b2be76f78c784")
+    LAST_SAVE_HEADER = (964, "fc67a0da97d3dfc94d2012d9441609cbc36b26c326bdbb8ba8cd7d057e3aa3a7")
 
     def load_game_rows(self, card, name):
         """A start to the card's LOAD GAME page: its log, and its rows, the first as its title, its
@@ -2743,15 +2745,20 @@ class Product(unittest.TestCase):
         first = (struct.pack("<8I", *words[:8]).split(b"\0")[0].decode(), *words[9:12])
         return log, [first][:rows] + ["..."] * max(rows - 1, 0)
 
-    def save_while_another_program_holds_its_journal(self, sharing, seconds, kind, to_saved):
-        """The save with the holder, then two starts to LOAD GAME; the save's screens, each start's
-        rows and log, and the folder when the save's run ended and after each start."""
-        name = f"held {sharing} {seconds} {kind} {to_saved}"
+    def save_while_another_program_holds_its_journal(self, sharing, seconds, kind, to_saved,
+                                                     mark_refused=False):
+        """The save with the holder, then two starts to LOAD GAME; the save's screens, the folder
+        when the save's run ended, and each start's log, rows and folder after it. Where the mark
+        is refused, a directory stands where the save's commit mark would go."""
+        name = f"held {sharing} {seconds} {kind} {to_saved} {mark_refused}"
         card = self.root / name
         if kind == "over":
             self.last_save(card)
         else:
             card.mkdir()
+        if mark_refused:
+            (card / self.SAVE_FOLDER / "save-commit.gv2-tmp").mkdir(parents=True)
+            (card / self.SAVE_FOLDER / "save-commit.gv2-tmp" / "in the way").write_bytes(b"x")
         factor = float(os.environ.get("GV2_TEST_TIME_FACTOR", "1"))
         holder = subprocess.Popen(
             ["wine", os.environ["GV2_JOURNAL_HOLDER"], native(card / self.SAVE_FOLDER), sharing,
@@ -2800,6 +2807,34 @@ class Product(unittest.TestCase):
                 self.assertTrue(self.is_a_new_save(card))
                 self.assertEqual(sorted(path.name for path in (card / self.SAVE_FOLDER).iterdir()),
                                  sorted(self.SAVE_FILES))
+
+    # Where the journal is held so and the commit mark cannot be written either (here a directory
+    # stands in its place), nothing on the disk would keep the save from a roll-back at the next
+    # start: the game says THE SAVE FAILED, not SAVED, and the card holds the last save, or no
+    # file of a first save, at once and at the next two starts.
+    def test_a_save_that_neither_its_journals_removal_nor_a_mark_can_end_fails_and_keeps_the_last(
+            self):
+        kinds = ("over", "first")
+        with concurrent.futures.ThreadPoolExecutor(len(kinds)) as pool:
+            runs = list(pool.map(lambda kind: self.save_while_another_program_holds_its_journal(
+                "deny-deletion", 4, kind, False, mark_refused=True), kinds))
+        for kind, (shown, saved, starts, card) in zip(kinds, runs):
+            with self.subTest(kind=kind):
+                print(f"{kind}: {', '.join(shown[2:])}; after the save {saved}", flush=True)
+                self.assertEqual(shown[2:], ["SAVE OVER THIS SAVE?" if kind == "over" else
+                                             "SAVE HERE?", "SAVING...", "THE SAVE FAILED"])
+                last = {self.SAVE_FOLDER: None, **({
+                    f"{self.SAVE_FOLDER}/{self.SAVE_FOLDER}": self.LAST_SAVE_DATA,
+                    f"{self.SAVE_FOLDER}/icon.hdr": self.LAST_SAVE_HEADER} if kind == "over" else {})}
+                def saves(folder):  # without the planted directory or any other temporary file
+                    return {name: entry for name, entry in folder.items()
+                            if self.TEMPORARY not in name}
+                self.assertEqual(saves(self.folder_bytes(card)), last)
+                for n, (log, rows, found) in enumerate(starts):
+                    print(f"  start {n + 1}: LOAD GAME {rows}; the folder {found}", flush=True)
+                    self.assertEqual(rows, [self.LAST_SAVE_ROW] if kind == "over" else [])
+                    self.assertEqual(saves(found), last)
+                self.assertFalse((card / self.SAVE_FOLDER / "save-journal.gv2-tmp").exists())
 
     def test_both_movies_then_the_save_rows_mission_is_played_for_1800_frames(self):
         log, frames = self.run_from_the_start_menu(
