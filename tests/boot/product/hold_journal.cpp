@@ -6,13 +6,16 @@
 //   deny-reading   others may only write it
 //   share-nothing  others may not open it at all
 // Its wait depends on no machine's speed: it ends with 1 only after a time that no save takes, ten
-// minutes times GV2_TEST_TIME_FACTOR, when the journal has still not named them all.
+// minutes grown by the tests' wall-clock factor, when the journal has still not named them all.
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "support/files/wall_clock.h"
 
 namespace {
 
@@ -51,12 +54,6 @@ std::string Contents(HANDLE file) {
   return contents;
 }
 
-double TimeFactor() {
-  const char* text = std::getenv("GV2_TEST_TIME_FACTOR");
-  const double factor = text ? std::strtod(text, nullptr) : 1.0;
-  return factor > 0 ? factor : 1.0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,7 +71,7 @@ int main(int argc, char** argv) {
   const DWORD held_ms = static_cast<DWORD>(std::strtod(argv[3], nullptr) * 1000);
   std::printf("waiting\n");
   std::fflush(stdout);
-  const ULONGLONG hang_limit = static_cast<ULONGLONG>(600'000 * TimeFactor());
+  const ULONGLONG hang_limit = test::WallClockLimit(std::chrono::minutes(10)).count();
   const ULONGLONG deadline = GetTickCount64() + hang_limit;
   constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   const auto names_all = [&](DWORD mode) {

@@ -18,9 +18,13 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import zipfile
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "support"))
+import wall_clock  # noqa: E402
 
 PRODUCT, MAKE_BOOT_DISC = map(pathlib.Path, sys.argv[1:3])
 WINDOWS = PRODUCT.suffix == ".exe"
@@ -2745,41 +2749,64 @@ class Product(unittest.TestCase):
         first = (struct.pack("<8I", *words[:8]).split(b"\0")[0].decode(), *words[9:12])
         return log, [first][:rows] + ["..."] * max(rows - 1, 0)
 
+    def hold_the_journal_through_a_save(self, card, name, sharing, seconds, until):
+        """Starts the holder, and the save once the holder looks for the journal; the holder and
+        the save's log, or None where the save ended before the holder could take the journal,
+        which it may on a loaded machine: the journal names the three files for a frame or two."""
+        # A hold that ends with the test outlasts every run of it.
+        holder = subprocess.Popen(
+            ["wine", os.environ["GV2_JOURNAL_HOLDER"], native(card / self.SAVE_FOLDER), sharing,
+             str(seconds or wall_clock.seconds(600)), *self.SAVE_FILES],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.addCleanup(holder.wait)
+        self.addCleanup(holder.kill)
+        said = []
+        threading.Thread(target=lambda: said.extend(holder.stdout), daemon=True).start()
+        wait_for(lambda: said)
+        self.assertEqual(said[0], "waiting\n")
+        process, output = self.save_on_the_short_way(card, name, until=until)
+        code, log = process.wait(), output.read_text()
+        self.assertEqual(code, 0, log[-3000:])
+        # The holder says so as soon as it holds the journal, long before the run ends.
+        deadline = time.monotonic() + wall_clock.seconds(10)
+        while "held\n" not in said and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if "held\n" in said:
+            return holder, log
+        holder.kill()
+        holder.wait()
+        return None
+
     def save_while_another_program_holds_its_journal(self, sharing, seconds, kind, to_saved,
                                                      mark_refused=False):
         """The save with the holder, then two starts to LOAD GAME; the save's screens, the folder
         when the save's run ended, and each start's log, rows and folder after it. Where the mark
-        is refused, a directory stands where the save's commit mark would go."""
-        name = f"held {sharing} {seconds} {kind} {to_saved} {mark_refused}"
-        card = self.root / name
-        if kind == "over":
-            self.last_save(card)
+        is refused, a directory stands where the save's commit mark would go. A save that ends
+        before the holder has taken the journal is made again on a card of its own."""
+        for attempt in range(3):
+            name = f"held {sharing} {seconds} {kind} {to_saved} {mark_refused} {attempt}"
+            card = self.root / name
+            if kind == "over":
+                self.last_save(card)
+            else:
+                card.mkdir()
+            if mark_refused:
+                (card / self.SAVE_FOLDER / "save-commit.gv2-tmp").mkdir(parents=True)
+                (card / self.SAVE_FOLDER / "save-commit.gv2-tmp" / "in the way").write_bytes(b"x")
+            until = self.SAVED_TO_LISTED[kind][0] if to_saved else None
+            if held := self.hold_the_journal_through_a_save(card, name, sharing, seconds, until):
+                break
+            print(f"{name}: the save ended before the holder took its journal", flush=True)
         else:
-            card.mkdir()
-        if mark_refused:
-            (card / self.SAVE_FOLDER / "save-commit.gv2-tmp").mkdir(parents=True)
-            (card / self.SAVE_FOLDER / "save-commit.gv2-tmp" / "in the way").write_bytes(b"x")
-        factor = float(os.environ.get("GV2_TEST_TIME_FACTOR", "1"))
-        holder = subprocess.Popen(
-            ["wine", os.environ["GV2_JOURNAL_HOLDER"], native(card / self.SAVE_FOLDER), sharing,
-             str(seconds or 600 * factor), *self.SAVE_FILES],
-            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        self.addCleanup(holder.wait)
-        self.addCleanup(holder.kill)
-        # The save begins once the holder looks for the journal.
-        self.assertEqual(holder.stdout.readline(), "waiting\n")
-        until = self.SAVED_TO_LISTED[kind][0] if to_saved else None
-        process, output = self.save_on_the_short_way(card, name, until=until)
-        code, log = process.wait(), output.read_text()
-        self.assertEqual(code, 0, log[-3000:])
-        self.assertEqual(holder.stdout.readline(), "held\n")
+            self.fail("the holder never took the journal before its save ended")
+        holder, log = held
         saved = self.folder_bytes(card)
         starts = []
         for n in range(2):
             if n == 1:  # once the holder has let go
                 if seconds is None:
                     holder.kill()
-                holder.wait(timeout=(seconds or 0) + 60 * factor)
+                holder.wait(timeout=(seconds or 0) + wall_clock.seconds(60))
             starts.append((*self.load_game_rows(card, f"{name} start {n + 1}"),
                            self.folder_bytes(card)))
         return self.items_shown(log), saved, starts, card
