@@ -371,14 +371,17 @@ class Executable(unittest.TestCase):
         # A drive holding the game's disc is a block device, whose size the system gives as 0: it
         # was read as an image without SYSTEM.CNF ("not a PlayStation 2 disc"). Only root may make
         # one. A pipe is refused as well, and on Windows a device by its own name, as it stands.
+        # On a file system mounted without devices (nodev) root makes the node, which then opens
+        # as no device ("Permission denied"): there the test has no drive.
         os.mkfifo(self.root / "pipe.iso")
         devices = [pathlib.Path("/dev/zero"), self.root / "pipe.iso"]
         drive = self.root / "drive.iso"
         try:
             os.mknod(drive, stat.S_IFBLK | 0o644, os.makedev(7, 0))
+            os.close(os.open(drive, os.O_RDONLY | os.O_NONBLOCK))
             devices.append(drive)
-        except PermissionError:
-            pass
+        except OSError:
+            drive.unlink(missing_ok=True)
         if WINDOWS:
             devices += [r"\\.\C:", r"\\.\PhysicalDrive0", r"\\.\CdRom0", r"\\.\pipe\x", "CON", "NUL"]
         for device in devices:
