@@ -572,7 +572,8 @@ class Product(unittest.TestCase):
                              "--timeout", str(limit))
         output = self.root / "output"
         self.wait_while_running(process, lambda: "MenuScreenITask" in text_if_present(output))
-        self.assertIsNone(process.poll(), "the limit came before the first menu")
+        self.assertIsNone(process.poll(), "the run ended before the first menu:\n"
+                          + text_if_present(output)[-3000:])
         self.assertEqual(process.wait(), 2)
         output = output.read_text()
         # The limit may find the game in one of its loops, or waiting for the GS side or the IOP.
