@@ -138,8 +138,11 @@ function(gv2_tests name)
   if(emulator)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
   endif()
+  # The listing of the tests, which ctest runs before any test, takes a second or two under Wine;
+  # its limit, which GoogleTest's discovery fixes as the build is configured and so cannot grow
+  # with GV2_TEST_TIME_FACTOR, only catches a hang, even of three starts that Wine failed.
   gtest_discover_tests(${target} TEST_PREFIX ${name}. NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+    DISCOVERY_TIMEOUT 300 PROPERTIES ${properties})
   if(arg_COSTS)
     # The tests are discovered when ctest starts, by a script that the directory's test file
     # includes, into the list ${target}_TESTS; this one, included after it, finds them there.

@@ -46,9 +46,11 @@ start_daemon() {
   daemons+=($!)
 }
 
-# await FOLDER DAEMON CONDITION...
+# await FOLDER DAEMON CONDITION...: a minute at most, grown with the tests' time factor.
 await() {
-  for _ in {1..1200}; do
+  local end=$((SECONDS + $(awk -v factor="${GV2_TEST_TIME_FACTOR:-1}" \
+    'BEGIN { print int(60 * factor + 0.999) }')))
+  while ((SECONDS < end)); do
     "${@:3}" &>/dev/null && return
     sleep 0.05
   done

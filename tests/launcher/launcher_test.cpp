@@ -15,6 +15,7 @@
 #include "support/disc/chd_writer.h"
 #include "support/disc/iso_builder.h"
 #include "support/files/scratch.h"
+#include "support/files/wall_clock.h"
 #include "support/log/log_capture.h"
 
 namespace gv2::launcher {
@@ -199,7 +200,8 @@ class LauncherState : public ::testing::Test {
 
   // Frames until the disc check is back; a minute bounds a check that never comes.
   void AwaitDisc(LattorinLauncher& launcher) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const auto give_up =
+        std::chrono::steady_clock::now() + test::WallClockLimit(std::chrono::minutes(1));
     while (launcher.disc.state == Checking && std::chrono::steady_clock::now() < give_up) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
       launcher.TakeWorkerResults();

@@ -12,6 +12,9 @@ import tempfile
 import time
 import unittest
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+import wall_clock  # noqa: E402
+
 SCRIPT, BUILD, SSE4_BUILD, SCREENSHOTS = map(pathlib.Path, sys.argv[1:5])
 # The window opens with the game's title, which the launcher's first frame replaces with its own.
 TITLE = "Lattorin Launcher"
@@ -22,7 +25,7 @@ def tool(*command):
 
 
 def wait_for(condition, seconds=120):
-    deadline = time.monotonic() + seconds
+    deadline = time.monotonic() + wall_clock.seconds(seconds)
     while not (result := condition()):
         assert time.monotonic() < deadline, "it never happened"
         time.sleep(0.2)

@@ -13,6 +13,9 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+import wall_clock  # noqa: E402
+
 CHILD = pathlib.Path(sys.argv[1])
 WINDOWS = CHILD.suffix == ".exe"
 PAGE = 4096
@@ -59,7 +62,8 @@ class Room(unittest.TestCase):
                   f'stat -f -c "%a %S" "$0" && {child}; code=$?; '
                   + ("wineserver -k; wineserver -w; " if WINDOWS else "") + 'exit $code')
         run = subprocess.run(["unshare", "-rm", "sh", "-c", script, str(disk)],
-                             env=self.environment, capture_output=True, text=True, timeout=120)
+                             env=self.environment, capture_output=True, text=True,
+                             timeout=wall_clock.seconds(120))
         self.assertEqual(run.returncode, 0, run.stderr)
         lines = run.stdout.split("\n", 1)
         blocks, size = map(int, lines[0].split())

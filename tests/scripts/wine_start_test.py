@@ -7,6 +7,9 @@ import tempfile
 import textwrap
 import unittest
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+import wall_clock  # noqa: E402
+
 SCRIPT = pathlib.Path(sys.argv.pop(1))
 LIST = "Suite.\n  First\n  Second\n"
 
@@ -47,7 +50,8 @@ class WineStart(unittest.TestCase):
 
     def start(self, wine, *arguments):
         run = subprocess.run(["bash", SCRIPT, wine, "tests.exe", *arguments],
-                             capture_output=True, text=True, timeout=30, check=False)
+                             capture_output=True, text=True, timeout=wall_clock.seconds(30),
+                             check=False)
         starts = self.starts.read_text().splitlines() if self.starts.exists() else []
         return run, starts
 

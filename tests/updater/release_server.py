@@ -20,6 +20,9 @@ import threading
 import time
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import wall_clock  # noqa: E402
+
 
 def serve(cert, key, routes_path, log_path, port_path):
     class Handler(http.server.BaseHTTPRequestHandler):
@@ -91,11 +94,11 @@ def serve(cert, key, routes_path, log_path, port_path):
     os.replace(port_path + ".new", port_path)
 
     # A server that its test can no longer stop ends when the test's folder goes, or at the latest
-    # after five minutes.
+    # after five minutes (grown with the tests' time factor).
     def watch():
         started = time.monotonic()
         folder = os.path.dirname(os.path.abspath(routes_path))
-        while os.path.isdir(folder) and time.monotonic() - started < 300:
+        while os.path.isdir(folder) and time.monotonic() - started < wall_clock.seconds(300):
             time.sleep(0.25)
         os._exit(0)
 

@@ -11,6 +11,7 @@
 #include "base/files.h"
 #include "base/sha256.h"
 #include "base/text.h"
+#include "support/files/wall_clock.h"
 
 namespace test {
 
@@ -24,7 +25,9 @@ namespace {
 void RunUntilWritten(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& file, const std::string& last_text) {
   Run(program, arguments);
-  for (int i = 0; i < 400; ++i) {
+  const auto give_up =
+      std::chrono::steady_clock::now() + test::WallClockLimit(std::chrono::seconds(10));
+  while (std::chrono::steady_clock::now() < give_up) {
     std::ifstream written(file);
     const std::string text((std::istreambuf_iterator<char>(written)),
                            std::istreambuf_iterator<char>());
@@ -83,7 +86,9 @@ ReleaseServer::ReleaseServer(const ScratchDirectory& scratch, const std::string&
                                        ToolPath(routes_), ToolPath(log_), ToolPath(port_file)},
                                       {platform::ChildOutput::kDiscard, ""}, error);
   if (!process_) throw std::runtime_error("the release server did not start: " + error);
-  for (int i = 0; i < 200 && port_ == 0; ++i) {
+  const auto give_up =
+      std::chrono::steady_clock::now() + test::WallClockLimit(std::chrono::seconds(10));
+  while (port_ == 0 && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream(port_file) >> port_;
   }

@@ -79,10 +79,16 @@ def further_screens():
     return screens
 
 
+# A run's own time limit, unless it sets one: far above what a run to its last frame takes on a
+# loaded machine or in the sanitizers' builds, so that it only stops a run that hangs.
+RUN_LIMIT = wall_clock.whole_seconds(600)
+
+
 def wait_for(condition):
-    # Well inside the test's own time limit: a run that is only slow, on a machine that runs other
-    # games beside it, is not a failure.
-    deadline = time.monotonic() + 240
+    # Beyond a run's own time limit, which stops a run that hangs with its report, and inside the
+    # test's: a run that is only slow, on a machine that runs other games beside it, is not a
+    # failure.
+    deadline = time.monotonic() + wall_clock.seconds(720)
     while not (result := condition()):
         assert time.monotonic() < deadline, "it never happened"
         time.sleep(0.1)
@@ -201,8 +207,8 @@ class Product(unittest.TestCase):
                        capture_output=True)
 
     # The runs of a journey into the mission go side by side, and on a loaded machine each takes
-    # longer than alone: a limit well inside that journey's own of ten minutes and more.
-    SIDE_BY_SIDE_LIMIT = ("--timeout", "540")
+    # longer than alone: a limit well inside that journey's own of half an hour and more.
+    SIDE_BY_SIDE_LIMIT = ("--timeout", str(wall_clock.whole_seconds(1200)))
 
     def start(self, *arguments, without=(), log="output", variables=None, screen=None,
               within=()):
@@ -219,8 +225,7 @@ class Product(unittest.TestCase):
         if not WINDOWS:
             environment["HOME"] = str(self.root)
         if "--timeout" not in arguments and "--game" not in arguments:
-            # The runs are long for the sanitizers' builds.
-            arguments = (*arguments, "--timeout", "240")
+            arguments = (*arguments, "--timeout", str(RUN_LIMIT))
         command = [*within, *["wine"] * WINDOWS, self.folder / PRODUCT.name,
                    *map(native, arguments)]
         with open(self.root / log, "w") as output:
@@ -560,10 +565,18 @@ class Product(unittest.TestCase):
         # the guest: a stop that the host report names, with exit code 2. The
         # GPU of the game's window draws slower than the game runs here, and stays only a few
         # frames behind it: the report comes moments after the limit, with no hang of the host.
+        # The first menu waits from frame 600 or so, 10 s in real time, which the start-up reaches
+        # in 3 s on an idle machine: the limit leaves it many times that on a loaded one, and the
+        # test sees the first menu called before the limit comes.
+        limit = wall_clock.whole_seconds(60)
         process = self.start("--disc", self.root / "boot.iso", "--window", "--gpu", "--fast-disc",
-                             "--timeout", "20")
+                             "--timeout", str(limit))
+        output = self.root / "output"
+        self.wait_while_running(process, lambda: "MenuScreenITask" in text_if_present(output))
+        self.assertIsNone(process.poll(), "the run ended before the first menu:\n"
+                          + text_if_present(output)[-3000:])
         self.assertEqual(process.wait(), 2)
-        output = (self.root / "output").read_text()
+        output = output.read_text()
         # The limit may find the game in one of its loops, or waiting for the GS side or the IOP.
         self.assertRegex(output, r"stopped: the time limit, (in the loop at 0x[0-9A-F]{8}|"
                          r"between threads \(no thread was in a loop\))\n")
@@ -579,7 +592,7 @@ class Product(unittest.TestCase):
             self.assert_stopped_in_the_first_menu(output)
         # Within the 20 s of grace that the stuck watchdog gives a host after the limit: the GS
         # side did not draw a ring's worth of frames before the run could end.
-        self.assertLess(float(re.search(r"\ntime: ([0-9.]+) s;", output).group(1)), 40)
+        self.assertLess(float(re.search(r"\ntime: ([0-9.]+) s;", output).group(1)), limit + 20)
         self.assertFalse(any(self.root.glob("**/crash reports/*.zip")))
 
     def recorded_archive(self, first_sector, size, tail=b""):
@@ -700,7 +713,7 @@ class Product(unittest.TestCase):
 
     def test_closing_the_window_ends_the_run_with_exit_code_0(self):
         process = self.start("--disc", self.root / "boot.iso", "--window", "--fast-disc",
-                             "--timeout", "120")
+                             "--timeout", str(wall_clock.whole_seconds(300)))
         self.press_until_exit(process, "alt+F4")  # the window manager closes the active window
         self.assertEqual(process.returncode, 0)
         output = (self.root / "output").read_text()
@@ -711,11 +724,11 @@ class Product(unittest.TestCase):
         # Beside the executable, where a run without a data folder keeps its settings.
         settings = self.folder / "pc_settings.ini"
         process = self.start("--disc", self.root / "boot.iso", "--window", "--fast-disc",
-                             "--timeout", "120")
+                             "--timeout", str(wall_clock.whole_seconds(300)))
         for wanted in "on", "off":
             def switched():
                 self.assertFalse(self.press_once(process, "F11"), "the run ended")
-                deadline = time.monotonic() + 5
+                deadline = time.monotonic() + wall_clock.seconds(5)
                 while time.monotonic() < deadline:
                     if settings.exists() and f"fullscreen={wanted}" in settings.read_text():
                         return True
@@ -1424,10 +1437,10 @@ class Product(unittest.TestCase):
             *self.LEAVE_THE_MENUS, *self.SKIP_THE_SECOND_MOVIE, *self.TO_THE_SAVE_MODE,
             *self.DECLINE_THE_SAVE, *self.GIVE_THE_MISSION_UP, "--virtual-time", "--fast-disc",
             "--frames", frames, "--frames-from", str(self.MISSION_FRAMES[0]), "--frames-every",
-            "100", "--timeout", "540")
+            "100", "--timeout", str(wall_clock.whole_seconds(1200)))
         last = frames / f"frame_{self.FRONT_SCREEN_FRAMES[-1]:06d}.bmp"
         # The run has no end of its own: it waits in the front screen until the window closes.
-        deadline = time.monotonic() + 480
+        deadline = time.monotonic() + wall_clock.seconds(1080)
         while not last.exists():
             self.assertIsNone(process.poll(), (self.root / "output").read_text()[-3000:])
             self.assertLess(time.monotonic(), deadline, "the front screen never came")
@@ -2267,13 +2280,28 @@ class Product(unittest.TestCase):
         return (code, output.read_text(), saved, process.wait(), next_output.read_text(),
                 self.folder_bytes(card), card)
 
-    def test_a_save_shown_as_saved_is_on_the_card_at_the_next_start_however_its_run_ends(self):
+    # Each kind's frames, and the kills of both kinds, are a journey of their own, of twenty runs
+    # or twelve.
+    def test_a_save_shown_as_saved_is_on_the_card_at_the_next_start_however_a_first_saves_run_ends(
+            self):
+        saved, listed = self.SAVED_TO_LISTED["first"]
+        self.assert_saved_at_the_next_start([("first", end) for end in range(saved, listed + 1)])
+
+    def test_a_save_shown_as_saved_is_on_the_card_at_the_next_start_however_a_save_overs_run_ends(
+            self):
+        saved, listed = self.SAVED_TO_LISTED["over"]
+        self.assert_saved_at_the_next_start([("over", end) for end in range(saved, listed + 1)])
+
+    def test_a_save_shown_as_saved_is_on_the_card_at_the_next_start_however_soon_it_is_killed(self):
         seed = int(os.environ.get("GV2_KILL_SEED", time.time_ns() % 2**32))
         print(f"kill seed {seed} (GV2_KILL_SEED repeats it)", flush=True)
         draws = random.Random(seed)
-        cases = [(kind, end) for kind, (saved, listed) in self.SAVED_TO_LISTED.items() for end in (
-            *range(saved, listed + 1),
-            *(draws.uniform(0, 120) for _ in range(self.KILLS_AFTER_SAVED)))]
+        self.assert_saved_at_the_next_start(
+            [(kind, draws.uniform(0, 120)) for kind in self.SAVED_TO_LISTED
+             for _ in range(self.KILLS_AFTER_SAVED)])
+
+    def assert_saved_at_the_next_start(self, cases):
+        """Each (kind, end) of save_then_start_again, four at a time."""
         with concurrent.futures.ThreadPoolExecutor(4) as pool:
             runs = list(pool.map(lambda case: self.save_then_start_again(*case), cases))
         for (kind, end), (code, log, saved, next_code, next_log, found, card) in zip(cases, runs):

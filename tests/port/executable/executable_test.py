@@ -27,6 +27,9 @@ import time
 import unittest
 import zipfile
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "support"))
+import wall_clock  # noqa: E402
+
 PRODUCT, SIBLING, SMALL_GAME, WITHOUT_HANDLES = map(pathlib.Path, sys.argv[1:5])
 WINDOWS = PRODUCT.suffix == ".exe"
 TITLE = "Gorvath 2: Brineholt"
@@ -35,6 +38,11 @@ TITLE = "Gorvath 2: Brineholt"
 EXITS, WAITS_FOR_BLANKS, SAVES_SETTINGS = 0x100000, 0x100700, 0x100900
 UNMAPPED = 0x50000000
 FLOAT_ABSOLUTE_VALUE = 0x2D3810  # A routine of the real game that needs no data.
+
+# How long a run of a few seconds, or one that ends in a box or a report, is waited for before the
+# test calls it hung: far above what it takes on a loaded machine.
+RUN_WAIT = wall_clock.seconds(60)
+LONG_RUN_WAIT = wall_clock.seconds(120)
 
 
 def native(argument):
@@ -49,7 +57,7 @@ def tool(*command):
 
 
 def wait_for(condition):
-    deadline = time.monotonic() + 120
+    deadline = time.monotonic() + LONG_RUN_WAIT
     while not (result := condition()):
         assert time.monotonic() < deadline, "it never happened"
         time.sleep(0.1)
@@ -193,7 +201,7 @@ class Executable(unittest.TestCase):
                              **switches)
         os.close(program_side)
         shown = bytearray()
-        deadline = time.monotonic() + 120
+        deadline = time.monotonic() + LONG_RUN_WAIT
         # To its end: once the program, cmd and the console that draws for them have closed it.
         while time.monotonic() < deadline:
             if select.select([terminal], [], [], 1)[0]:
@@ -211,7 +219,7 @@ class Executable(unittest.TestCase):
         text = re.sub(r"\x1b\[(\d*)C", lambda move: " " * int(move[1] or 1),
                       shown.decode(errors="replace"))
         text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", text)
-        return process.wait(timeout=60), text.replace("\r", "").splitlines()
+        return process.wait(timeout=RUN_WAIT), text.replace("\r", "").splitlines()
 
     def start(self, *arguments, output=None, handles=True, error=True, through_cmd=False,
               **switches):
@@ -329,11 +337,11 @@ class Executable(unittest.TestCase):
                                  [True], self.output())
                 # From the desktop, with no standard handles: the log alone, whole.
                 process = self.start("--game", image, "--data", self.data, handles=False)
-                self.assertEqual(process.wait(timeout=60), code)
+                self.assertEqual(process.wait(timeout=RUN_WAIT), code)
                 self.assertEqual(self.log().count(line), 1)
                 if not WINDOWS:  # The log takes the descriptor of the closed standard error.
                     subprocess.run([self.folder / PRODUCT.name, "--game", image, "--data",
-                                    self.data], stdout=subprocess.DEVNULL, timeout=60,
+                                    self.data], stdout=subprocess.DEVNULL, timeout=RUN_WAIT,
                                    preexec_fn=lambda: os.close(2))
                     self.assertEqual(self.log().count(line), 1)
 
@@ -356,14 +364,15 @@ class Executable(unittest.TestCase):
         cue = self.root / "game.cue"
         cue.write_text('FILE "pipe.iso" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n')
         for image in self.root / "pipe.iso", cue:
-            self.assertEqual(self.start("--game", image, "--data", self.data).wait(timeout=60), 65)
+            process = self.start("--game", image, "--data", self.data)
+            self.assertEqual(process.wait(timeout=RUN_WAIT), 65)
             self.assertIn("not a regular file (a pipe or a device)", self.log())
         self.assertIn("[settings] Cannot read " + native(self.data / "pc_settings.ini"), self.log())
 
         self.install(SMALL_GAME)  # The search passes over a pipe in the data folder.
         os.mkfifo(self.data / "a.iso")
         disc = self.disc(self.folder / "game.iso", EXITS)
-        self.start("--data", self.data, "--no-launcher").wait(timeout=60)
+        self.start("--data", self.data, "--no-launcher").wait(timeout=RUN_WAIT)
         self.assertIn(f"[port] disc {native(disc)}\n", self.log())
         self.assertTrue(stat.S_ISFIFO(os.stat(self.data / "pc_settings.ini").st_mode))
 
@@ -371,14 +380,17 @@ class Executable(unittest.TestCase):
         # A drive holding the game's disc is a block device, whose size the system gives as 0: it
         # was read as an image without SYSTEM.CNF ("not a PlayStation 2 disc"). Only root may make
         # one. A pipe is refused as well, and on Windows a device by its own name, as it stands.
+        # On a file system mounted without devices (nodev) root makes the node, which then opens
+        # as no device ("Permission denied"): there the test has no drive.
         os.mkfifo(self.root / "pipe.iso")
         devices = [pathlib.Path("/dev/zero"), self.root / "pipe.iso"]
         drive = self.root / "drive.iso"
         try:
             os.mknod(drive, stat.S_IFBLK | 0o644, os.makedev(7, 0))
+            os.close(os.open(drive, os.O_RDONLY | os.O_NONBLOCK))
             devices.append(drive)
-        except PermissionError:
-            pass
+        except OSError:
+            drive.unlink(missing_ok=True)
         if WINDOWS:
             devices += [r"\\.\C:", r"\\.\PhysicalDrive0", r"\\.\CdRom0", r"\\.\pipe\x", "CON", "NUL"]
         for device in devices:
@@ -501,8 +513,8 @@ class Executable(unittest.TestCase):
         disc = self.disc(self.home / "game.iso")
         for arguments, code in ((["--limit", "many"], 64), ([self.elf(FLOAT_ABSOLUTE_VALUE)], 0),
                                 (["--game", disc, "--data", self.data], 2)):
-            self.assertEqual(self.start(*arguments, output=writer, DISPLAY=None).wait(timeout=60),
-                             code, arguments)
+            process = self.start(*arguments, output=writer, DISPLAY=None)
+            self.assertEqual(process.wait(timeout=RUN_WAIT), code, arguments)
 
     @unittest.skipIf(WINDOWS, "under Wine every program of the prefix draws on its desktop's display")
     def test_a_display_that_goes_away_during_the_run_ends_it_as_stopped(self):
@@ -514,7 +526,7 @@ class Executable(unittest.TestCase):
                           ["--game", disc, "--data", self.data]):
             process = self.start(*arguments, DISPLAY=display.display, XAUTHORITY="/dev/null",
                                  WAYLAND_DISPLAY=None)
-            self.assertEqual(process.wait(timeout=60), 2, (arguments, self.output()))
+            self.assertEqual(process.wait(timeout=RUN_WAIT), 2, (arguments, self.output()))
 
     @unittest.skipIf(WINDOWS, "under Wine every program of the prefix draws on its desktop's display")
     def test_a_stopped_run_whose_display_goes_away_ends_with_the_runs_own_code(self):
@@ -530,7 +542,7 @@ class Executable(unittest.TestCase):
                                         env={**os.environ, "DISPLAY": display},
                                         capture_output=True).returncode == 0)
         screen.kill()
-        self.assertEqual(process.wait(timeout=60), 2)
+        self.assertEqual(process.wait(timeout=RUN_WAIT), 2)
 
     def test_a_unicode_cue_sheet_opens_its_disc_in_the_window_and_a_chd_past_the_readers_limits_not(self):
         # As an editor saves a sheet as "Unicode": UTF-16 after its byte-order mark, here naming
@@ -640,7 +652,7 @@ class Executable(unittest.TestCase):
                 (["--game", disc, "--until-frame", 30], 0, "stopped: frame 30 reached"),
                 (["--game", other], 65, "boots SLUS_000.00 instead of SLUS_299.06\n")):
             process = self.start(*arguments, "--data", self.data, handles=False)
-            self.assertEqual(process.wait(timeout=120), code, arguments)
+            self.assertEqual(process.wait(timeout=LONG_RUN_WAIT), code, arguments)
             self.assertIn(line, self.log())
         # A mistake in the shortcut's command line, which no terminal shows, is told in a box.
         for mistake in (["--game", disc, "--nonsense"], ["--data="], ["--nonsense"]):
@@ -657,7 +669,7 @@ class Executable(unittest.TestCase):
         self.install(SMALL_GAME)
         disc = self.disc(self.home / "game.iso", WAITS_FOR_BLANKS)
         process = self.start("--game", disc, "--data", self.data, "--timeout", 2)
-        self.assertEqual(process.wait(timeout=120), 2)
+        self.assertEqual(process.wait(timeout=LONG_RUN_WAIT), 2)
         self.assertIn("stopped: the time limit", self.log())
         self.assertFalse((self.data / "crash reports").exists())
 
@@ -694,7 +706,8 @@ class Executable(unittest.TestCase):
         self.install(SMALL_GAME)
         trace = self.root / "トレース.json"
         self.assertEqual(self.exit_code(self.elf(WAITS_FOR_BLANKS), "--until-frame", 30, "--sample",
-                                        "--timeout", 200, PS2HOST_PROFILE=trace), 0)
+                                        "--timeout", wall_clock.whole_seconds(200),
+                                        PS2HOST_PROFILE=trace), 0)
         self.assertIn("stopped: frame 30 reached (--until-frame)", self.output())
         self.assertIn("100.0%  0x00100700", self.output())
         events = json.loads(trace.read_text())["traceEvents"]
@@ -722,7 +735,7 @@ class Executable(unittest.TestCase):
     def test_without_avx2_the_sibling_runs_in_its_place(self):
         # Each within a time: a sibling that does not start shows a box, which no one answers here.
         def exit_code(*arguments, **switches):
-            return self.start(*arguments, **switches).wait(timeout=120)
+            return self.start(*arguments, **switches).wait(timeout=LONG_RUN_WAIT)
         self.install(SIBLING, "gv2bh-sse4")
         self.assertEqual(exit_code("--game=absent", "--data", self.data, PS2HOST_TEST_NO_AVX2="0"),
                          66)

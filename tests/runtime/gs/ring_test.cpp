@@ -11,6 +11,7 @@
 #include "runtime/gs/ring/gs_threads.h"
 #include "runtime/gs/ring/producers.h"
 #include "runtime/kernel/vif1/worker.h"
+#include "support/files/wall_clock.h"
 #include "support/log/log_capture.h"
 
 namespace ps2host::gs {
@@ -187,6 +188,12 @@ TEST(Producers, WaitWhileTheGsSideIsFourFramesBehind) {
       ended = frame;
     }
   });
+  // However long the producer takes to get there, it stops there.
+  const auto give_up =
+      std::chrono::steady_clock::now() + test::WallClockLimit(std::chrono::seconds(30));
+  while (ended < 4 && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(ended, 4u);  // the GS side holds frame 1 in its hook
   released = true;

@@ -4,8 +4,10 @@
 #include <stdexcept>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 #endif
 
 #include "base/files.h"
@@ -62,7 +64,16 @@ std::string ScratchDirectory::BlockDevice(std::string_view name) const {
   // The numbers of the first loop device: one that holds nothing reads as a drive without a disc.
   constexpr unsigned kLoopMajor = 7;
   const std::string path = *this / name;
-  return mknod(path.c_str(), S_IFBLK | 0644, makedev(kLoopMajor, 0)) == 0 ? path : "";
+  if (mknod(path.c_str(), S_IFBLK | 0644, makedev(kLoopMajor, 0)) != 0) return "";
+  // On a file system mounted without devices (nodev), as many a temporary folder is, root may make
+  // the node, but it opens as no device ("Permission denied"): none is made there.
+  const int opened = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (opened < 0) {
+    unlink(path.c_str());
+    return "";
+  }
+  close(opened);
+  return path;
 #endif
 }
 

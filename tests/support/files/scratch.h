@@ -23,7 +23,8 @@ class ScratchDirectory {
   std::string operator/(std::string_view name) const;
 
   // A block device in the directory, as a disc drive is one, and its path; empty where the system
-  // does not let this process make one (only root may, and Windows has none).
+  // does not let this process make one that opens as a device (only root may, not on a file system
+  // mounted without devices, and Windows has none).
   std::string BlockDevice(std::string_view name) const;
 
   // Writes a file, making its directories, and returns its path.

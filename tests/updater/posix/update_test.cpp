@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/environment.h"
+#include "support/files/wall_clock.h"
 #include "support/log/log_capture.h"
 #include "updater/download.h"
 #include "updater/install.h"
@@ -35,7 +36,9 @@ bool WaitForFile(const std::string& path) {
     const std::string text = fs::exists(path) ? test::ReadText(path) : std::string();
     return !text.empty() && text.back() == '\n';
   };
-  for (int i = 0; i < 200 && !written(); ++i) {
+  const auto give_up =
+      std::chrono::steady_clock::now() + test::WallClockLimit(std::chrono::seconds(10));
+  while (!written() && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return written();
@@ -330,7 +333,8 @@ TEST_F(Updates, RefusesServersItCannotTrustOrThatStall) {
   test::LogCapture log;
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(CheckForUpdate(install, TheGame()));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+  EXPECT_LT(std::chrono::steady_clock::now() - start,
+            std::chrono::seconds(4) + test::WallClockLimit(std::chrono::seconds(2)));
   EXPECT_NE(log.Take().find("[update] no update: GitHub did not answer within 4 s"),
             std::string::npos);
   ExpectUntouched();

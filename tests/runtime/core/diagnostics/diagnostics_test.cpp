@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <thread>
 
 #include "base/text.h"
@@ -11,6 +12,7 @@
 #include "runtime/core/diagnostics/stall_watch.h"
 #include "runtime/core/diagnostics/thread_stack.h"
 #include "support/files/scratch.h"
+#include "support/files/wall_clock.h"
 #include "support/log/log_capture.h"
 
 namespace ps2host {
@@ -53,9 +55,11 @@ namespace {
 std::string SampleUntil(const std::string& wanted) {
   SamplingActive = true;
   std::string report;
-  for (int ms = 50; ms < 30'000 && report.find(wanted) == report.npos; ms *= 2) {
+  const auto longest = test::WallClockLimit(std::chrono::seconds(30));
+  for (std::chrono::milliseconds ms{50}; ms < longest && report.find(wanted) == report.npos;
+       ms *= 2) {
     const BusyThread busy(StartSampler);
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    std::this_thread::sleep_for(ms);
     report = SampleReport(3);
   }
   return report;
@@ -146,7 +150,9 @@ TEST(StallWatch, LogsWhereALongBatchIs) {
   test::LogCapture log;
   StartStallWatch();
   std::string lines;
-  for (int batch = 0; batch < 300 && lines.find(" ms: GS: ") == lines.npos; ++batch) {
+  const auto give_up =
+      std::chrono::steady_clock::now() + test::WallClockLimit(std::chrono::minutes(1));
+  while (lines.find(" ms: GS: ") == lines.npos && std::chrono::steady_clock::now() < give_up) {
     const GsBatchScope scope;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     lines = log.Take();

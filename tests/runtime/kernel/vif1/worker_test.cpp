@@ -7,6 +7,7 @@
 #include "platform/environment.h"
 #include "platform/process.h"
 #include "runtime/kernel/vif1/join_log.h"
+#include "support/files/wall_clock.h"
 #include "support/log/log_capture.h"
 
 namespace ps2host {
@@ -132,7 +133,7 @@ TEST(Vif1Worker, LeavingEndsTheJobInProgressDropsTheQueuedOnesAndJoins) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     gate.Open();
   });
-  EXPECT_TRUE(worker.Leave(std::chrono::seconds(30)));
+  EXPECT_TRUE(worker.Leave(test::WallClockLimit(std::chrono::seconds(30))));
   opener.join();
   worker.Enqueue([&] { ++ran; });
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -152,7 +153,8 @@ TEST(Vif1WorkerDeathTest, LeavingLetsGoOfAThreadThatDoesNotEndInTime) {
         const auto began = std::chrono::steady_clock::now();
         const bool joined = worker->Leave(std::chrono::milliseconds(100));
         const auto waited = std::chrono::steady_clock::now() - began;
-        platform::ExitNow(!joined && waited < std::chrono::seconds(10) ? 7 : 1);
+        platform::ExitNow(!joined && waited < test::WallClockLimit(std::chrono::seconds(10)) ? 7
+                                                                                             : 1);
       },
       testing::ExitedWithCode(7), "");
 }

@@ -14,6 +14,7 @@
 #include "gpu/vulkan/device/vulkan_state.h"
 #include "gpu/vulkan/pipelines/pipeline_cache.h"
 #include "support/files/scratch.h"
+#include "support/files/wall_clock.h"
 #include "support/log/log_capture.h"
 #include "support/vulkan/validated_gpu.h"
 
@@ -58,7 +59,8 @@ bool EndsItsLife(std::unique_ptr<PipelineCache> cache) {
   });
   std::future<void> destroyed = destroy.get_future();
   std::thread(std::move(destroy)).detach();
-  return destroyed.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+  return destroyed.wait_for(test::WallClockLimit(std::chrono::minutes(1))) ==
+         std::future_status::ready;
 }
 
 // The list's text and the writer's thread allocate; each allocation fails in its turn.
