@@ -782,6 +782,41 @@ class Executable(unittest.TestCase):
                 else:
                     self.assertEqual(self.output(), f"{sibling}: Exec format error\n")
 
+    @unittest.skipIf(WINDOWS, "pipes in the file system and scripts are the POSIX systems' own")
+    def test_without_avx2_a_pipe_or_a_script_in_the_siblings_place_is_left_to_the_system(self):
+        sibling = self.folder / "gv2bh-sse4"
+        os.mkfifo(sibling, 0o755)  # which no one writes to
+        process = self.start(PS2HOST_TEST_NO_AVX2="1")
+        self.assertEqual(process.wait(timeout=wall_clock.seconds(60)), 71)
+        self.assertEqual(self.output(), f"{sibling}: Permission denied\n")
+        sibling.unlink()
+        sibling.write_text("#!/bin/sh\necho \"started as $0 $*\"\nexit 65\n")
+        sibling.chmod(0o755)
+        self.assertEqual(self.exit_code("--game", "x.iso", PS2HOST_TEST_NO_AVX2="1"), 65)
+        self.assertEqual(self.output(), f"started as {sibling} --game x.iso\n")
+
+    @unittest.skipIf(WINDOWS, "Windows says it in a box")
+    def test_without_avx2_the_reason_reaches_standard_output_or_a_reader_that_has_gone(self):
+        """Without standard error, the check says why on standard output; with a pipe whose reader
+        has gone, it still ends with its own code."""
+        sibling = self.folder / "gv2bh-sse4"
+        for name, code, reason in ((None, 70, "Processor not supported\n\nThis build needs"),
+                                   ("text", 71, f"{sibling}: Exec format error\n")):
+            with self.subTest(name or "no sibling"):
+                if name:
+                    sibling.write_text("not a program\n")
+                    sibling.chmod(0o755)
+                process = self.start(PS2HOST_TEST_NO_AVX2="1", error=False)
+                self.assertEqual(process.wait(timeout=wall_clock.seconds(60)), code)
+                self.assertTrue(self.output().startswith(reason), self.output())
+                reader, writer = os.pipe()
+                os.close(reader)
+                with os.fdopen(writer) as gone:
+                    ended = subprocess.run([self.folder / PRODUCT.name], stdout=gone, stderr=gone,
+                                           env={**os.environ, "PS2HOST_TEST_NO_AVX2": "1"},
+                                           timeout=wall_clock.seconds(60))
+                self.assertEqual(ended.returncode, code)
+
     def test_avx_is_only_where_it_has_been_checked_for(self):
         ours = re.compile(r"\b(ps2host|ps2gpu|lifted|platform|gv2|std)::|<main>")
         guarded = re.compile("avx", re.IGNORECASE)

@@ -3,6 +3,7 @@
 
 #include <elf.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,18 +60,33 @@ bool IsWholeProgram(int file, uint64_t file_size) {
   return true;
 }
 
+// Whether the file begins as a script, which the system runs by its interpreter.
+bool IsScript(int file) {
+  char start[2];
+  return ReadWhole(file, start, sizeof start, 0) && start[0] == '#' && start[1] == '!';
+}
+
 // The system maps a program's segments only once it has taken this process's place: a copy cut
 // short would end the process there, with a signal and not a word. Such a copy is refused as the
 // system refuses one that is cut within its header. What else keeps the file from running (a
-// folder, a file that may not be run or read) is left for execv to name.
+// folder, a pipe, a file that may not be run or read) is left for execv to name.
 bool CannotRunWhole(const char* path) {
-  const int file = open(path, O_RDONLY | O_CLOEXEC);
+  // Without waiting for a writer to a pipe in the sibling's place, or taking a terminal.
+  const int file = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (file < 0) return false;
   struct stat status;
-  const bool cut = fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
+  const bool cut = fstat(file, &status) == 0 && S_ISREG(status.st_mode) && !IsScript(file) &&
                    !IsWholeProgram(file, static_cast<uint64_t>(status.st_size));
   close(file);
   return cut;
+}
+
+// Where the check says why the program cannot run: standard error, or standard output when the
+// process was started without standard error, as the program says it later. A reader that has
+// gone away fails the write, and the process still ends with the check's own exit code.
+int MessageDescriptor() {
+  signal(SIGPIPE, SIG_IGN);
+  return fcntl(STDERR_FILENO, F_GETFD) < 0 ? STDOUT_FILENO : STDERR_FILENO;
 }
 
 // The sibling takes this process's place, so this returns only when it could not be started.
@@ -80,7 +96,8 @@ int RelaunchSibling(const char* path, char** argv) {
   } else {
     execv(path, argv);
   }
-  perror(path);
+  const int error = errno;
+  dprintf(MessageDescriptor(), "%s: %s\n", path, strerror(error));
   return kExitSiblingFailed;
 }
 
@@ -88,7 +105,7 @@ int RelaunchSibling(const char* path, char** argv) {
   if (ProcessorHasAvx2() && !TestSwitchIsSet()) return;
   char sibling[PATH_MAX];
   if (FindSse4Sibling(sibling)) _exit(RelaunchSibling(sibling, argv));
-  fputs("Processor not supported\n\n" GV2_UNSUPPORTED_PROCESSOR_TEXT "\n", stderr);
+  dprintf(MessageDescriptor(), "Processor not supported\n\n" GV2_UNSUPPORTED_PROCESSOR_TEXT "\n");
   _exit(kExitUnsupportedProcessor);
 }
 
