@@ -787,7 +787,7 @@ class Executable(unittest.TestCase):
         sibling = self.folder / "gv2bh-sse4"
         os.mkfifo(sibling, 0o755)  # which no one writes to
         process = self.start(PS2HOST_TEST_NO_AVX2="1")
-        self.assertEqual(process.wait(timeout=wall_clock.seconds(60)), 71)
+        self.assertEqual(process.wait(timeout=RUN_WAIT), 71)
         self.assertEqual(self.output(), f"{sibling}: Permission denied\n")
         sibling.unlink()
         sibling.write_text("#!/bin/sh\necho \"started as $0 $*\"\nexit 65\n")
@@ -807,14 +807,14 @@ class Executable(unittest.TestCase):
                     sibling.write_text("not a program\n")
                     sibling.chmod(0o755)
                 process = self.start(PS2HOST_TEST_NO_AVX2="1", error=False)
-                self.assertEqual(process.wait(timeout=wall_clock.seconds(60)), code)
+                self.assertEqual(process.wait(timeout=RUN_WAIT), code)
                 self.assertTrue(self.output().startswith(reason), self.output())
                 reader, writer = os.pipe()
                 os.close(reader)
                 with os.fdopen(writer) as gone:
                     ended = subprocess.run([self.folder / PRODUCT.name], stdout=gone, stderr=gone,
                                            env={**os.environ, "PS2HOST_TEST_NO_AVX2": "1"},
-                                           timeout=wall_clock.seconds(60))
+                                           timeout=RUN_WAIT)
                 self.assertEqual(ended.returncode, code)
 
     def test_avx_is_only_where_it_has_been_checked_for(self):
