@@ -45,11 +45,11 @@ struct Track {
   }
 };
 
-Track MakeTrack(std::span<const u8> image, u32 frames_per_hunk) {
+Track MakeTrack(std::span<const u8> image, u32 hunk_bytes) {
   const u32 frames = static_cast<u32>(image.size() / kSector);
   const u32 stored_frames = (frames + kTrackPadding - 1) / kTrackPadding * kTrackPadding;
   Track track;
-  track.hunk_bytes = kFrame * frames_per_hunk;
+  track.hunk_bytes = hunk_bytes;
   track.logical_bytes = u64{stored_frames} * kFrame;
   track.hunks = static_cast<u32>((track.logical_bytes + track.hunk_bytes - 1) / track.hunk_bytes);
   track.data.resize(u64{track.hunks} * track.hunk_bytes);
@@ -262,7 +262,7 @@ std::vector<u8> Version4Chd(const Track& track, const std::map<u32, ChdCopy>& co
 }  // namespace
 
 std::vector<u8> ToChd(std::span<const u8> image) {
-  const Track track = MakeTrack(image, kFramesPerHunk);
+  const Track track = MakeTrack(image, kHunk);
   const u64 map_offset = kHeaderSize;
   const u64 metadata_offset = map_offset + u64{track.hunks} * 4;
   const u64 metadata_end = metadata_offset + 16 + track.metadata.size();
@@ -289,7 +289,7 @@ std::vector<u8> ToChd(std::span<const u8> image) {
 
 std::vector<u8> ToChd(std::span<const u8> image, const std::map<u32, ChdCopy>& copies,
                       ChdLayout layout) {
-  const Track track = MakeTrack(image, layout.frames_per_hunk);
+  const Track track = MakeTrack(image, layout.hunk_bytes);
   return layout.version == 4 ? Version4Chd(track, copies) : CompressedMapChd(track, copies);
 }
 

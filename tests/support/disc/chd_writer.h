@@ -39,8 +39,8 @@ struct ChdCopy {
 };
 
 struct ChdLayout {
-  u32 version = 5;  // 4 or 5
-  u32 frames_per_hunk = 8;
+  u32 version = 5;                   // 4 or 5
+  u32 hunk_bytes = 8 * (2352 + 96);  // any size; an image that a tool made has whole CD frames
 };
 
 // `copies` maps the number of each hunk that is not stored to what the map says of it instead.

@@ -296,10 +296,12 @@ class Version5Map {
     const u64 length = entry.ReadBigEndian<u32>() >> 8 & 0xFFFFFF;
     entry.Seek(4);
     const u64 offset = u64{entry.ReadBigEndian<u32>()} << 16 | entry.ReadBigEndian<u16>();
+    // libchdr reads as many bytes as the entry's length, which its map keeps in 24 bits: a hunk
+    // stored as it is in hunks of 16 MiB has a length of 0, and its read fills nothing.
+    const bool fits =
+        type == kStoredAsItIs ? length == header_.hunkbytes : length <= header_.hunkbytes;
     if (type < kStoredCodecs || type == kStoredAsItIs) {
-      // A hunk stored as it is has the hunk's length.
-      return length <= header_.hunkbytes && WithinFile(offset, length, file_size_) ? kStored
-                                                                                   : kUnreadable;
+      return fits && WithinFile(offset, length, file_size_) ? kStored : kUnreadable;
     }
     // A copy's offset is the number of the hunk whose data it shares.
     if (type == kCopy) return {HunkSource::Kind::kCopy, offset};

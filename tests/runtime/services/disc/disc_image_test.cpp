@@ -325,6 +325,30 @@ TEST(DiscImage, AChdHunkWhoseCompressedDataIsLongerThanAHunkCannotBeRead) {
   }
 }
 
+// A compressed map keeps each hunk's length in 24 bits, so the hunk stored as it is in a CHD of
+// the largest hunks that the reader takes, 16 MiB, had a length of 0: libchdr read nothing of it,
+// and the hunk read as whatever the buffer held. One byte less is read whole.
+TEST(DiscImage, AChdHunkStoredAsItIsIsReadWholeOrRefusedAtTheLargestHunkSize) {
+  const std::vector<u8> sectors = NumberedSectors(400);
+  const test::ScratchDirectory directory;
+  for (const u32 hunk_bytes : {(1u << 24) - 1, 1u << 24}) {
+    SCOPED_TRACE(hunk_bytes);
+    const std::vector<u8> chd = test::ToChd(sectors, {}, {.hunk_bytes = hunk_bytes});
+    DiscImage disc;
+    std::string error;
+    const bool opened = disc.Open(directory.Write("large.chd", chd), &error);
+    if (hunk_bytes == 1u << 24) {
+      EXPECT_FALSE(opened);
+      EXPECT_EQ(error, "the CHD is damaged or incomplete: hunk 0 of 1 cannot be read");
+      continue;
+    }
+    ASSERT_TRUE(opened) << error;
+    std::vector<u8> read(sectors.size());
+    ASSERT_TRUE(ReadDiscSectors(disc, 0, 400, read.data()));
+    EXPECT_TRUE(read == sectors);
+  }
+}
+
 // The most that a disc holds: a dual-layer DVD of 4,173,824 sectors.
 constexpr u64 kLargestDisc = 8'547'991'552;
 constexpr u32 kMostHunks = 4'173'824;
