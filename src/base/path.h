@@ -30,12 +30,14 @@ inline std::string FromPath(const std::filesystem::path& path) {
 
 // Whether a path stands by itself rather than below a folder. On Windows that is also one that
 // begins with two separators: a network share (\\server\share\x.iso) and the long and device forms
-// (\\?\C:\x.iso, \\?\UNC\server\share\x.iso, \\.\C:), which std::filesystem takes for paths below
-// the current drive's root.
+// (\\?\C:\x.iso, \\?\UNC\server\share\x.iso, \\.\C:), and one in the system's own namespace
+// (\??\C:\x.iso, as a junction's target is shown), which std::filesystem takes for paths below the
+// current drive's root.
 inline bool IsAbsolutePath(std::string_view utf8) {
   const auto separator = [](char c) { return c == '\\' || c == '/'; };
   if constexpr (!std::is_same_v<std::filesystem::path::value_type, char>) {
     if (utf8.size() >= 2 && separator(utf8[0]) && separator(utf8[1])) return true;
+    if (utf8.starts_with("\\??\\")) return true;
   }
   return ToPath(utf8).is_absolute();
 }

@@ -90,6 +90,7 @@ TEST(File, TellsWhatAPathLeadsTo) {
   std::ranges::replace(forward, '\\', '/');
   cases.insert(cases.end(), {{forward, PathKind::kFile},
                              {R"(\\?\)" + file, PathKind::kFile},
+                             {R"(\??\)" + file, PathKind::kFile},
                              {R"(\\?\)" + (scratch / "absent.iso"), PathKind::kMissing},
                              {R"(\\.\C:)", PathKind::kOther},
                              {R"(\\.\PhysicalDrive0)", PathKind::kOther},
@@ -122,11 +123,16 @@ TEST(File, TellsWhatAPathLeadsTo) {
 // A device's name is known by its text alone; a file below a drive or a share, in the long form
 // as well, is no device, whatever its name.
 TEST(File, KnowsADeviceByItsName) {
-  for (const char* device :
-       {R"(\\.\C:)", "//./C:", R"(\\?\C:)", R"(\\.\PhysicalDrive0)", R"(\\.\CdRom0)",
-        R"(\\.\pipe\x)", R"(\\.\PIPE\x)", R"(\\?\Volume{12345678-0000-0000-0000-000000000000})",
-        "CON", "nul", "NUL.iso", R"(C:\games\nul.iso)", "aux ", "COM1", "lpt9.bin", "CONOUT$",
-        "C:NUL"}) {
+  for (const char* device : {R"(\\.\C:)",     "//./C:",
+                             R"(\\?\C:)",     R"(\\.\PhysicalDrive0)",
+                             R"(\\.\CdRom0)", R"(\\.\pipe\x)",
+                             R"(\\.\PIPE\x)", R"(\\?\Volume{12345678-0000-0000-0000-000000000000})",
+                             "CON",           "nul",
+                             "NUL.iso",       R"(C:\games\nul.iso)",
+                             "aux ",          "COM1",
+                             "lpt9.bin",      "CONOUT$",
+                             "C:NUL",         R"(\??\C:)",
+                             R"(\??\CdRom0)", R"(\??\pipe\x)"}) {
     EXPECT_TRUE(NamesADevice(device)) << device;
     std::string error;
     EXPECT_FALSE(File::Open(device, OpenMode::kRead, error)) << device;
@@ -135,7 +141,8 @@ TEST(File, KnowsADeviceByItsName) {
   for (const char* file :
        {R"(C:\games\game.iso)", "C:/games/game.iso", R"(\\?\C:\games\game.iso)",
         R"(\\?\C:\games\nul.iso)", R"(\\?\UNC\server\share\nul.iso)", R"(\\.\C:\games\game.iso)",
-        R"(\\server\share\game.iso)", "console.iso", "COM10", "nul2.iso", R"(games\connect.iso)"}) {
+        R"(\\server\share\game.iso)", R"(\??\C:\games\nul.iso)", R"(\??\UNC\server\share\nul.iso)",
+        "console.iso", "COM10", "nul2.iso", R"(games\connect.iso)"}) {
     EXPECT_FALSE(NamesADevice(file)) << file;
   }
 }

@@ -55,8 +55,10 @@ bool SameLetters(std::string_view text, std::string_view upper) {
   });
 }
 
-// \\.\ or \\?\, before a path in the system's own namespace.
+// \\.\ or \\?\, before a path in the system's own namespace, or that namespace's own name, \??\,
+// which the system takes as the long form's prefix.
 bool HasNamespacePrefix(std::string_view path) {
+  if (path.starts_with("\\??\\")) return true;
   return path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) &&
          (path[2] == '.' || path[2] == '?') && IsSeparator(path[3]);
 }

@@ -22,14 +22,15 @@ TEST(LauncherOnWindows, ChecksTheImageInEveryFormThatWindowsOpensAndRefusesDevic
       scratch.Write("game.iso", test::IsoBuilder().Boot("SLUS_299.06", abc).Build());
   std::string forward = image;
   std::ranges::replace(forward, '\\', '/');
-  for (const std::string& path : {image, forward, R"(\\?\)" + image, R"(\\.\)" + image}) {
+  for (const std::string& path :
+       {image, forward, R"(\\?\)" + image, R"(\\.\)" + image, R"(\??\)" + image}) {
     const DiscCheckResult result = VerifyDiscImageText(path, "SLUS_299.06", kAbcDigest);
     EXPECT_EQ(result.state, Verified) << path << ": " << result.message;
     EXPECT_EQ(result.path, path);
   }
   for (const std::string& device :
        std::vector<std::string>{R"(\\.\C:)", R"(\\.\PhysicalDrive0)", R"(\\.\CdRom0)",
-                                R"(\\.\pipe\x)", "CON", "NUL", scratch / "nul.iso"}) {
+                                R"(\\.\pipe\x)", R"(\??\C:)", "CON", "NUL", scratch / "nul.iso"}) {
     const DiscCheckResult result = VerifyDiscImageText(device, "SLUS_299.06", kAbcDigest);
     EXPECT_EQ(result.state, Unreadable) << device;
     EXPECT_EQ(result.message, "This file isn't a disc image the launcher can read. Cannot read " +

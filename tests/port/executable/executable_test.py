@@ -419,7 +419,8 @@ class Executable(unittest.TestCase):
         share.symlink_to(self.home)
         self.addCleanup(share.unlink)
         drive = native(disc)
-        for form in (drive, drive.replace("\\", "/"), "\\\\?\\" + drive,
+        # \??\ is the system's own name of the long form's prefix, as a junction's target is shown.
+        for form in (drive, drive.replace("\\", "/"), "\\\\?\\" + drive, "\\??\\" + drive,
                      rf"\\localhost\{share.name}\game.iso",
                      rf"\\?\UNC\localhost\{share.name}\game.iso"):
             with self.subTest(form):
