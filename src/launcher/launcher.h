@@ -91,7 +91,8 @@ std::string RegionOfBootFile(const std::string& boot_file);
 // "texture pack" in the data folder.
 std::string TexturePackFolder(const LauncherConfig& config);
 
-// The folder joined with a relative path and normalised on the text; an absolute path unchanged.
+// The folder joined with a relative path and normalised on the text; an absolute path, or a
+// device's own name, unchanged.
 std::string ResolveBelow(const std::string& folder, const std::string& value);
 
 // The frame that a window of this size gets: the largest 16:9 rectangle, within 640x360..3840x2160.

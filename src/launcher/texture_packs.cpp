@@ -7,6 +7,7 @@
 #include "base/path.h"
 #include "base/settings.h"
 #include "launcher/launcher.h"
+#include "platform/file.h"
 
 namespace gv2::launcher {
 namespace {
@@ -20,7 +21,7 @@ bool IsAbsoluteWindowsPath(const std::string& value) {
     return true;
   }
   if (value.size() >= 3 && separator(value[0]) && separator(value[1])) return true;
-  return ps2host::ToPath(value).is_absolute();
+  return ps2host::IsAbsolutePath(value);  // on Windows also \??\C:\x.iso
 }
 
 i64 NowNs() { return static_cast<i64>(ps2host::MonotonicNanoseconds()); }
@@ -57,8 +58,9 @@ void TexturePackScanWorker(TexturePackScanJob job) {
 
 }  // namespace
 
+// A device's own name (NUL, CON) stands for the device in whatever folder, and is kept as given.
 std::string ResolveBelow(const std::string& folder, const std::string& value) {
-  if (IsAbsoluteWindowsPath(value)) return value;
+  if (IsAbsoluteWindowsPath(value) || platform::NamesADevice(value)) return value;
   return ps2host::FromPath((ps2host::ToPath(folder) / ps2host::ToPath(value)).lexically_normal());
 }
 

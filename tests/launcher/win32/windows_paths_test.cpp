@@ -41,5 +41,18 @@ TEST(LauncherOnWindows, ChecksTheImageInEveryFormThatWindowsOpensAndRefusesDevic
       NoFile);
 }
 
+// A remembered disc in any form that the system opens by itself is taken as it stands, and so is a
+// device's own name; only a relative one counts from the game's folder.
+TEST(LauncherOnWindows, TakesARememberedDiscInEveryFormThatWindowsOpensAsItStands) {
+  const std::string folder = R"(C:\games\gv2)";
+  for (const char* path :
+       {R"(D:\images\game.iso)", "D:/images/game.iso", R"(\\nas\images\game.iso)",
+        "//nas/images/game.iso", R"(\\?\D:\images\game.iso)", R"(\\?\UNC\nas\images\game.iso)",
+        R"(\\.\D:\images\game.iso)", R"(\??\D:\images\game.iso)", "NUL", "com1.iso"}) {
+    EXPECT_EQ(ResolveBelow(folder, path), path);
+  }
+  EXPECT_EQ(ResolveBelow(folder, R"(discs\game.iso)"), R"(C:\games\gv2\discs\game.iso)");
+}
+
 }  // namespace
 }  // namespace gv2::launcher
