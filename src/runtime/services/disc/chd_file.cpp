@@ -320,16 +320,18 @@ class Version5Map {
 
 // A map of versions 1 to 4: entries after the header (8 bytes each in versions 1 and 2, 16 in 3
 // and 4), which libchdr keeps to itself, so they are read again here. libchdr has checked the
-// places of the stored hunks against the file's size, but reads a compressed hunk whole into a
-// buffer of one hunk, by the length that its entry gives. Each entry is read a piece at a time and
-// kept as the one word that says where its hunk's data comes from: a quarter of the entry, beside
-// the map that libchdr holds.
+// places of the stored hunks against the file's size by the lengths that their entries give, but
+// reads a hunk stored as it is whole, whatever its entry's length, and a compressed hunk whole
+// into a buffer of one hunk, by the length that its entry gives. Each entry is read a piece at a
+// time and kept as the one word that says where its hunk's data comes from: a quarter of the entry,
+// beside the map that libchdr holds.
 class OlderMap {
  public:
-  OlderMap(const chd_header& header, const platform::File& file)
+  OlderMap(const chd_header& header, const platform::File& file, u64 file_size)
       : words_(header.totalhunks),
         entry_size_(header.version < 3 ? kVersion2EntrySize : kEntrySize),
-        hunk_bytes_(header.hunkbytes) {
+        hunk_bytes_(header.hunkbytes),
+        file_size_(file_size) {
     constexpr u64 kEntriesAPiece = 4096;
     std::vector<u8> piece(kEntriesAPiece * entry_size_);
     for (u64 first = 0; first < words_.size(); first += kEntriesAPiece) {
@@ -379,6 +381,7 @@ class OlderMap {
     switch (entry.U8() & kTypeMask) {
       case kCompressed: return length <= hunk_bytes_ ? kStoredWord : kUnreadableWord;
       case kStoredAsItIs:
+        return WithinFile(offset, hunk_bytes_, file_size_) ? kStoredWord : kUnreadableWord;
       case kMini:  // eight bytes in the entry itself, repeated
         return kStoredWord;
       case kCopy:
@@ -396,6 +399,7 @@ class OlderMap {
   std::vector<u32> words_;
   u64 entry_size_;
   u64 hunk_bytes_;
+  u64 file_size_;
   bool ok_ = false;
 };
 
@@ -443,7 +447,7 @@ std::optional<u32> FirstUnreadableHunk(const chd_header& header, const platform:
     return map.ok() ? FirstUnreadableHunk(header.totalhunks, map) : std::optional<u32>(0);
   }
   if (header.version >= 1 && header.version <= 4) {
-    const OlderMap map(header, file);
+    const OlderMap map(header, file, file_size);
     return map.ok() ? FirstUnreadableHunk(header.totalhunks, map) : std::optional<u32>(0);
   }
   return std::nullopt;

@@ -237,6 +237,20 @@ TEST(DiscImage, AnOlderChdWithMoreHunksThanItsFileHoldsIsDamaged) {
   EXPECT_EQ(error, "the CHD is damaged or incomplete");
 }
 
+// libchdr holds a hunk of a version 4 map to the file's size by the length that its entry gives,
+// but reads a hunk stored as it is whole: the last hunk, cut off, with a length of 0 in its entry,
+// opened, and its read failed while the game ran.
+TEST(DiscImage, AnOlderChdWhoseHunkStoredAsItIsLiesPastItsEndIsDamaged) {
+  constexpr u64 kLastEntry = 108 + 16 * 49, kHunkBytes = 8 * 2448;
+  std::vector<u8> chd = test::ToChd(NumberedSectors(400), {{1, {0}}}, {.version = 4});
+  chd[kLastEntry + 12] = chd[kLastEntry + 13] = chd[kLastEntry + 14] = 0;
+  chd.resize(chd.size() - kHunkBytes);
+  const test::ScratchDirectory directory;
+  std::string error;
+  EXPECT_FALSE(DiscImage().Open(directory.Write("cut.chd", chd), &error));
+  EXPECT_EQ(error, "the CHD is damaged or incomplete: hunk 49 of 50 cannot be read");
+}
+
 void PutBigEndian(std::vector<u8>& bytes, size_t at, u64 value, int width) {
   for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<u8>(value >> 8 * (width - 1 - i));
 }
