@@ -120,8 +120,8 @@ TEST(File, TellsWhatAPathLeadsTo) {
 }
 
 #ifdef _WIN32
-// A device's name is known by its text alone; a file below a drive or a share, in the long form
-// as well, is no device, whatever its name.
+// A device's name is known by its text alone; a file on a share, or below a drive or a share in
+// the long form, is no device, whatever its name.
 TEST(File, KnowsADeviceByItsName) {
   for (const char* device : {R"(\\.\C:)",     "//./C:",
                              R"(\\?\C:)",     R"(\\.\PhysicalDrive0)",
@@ -141,8 +141,9 @@ TEST(File, KnowsADeviceByItsName) {
   for (const char* file :
        {R"(C:\games\game.iso)", "C:/games/game.iso", R"(\\?\C:\games\game.iso)",
         R"(\\?\C:\games\nul.iso)", R"(\\?\UNC\server\share\nul.iso)", R"(\\.\C:\games\game.iso)",
-        R"(\\server\share\game.iso)", R"(\??\C:\games\nul.iso)", R"(\??\UNC\server\share\nul.iso)",
-        "console.iso", "COM10", "nul2.iso", R"(games\connect.iso)"}) {
+        R"(\\server\share\game.iso)", R"(\\server\share\con.iso)", "//server/share/nul",
+        R"(\??\C:\games\nul.iso)", R"(\??\UNC\server\share\nul.iso)", "console.iso", "COM10",
+        "nul2.iso", R"(games\connect.iso)"}) {
     EXPECT_FALSE(NamesADevice(file)) << file;
   }
 }

@@ -101,6 +101,8 @@ bool NamesADevice(const std::string& path) {
     }
     // Below a drive or a share the long form takes every name as it stands.
     if (text[2] == '?' && (IsDriveName(first) || SameLetters(first, "UNC"))) return false;
+  } else if (text.size() >= 2 && IsSeparator(text[0]) && IsSeparator(text[1])) {
+    return false;  // a share's names are its server's: CON stands for the device in local folders
   }
   const size_t last = text.find_last_of("\\/");
   std::string_view name = text.substr(last == std::string_view::npos ? 0 : last + 1);

@@ -418,10 +418,11 @@ class Executable(unittest.TestCase):
         share.parent.mkdir(parents=True, exist_ok=True)
         share.symlink_to(self.home)
         self.addCleanup(share.unlink)
+        shutil.copy(disc, self.home / "con.iso")  # a device's name only in a local folder
         drive = native(disc)
         # \??\ is the system's own name of the long form's prefix, as a junction's target is shown.
         for form in (drive, drive.replace("\\", "/"), "\\\\?\\" + drive, "\\??\\" + drive,
-                     rf"\\localhost\{share.name}\game.iso",
+                     rf"\\localhost\{share.name}\game.iso", rf"\\localhost\{share.name}\con.iso",
                      rf"\\?\UNC\localhost\{share.name}\game.iso"):
             with self.subTest(form):
                 self.assertEqual(self.exit_code("--game", form, "--data", self.data), 0)
