@@ -101,8 +101,8 @@ std::vector<Bytes> Seeds() {
   for (u32 hunk = 0; hunk < frames; ++hunk) {
     if (hunk != 16) chains[hunk] = {hunk < 16 ? hunk + 1 : hunk - 1};
   }
-  constexpr test::ChdLayout kCompressed{.version = 5, .frames_per_hunk = 1};
-  constexpr test::ChdLayout kVersion4{.version = 4, .frames_per_hunk = 1};
+  constexpr test::ChdLayout kCompressed{.version = 5, .hunk_bytes = 2352 + 96};
+  constexpr test::ChdLayout kVersion4{.version = 4, .hunk_bytes = 2352 + 96};
   return {Chd(iso, 8 * 2048, 2048, 0x44564420, ""),    // "DVD "
           Chd(cd, 8 * 2448, 2448, 0x43485432, track),  // "CHT2"
           test::ToChd(iso, chains, kCompressed), test::ToChd(iso, chains, kVersion4),
