@@ -157,7 +157,8 @@ i32 MemoryCard::GetInfo(const mc::FileRequest& request) {
 // disk it leaves this count, so this room falls by no more than each file's kilobytes, as a card's
 // does, and a save that the game found room for at its free slot is found room for file by file.
 // The save folder that the game has just made, and which holds none of the card's files yet, is
-// the next save's.
+// the next save's, until the game looks at the card again: a save that stopped before its first
+// file leaves it empty, and the next save goes to a slot of its own.
 u64 MemoryCard::DiskKilobytesForASave(const platform::DiskRoom& room) const {
   u64 files = kFilesOfASave, journals = 2;
   bool directory = true;
@@ -228,6 +229,7 @@ bool MemoryCard::StartListing(const std::string& name) {
     files_.LookUp(JoinPath(*path, pattern));
   } else {
     files_.EndSave();
+    state_.made_save_folder.clear();
   }
 
   if (!directory.empty() && directory != "/") state_.listing = {{".", *path}, {"..", *path}};
@@ -242,6 +244,7 @@ bool MemoryCard::StartListing(const std::string& name) {
 i32 MemoryCard::Delete(const std::string& name) {
   const auto path = Resolve(name);
   files_.EndSave();
+  state_.made_save_folder.clear();
   if (path) files_.Recover(ParentDirectory(*path));
   if (!path || !(files_.HasFile(*path) || IsDirectory(*path))) return mc::kNoEntry;
   return *path != folder_ && files_.Remove(*path) ? mc::kDone : mc::kFailed;

@@ -318,6 +318,41 @@ TEST_F(Card, FindsRoomForAFirstSaveJustWhereItFitsOnADiskOfAnyUnit) {
   }
 }
 
+// A first save that stopped after the game made its directory leaves that directory empty, and the
+// game, once it has looked at the card again, saves in the next slot, whose directory is still to
+// be made: that save is found room for only where it fits beside the empty one, which takes a unit
+// of its own.
+TEST_F(Card, FindsRoomForASaveInTheNextSlotBesideTheEmptyDirectoryOfOneThatStopped) {
+  const std::pair<std::string, u64> files[] = {
+      {"BAGVORATH2XXS01", 36224}, {"view.ico", 45144}, {"icon.hdr", 964}};
+  const auto has_room_for = [this](u64 kilobytes) {
+    return i64{card_.FreeKilobytes()} - 2 >= static_cast<i64>(kilobytes);
+  };
+  const std::pair<u64, u64> disks[] = {{4 << 10, 28}, {32 << 10, 8}, {128 << 10, 6}};
+  const DiskUnderTheCard disk(Host(""));
+  for (const auto& [unit, fewest_for_a_first_save] : disks) {
+    for (const u64 units : {fewest_for_a_first_save, fewest_for_a_first_save + 1}) {
+      SCOPED_TRACE(testing::Message() << units << " units of " << unit << " bytes");
+      for (const char* folder : {"BAGVORATH2XXS00", "BAGVORATH2XXS01"}) {
+        std::filesystem::remove_all(ToPath(Host(folder)));
+      }
+      DiskUnderTheCard::unit = unit, DiskUnderTheCard::units = units;
+      ASSERT_EQ(card_.Open("/BAGVORATH2XXS00", kMakeDirectory), 0);
+      card_.List("*");
+      const bool found_room = has_room_for(90);
+      EXPECT_EQ(found_room, units > fewest_for_a_first_save);
+      if (!found_room) continue;
+      EXPECT_EQ(card_.Open("/BAGVORATH2XXS01", kMakeDirectory), 0);
+      for (const auto& [name, size] : files) {
+        ASSERT_TRUE(has_room_for((size + 1023) / 1024)) << name;
+        EXPECT_EQ(SaveFile(card_, "/BAGVORATH2XXS01/" + name, std::string(size, 's')), 0) << name;
+      }
+      card_.List("*");
+      EXPECT_LE(DiskUnderTheCard::UnitsTaken() + 2, units);
+    }
+  }
+}
+
 // A run that stopped in the middle of a save left its journal: the next run puts the last save
 // back before the game sees the card, or, where the save had ended, drops what was kept aside. A
 // file whose old version is not aside holds the one there is, which the rollback leaves.
