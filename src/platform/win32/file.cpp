@@ -241,14 +241,16 @@ std::optional<DiskRoom> RoomInDirectory(const std::string& directory) {
   if (!folder.ends_with(L'\\') && !folder.ends_with(L'/')) folder += L'\\';
   ULARGE_INTEGER available;
   DWORD sectors_per_cluster = 0, bytes_per_sector = 0, free_clusters = 0, clusters = 0;
-  if (!GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) ||
-      !GetDiskFreeSpaceW(folder.c_str(), &sectors_per_cluster, &bytes_per_sector, &free_clusters,
-                         &clusters)) {
-    return std::nullopt;
+  if (!GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr)) return std::nullopt;
+  // Where the volume does not tell its cluster, the room is still known: it is counted in the
+  // 4 KiB clusters that the usual file systems have.
+  constexpr std::uint64_t kUsualCluster = 4096;
+  std::uint64_t unit = 0;
+  if (GetDiskFreeSpaceW(folder.c_str(), &sectors_per_cluster, &bytes_per_sector, &free_clusters,
+                        &clusters)) {
+    unit = std::uint64_t{sectors_per_cluster} * bytes_per_sector;
   }
-  const std::uint64_t unit = std::uint64_t{sectors_per_cluster} * bytes_per_sector;
-  if (unit == 0) return std::nullopt;
-  return DiskRoom{.bytes = available.QuadPart, .unit = unit};
+  return DiskRoom{.bytes = available.QuadPart, .unit = unit != 0 ? unit : kUsualCluster};
 }
 
 std::optional<std::time_t> LastWriteTime(const std::string& path) {
