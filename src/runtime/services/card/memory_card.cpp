@@ -177,7 +177,7 @@ u64 MemoryCard::DiskKilobytesForASave(const platform::DiskRoom& room) const {
 void MemoryCard::RecoverSaves() {
   for (const std::string& name : ListCardDirectory(folder_)) {
     const std::string path = JoinPath(folder_, name);
-    if (platform::IsUnlinkedDirectory(path)) files_.Recover(path);
+    if (platform::IsUnlinkedDirectory(path)) files_.RecoverAtStart(path);
   }
 }
 
