@@ -6,12 +6,16 @@
 #include <csignal>
 
 #include "base/files.h"
+#include "base/sha256.h"
 #include "runtime/services/card/card_fixture.h"
+#include "runtime/services/card/memory_card.h"
+#include "runtime/services/card/save_journal.h"
 
 namespace ps2host {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 // While one lives, no file can grow beyond the limit.
 class FullDisk {
@@ -123,6 +127,42 @@ TEST_F(Card, SavesOverAPipeThatItDoesNotList) {
   EXPECT_EQ(card_.Close(file), 0);
   EXPECT_TRUE(IsFile(Host("SAVE/data")));
   EXPECT_EQ(card_.Read(card_.Open("SAVE/data"), 5000), kBlock);
+}
+
+// A file of a first save that the start cannot read now (another program may hold it, or it has
+// lost its read permission) is not taken for another's: nothing of the save changes until it can
+// be read, and then the whole save goes, with its folder.
+TEST_F(Card, WaitsForAFileOfTheSaveThatCannotBeReadNow) {
+  SaveJournal journal;
+  for (const char* name : {"data", "icon"}) {
+    const std::string contents = std::string("new ") + name;
+    PutOnHost(std::string("SAVE/") + name, contents);
+    Sha256 sha;
+    sha.Update(AsBytes(contents));
+    journal[name].written.push_back({.size = contents.size(), .digest = sha.Finish()});
+  }
+  std::string error;
+  ASSERT_TRUE(WriteSaveJournal(Host("SAVE"), journal, error)) << error;
+  const std::pair<std::string, mode_t> modes[] = {
+      {scratch_.path(), 0755}, {Host(""), 0777}, {Host("SAVE"), 0777}, {Host("SAVE/icon"), 0}};
+  for (const auto& [path, mode] : modes) ASSERT_EQ(chmod(path.c_str(), mode), 0);
+  {
+    const OrdinaryUser user;
+    EXPECT_EQ(card_.GetInfo(), mc::kNewCard);
+    EXPECT_THAT(card_.List("/*"), ElementsAre("SAVE 0"));
+  }
+  EXPECT_THAT(log_.Take(), HasSubstr("cannot read " + Host("SAVE/icon") + " now"));
+  EXPECT_THAT(test::ListDirectory(Host("SAVE")),
+              ElementsAre("data", "icon", "save-journal.gv2-tmp"));
+
+  ASSERT_EQ(chmod(Host("SAVE/icon").c_str(), 0644), 0);
+  test::CardClient next_start(
+      [card = std::make_shared<MemoryCard>(Host(""))](u32 procedure, const RpcBytes& request) {
+        return card->Call(procedure, request);
+      });
+  EXPECT_EQ(next_start.GetInfo(), mc::kNewCard);
+  EXPECT_THAT(next_start.List("/*"), ElementsAre());
+  EXPECT_FALSE(IsDirectory(Host("SAVE")));
 }
 
 }  // namespace
