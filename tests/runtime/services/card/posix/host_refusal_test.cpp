@@ -165,5 +165,38 @@ TEST_F(Card, WaitsForAFileOfTheSaveThatCannotBeReadNow) {
   EXPECT_FALSE(IsDirectory(Host("SAVE")));
 }
 
+// A first save on a disk that fills after the game has checked its room: the save fails, and the
+// next start finds no folder of it, in whichever file the disk filled.
+TEST_F(Card, LeavesNoFolderOfAFirstSaveWhereTheDiskFills) {
+  for (const int full_in : {0, 1}) {
+    SCOPED_TRACE(full_in == 0 ? "in its first file" : "in its second file");
+    ASSERT_EQ(card_.Open("SAVE", kMakeDirectory), 0);
+    for (int file = 0; file < 2; ++file) {
+      const i32 open = card_.Open(file == 0 ? "SAVE/data" : "SAVE/icon", kCreate);
+      ASSERT_GE(open, 0);
+      if (file < full_in) {
+        EXPECT_EQ(card_.Write(open, kBlock), 4000);
+        EXPECT_EQ(card_.Close(open), 0);
+        continue;
+      }
+      {
+        const FullDisk full(6000);
+        EXPECT_EQ(card_.Write(open, kBlock), 4000);
+        EXPECT_EQ(card_.Write(open, kBlock), -5);
+      }
+      EXPECT_EQ(card_.Close(open), -5);
+      break;
+    }
+    card_.List("/*");
+    test::CardClient next_start(
+        [card = std::make_shared<MemoryCard>(Host(""))](u32 procedure, const RpcBytes& request) {
+          return card->Call(procedure, request);
+        });
+    EXPECT_EQ(next_start.GetInfo(), mc::kNewCard);
+    EXPECT_THAT(next_start.List("/*"), ElementsAre());
+    EXPECT_FALSE(IsDirectory(Host("SAVE")));
+  }
+}
+
 }  // namespace
 }  // namespace ps2host
