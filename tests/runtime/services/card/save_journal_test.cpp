@@ -605,6 +605,10 @@ TEST_F(Journal, TakesTheNextSaveWhereTheLastCannotBePutBack) {
     std::filesystem::remove_all(ToPath(Host(kSave)));  // and not what the cases before set aside
     KilledOverTheLast(all);
     PutOnHost(folder + "save-journal.gv2-tmp", c.change());
+    if (std::string_view(c.what).ends_with("another case") &&
+        std::ranges::count(test::ListDirectory(Host(kSave)), "ICON.HDR.last-save.gv2-tmp") == 0) {
+      continue;  // this host keeps the case that a name had, where only its case changes
+    }
     std::map<std::string, std::string> before;
     for (const auto& [name, contents] : Folder()) {
       if (name.starts_with(folder)) before[name.substr(folder.size())] = contents;
