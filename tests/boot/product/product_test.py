@@ -2007,12 +2007,32 @@ class Product(unittest.TestCase):
 
     # A card that holds an entry of the game's saves opens the start menu on its second row, so
     # the save row is two downs away; on a card without one it is two ups away.
-    def to_the_save(self, card, listed=None):
-        """`listed` says whether the game will find an entry on the card, if not whether the
-        card holds one now."""
-        if listed is None:
-            listed = any(card.glob("BAGVORATH2XXS*"))
-        rows = ("down", "down") if listed else ("up", "up")
+    @classmethod
+    def finds_an_entry(cls, card):
+        """Whether the game will find an entry of its saves on the card once the start has
+        recovered it: a save folder that a first save's roll-back leaves with nothing but its own
+        temporary files goes."""
+        if not any(card.glob("BAGVORATH2XXS*")):
+            return False
+        folder = card / cls.SAVE_FOLDER
+        if not folder.is_dir():
+            return True
+        names = {path.name for path in folder.iterdir() if not path.name.endswith(cls.TEMPORARY)}
+        journal = folder / "save-journal.gv2-tmp"
+        if journal.is_file():
+            entries = [entry for entry in journal.read_bytes().split(b"\0")
+                       if entry[:1] in (b"k", b"n")]
+            # This release's entries end in the name, an earlier one's follow the mark with it.
+            named = {(entry[:1], (entry.rsplit(b" ", 1)[-1] if b" " in entry else entry[1:])
+                      .decode()) for entry in entries}
+            if any(mark == b"k" and (folder / (name + ".last-save" + cls.TEMPORARY)).is_file()
+                   for mark, name in named if "/" not in name and "\\" not in name):
+                return True  # an old version goes back
+            names -= {name for _, name in named}
+        return bool(names)
+
+    def to_the_save(self, card):
+        rows = ("down", "down") if self.finds_an_entry(card) else ("up", "up")
         return (*LEAVE_THE_FIRST_MENU, *self.earlier(
             *self.SKIP_THE_SECOND_MOVIE[:2], "--press", f"{rows[0]}@2910-2912", "--press",
             f"{rows[1]}@2940-2942", "--press", "cross@2980-2983", *self.SAVE_TO_THE_CARD))
@@ -2024,12 +2044,11 @@ class Product(unittest.TestCase):
                   "0xA": "SAVE OVER THIS SAVE?", "0x2": "SAVING...", "0x4": "SAVED",
                   "0xB": "THE SAVE FAILED", "0x12": "NOT ENOUGH ROOM"}
 
-    def save_on_the_short_way(self, card, name, *presses, until=None, within=(), listed=None):
+    def save_on_the_short_way(self, card, name, *presses, until=None, within=()):
         """A start on the card that saves, with more presses, to the end of its time; the process
         and the path of its log."""
         process = self.start(
-            "--disc", self.root / "boot.iso", "--memcard", card, *self.to_the_save(card, listed),
-            *presses,
+            "--disc", self.root / "boot.iso", "--memcard", card, *self.to_the_save(card), *presses,
             "--watch-write", hex(self.SAVE_DIALOG_ITEM), "--virtual-time", "--fast-disc",
             "--until-frame", str(until or self.SHORT_SAVE_UNTIL), log=f"{name}.log", within=within)
         return process, self.root / f"{name}.log"
@@ -2057,7 +2076,8 @@ class Product(unittest.TestCase):
 
     # What a full disk, a kill during a first save, and a player's or a tool's file leave where the
     # save goes: a folder of the save's name is saved into, whatever it holds, and a file of that
-    # name ends the save in the game's own message.
+    # name ends the save in the game's own message. A folder that holds nothing but a save's own
+    # leftovers is none at the start, so the game finds no entry there.
     LEFTOVERS = {
         "an empty save folder": lambda folder: folder.mkdir(),
         "a killed save's temporary file": lambda folder: (
@@ -2568,12 +2588,8 @@ class Product(unittest.TestCase):
             process, output = self.save_on_the_short_way(card, f"ends at {frame}", until=frame)
             code, log = process.wait(), output.read_text()
             left = self.folder_bytes(card)
-            # The game finds an entry only where the save ended whole: its journal has gone.
-            folder = card / self.SAVE_FOLDER
-            whole = (folder.is_dir() and not (folder / "save-journal.gv2-tmp").exists()
-                     and self.is_a_new_save(card))
             process, output = self.save_on_the_short_way(card, f"ends at {frame} next",
-                                                         until=self.SLOT_ASKED, listed=whole)
+                                                         until=self.SLOT_ASKED)
             return code, log, left, process.wait(), output.read_text(), card
 
         with concurrent.futures.ThreadPoolExecutor(4) as pool:
@@ -2710,7 +2726,9 @@ class Product(unittest.TestCase):
 
     def test_with_a_save_folder_on_the_card_the_start_menus_last_row_shows_the_cards_verdict(self):
         card = self.root / "card"
+        # A folder that holds nothing is none at the start.
         (card / self.SAVE_FOLDER).mkdir(parents=True)
+        (card / self.SAVE_FOLDER / "notes.txt").write_bytes(b"the player's")
         process = self.start(
             "--disc", self.root / "boot.iso", "--memcard", card, *LEAVE_THE_FIRST_MENU,
             *self.earlier(*self.SKIP_THE_SECOND_MOVIE[:2], *self.TO_THE_SAVE_MODE[:6]),
@@ -2722,7 +2740,8 @@ class Product(unittest.TestCase):
         self.assertNotIn("[call] 0x00000000", log)
         self.assertIn(f"[write] 0x0108F2D7 <- 0x{self.CARDS_CHECKED:X} (1 bytes) in 0x0029D5E0 < "
                       "00296690 ", log)
-        self.assertEqual(sorted(path.name for path in card.rglob("*")), [self.SAVE_FOLDER])
+        self.assertEqual(sorted(path.name for path in card.rglob("*")),
+                         [self.SAVE_FOLDER, "notes.txt"])
 
     # Twenty first saves, each killed at a random moment and followed by a fresh start on what it
     # left, which saves again. A moment is a count of bytes that the save has written, drawn from
