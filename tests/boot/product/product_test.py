@@ -2017,7 +2017,9 @@ class Product(unittest.TestCase):
         folder = card / cls.SAVE_FOLDER
         if not folder.is_dir():
             return True
-        names = {path.name for path in folder.iterdir() if not path.name.endswith(cls.TEMPORARY)}
+        # The start removes the save's own temporary files, but no directory of such a name.
+        names = {path.name for path in folder.iterdir()
+                 if not path.name.endswith(cls.TEMPORARY) or path.is_dir()}
         journal = folder / "save-journal.gv2-tmp"
         if journal.is_file():
             entries = [entry for entry in journal.read_bytes().split(b"\0")
