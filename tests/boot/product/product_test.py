@@ -2007,8 +2007,34 @@ class Product(unittest.TestCase):
 
     # A card that holds an entry of the game's saves opens the start menu on its second row, so
     # the save row is two downs away; on a card without one it is two ups away.
+    @classmethod
+    def finds_an_entry(cls, card):
+        """Whether the game will find an entry of its saves on the card once the start has
+        recovered it: a save folder that a first save's roll-back leaves with nothing but its own
+        temporary files goes."""
+        if not any(card.glob("BAGVORATH2XXS*")):
+            return False
+        folder = card / cls.SAVE_FOLDER
+        if not folder.is_dir():
+            return True
+        # The start removes the save's own temporary files, but no directory of such a name.
+        names = {path.name for path in folder.iterdir()
+                 if not path.name.endswith(cls.TEMPORARY) or path.is_dir()}
+        journal = folder / "save-journal.gv2-tmp"
+        if journal.is_file():
+            entries = [entry for entry in journal.read_bytes().split(b"\0")
+                       if entry[:1] in (b"k", b"n")]
+            # This release's entries end in the name, an earlier one's follow the mark with it.
+            named = {(entry[:1], (entry.rsplit(b" ", 1)[-1] if b" " in entry else entry[1:])
+                      .decode()) for entry in entries}
+            if any(mark == b"k" and (folder / (name + ".last-save" + cls.TEMPORARY)).is_file()
+                   for mark, name in named if "/" not in name and "\\" not in name):
+                return True  # an old version goes back
+            names -= {name for _, name in named}
+        return bool(names)
+
     def to_the_save(self, card):
-        rows = ("down", "down") if any(card.glob("BAGVORATH2XXS*")) else ("up", "up")
+        rows = ("down", "down") if self.finds_an_entry(card) else ("up", "up")
         return (*LEAVE_THE_FIRST_MENU, *self.earlier(
             *self.SKIP_THE_SECOND_MOVIE[:2], "--press", f"{rows[0]}@2910-2912", "--press",
             f"{rows[1]}@2940-2942", "--press", "cross@2980-2983", *self.SAVE_TO_THE_CARD))
@@ -2052,7 +2078,8 @@ class Product(unittest.TestCase):
 
     # What a full disk, a kill during a first save, and a player's or a tool's file leave where the
     # save goes: a folder of the save's name is saved into, whatever it holds, and a file of that
-    # name ends the save in the game's own message.
+    # name ends the save in the game's own message. A folder that holds nothing but a save's own
+    # leftovers is none at the start, so the game finds no entry there.
     LEFTOVERS = {
         "an empty save folder": lambda folder: folder.mkdir(),
         "a killed save's temporary file": lambda folder: (
@@ -2364,12 +2391,8 @@ class Product(unittest.TestCase):
                 self.assertTrue(self.is_a_new_save(card))
 
     # Journals that a start finds on the card, each with the folder that it lies in: marks of no
-    # save, an entry cut short after a kill left the new data in place and the old aside, another
-    # game's folder, and the card's root. The start goes to the save row's question, having looked
-    # at the card, and each leaves every file but its own journal as it was; one that still has a
-    # save to put back stays, with what it keeps aside. A folder whose stopped save cannot be put
-    # back (a directory stands where its kept file goes back) takes no new save: the save row's
-    # save ends THE SAVE FAILED, and the folder stays as it was.
+    # save, another game's folder, and the card's root. The start goes to the save row's question,
+    # having looked at the card, and each leaves every file but its own journal as it was.
     OTHER_SAVE = "BASLUS-99999OTHER"
 
     def whole_save(self, card):
@@ -2394,8 +2417,6 @@ class Product(unittest.TestCase):
         "the mark K": (whole_save, SAVE_FOLDER, b"K" + SAVE_FOLDER.encode() + b"\0", True),
         "the mark N": (whole_save, SAVE_FOLDER, b"N" + SAVE_FOLDER.encode() + b"\0", True),
         "the mark space": (whole_save, SAVE_FOLDER, b" " + SAVE_FOLDER.encode() + b"\0", True),
-        "its last entry cut short": (killed_over_the_last, SAVE_FOLDER,
-                                     b"k" + SAVE_FOLDER.encode(), False),
         "another game's folder": (
             lambda self, card: ((card / self.OTHER_SAVE).mkdir(parents=True), (
                 card / self.OTHER_SAVE / self.OTHER_SAVE).write_bytes(b"theirs")),
@@ -2407,8 +2428,6 @@ class Product(unittest.TestCase):
             OTHER_SAVE, b"kDATA\0", False),
         "the card's root": (lambda self, card: (card.mkdir(), (card / "MYFILE").write_bytes(
             b"the player's")), "", b"nMYFILE\0", False),
-        "a failed roll-back, then a save": (kept_where_a_directory_stands, SAVE_FOLDER,
-                                            b"kview.ico\0", False),
     }
 
     def test_journals_beside_the_saves_change_only_what_their_own_save_left(self):
@@ -2418,9 +2437,7 @@ class Product(unittest.TestCase):
             put(self, card)
             (card / folder / "save-journal.gv2-tmp").write_bytes(journal)
             before = self.folder_bytes(card)
-            saves = case.endswith("a save")
-            process, output = self.save_on_the_short_way(
-                card, case, until=None if saves else self.SLOT_ASKED)
+            process, output = self.save_on_the_short_way(card, case, until=self.SLOT_ASKED)
             return before, process.wait(), output.read_text(), self.folder_bytes(card)
 
         with concurrent.futures.ThreadPoolExecutor(4) as pool:
@@ -2436,12 +2453,161 @@ class Product(unittest.TestCase):
                 if goes:
                     del expected[f"{folder}/save-journal.gv2-tmp"]
                 self.assertEqual(after, expected)
-                if case.endswith("a save"):
-                    self.assertEqual(shown[2:], ["SAVE OVER THIS SAVE?", "SAVING...",
-                                                 "THE SAVE FAILED"])
-                    self.assertIn("the folder takes no save until it is", log)
-                elif folder == self.SAVE_FOLDER:
+                if folder == self.SAVE_FOLDER:
                     self.assertEqual(shown[2:], ["SAVE OVER THIS SAVE?"])
+
+    # A save over the last one killed with all three of its files replaced and their old versions
+    # aside, then what another program or a copy did to the folder. The journal is of this release
+    # unless it says otherwise: sizes and SHA-256 of each version, and a digest of all at the end.
+    ASIDE = SAVE_FOLDER + ".not-put-back-1" + TEMPORARY
+    NEW_FILES = {SAVE_FOLDER: checked_card_file(bytes([7]) * 0x8D40),
+                 "view.ico": bytes(range(255, -1, -1)) * 4,
+                 "icon.hdr": b"MARK" + b"\x01" * 0x3C0}
+
+    @staticmethod
+    def journal_of(versions):
+        """This release's journal of the files, by name, each with its old version (None for a
+        new file) and the one that the save wrote."""
+        def version(contents):
+            return b"%d %s" % (len(contents), hashlib.sha256(contents).hexdigest().encode())
+        text = b"GV2 save journal 2\0"
+        for name in sorted(versions, key=str.encode):
+            old, new = versions[name]
+            text += (b"k " + version(old) + b" " if old is not None else b"n ")
+            text += b"1 " + version(new) + b" " + name.encode() + b"\0"
+        return text + b"=" + hashlib.sha256(text).hexdigest().encode() + b"\0"
+
+    def killed_with_the_last_aside(self, card, replaced=NEW_FILES):
+        """The versions of the files that the killed save replaced, by name."""
+        self.whole_save(card)
+        folder = card / self.SAVE_FOLDER
+        versions = {}
+        for name in replaced:
+            old = (folder / name).read_bytes()
+            (folder / name).rename(folder / (name + ".last-save" + self.TEMPORARY))
+            (folder / name).write_bytes(self.NEW_FILES[name])
+            versions[name] = (old, self.NEW_FILES[name])
+        return versions
+
+    def changed_icon_header(self, card):
+        versions = self.killed_with_the_last_aside(card)
+        (card / self.SAVE_FOLDER / "icon.hdr").write_bytes(b"a sync client's copy")
+        return self.journal_of(versions)
+
+    def kept_view_changed(self, card):
+        versions = self.killed_with_the_last_aside(card)
+        (card / self.SAVE_FOLDER / ("view.ico.last-save" + self.TEMPORARY)).write_bytes(b"edited")
+        return self.journal_of(versions)
+
+    def kept_where_a_directory_stands_journal(self, card):
+        self.kept_where_a_directory_stands(card)
+        return b"kview.ico\0"
+
+    # Each: the state, and the names in the save folder that recovery cannot place.
+    CANNOT_PUT_BACK = {
+        "a journal that leaves out the data file": lambda self, card: self.journal_of({
+            name: versions for name, versions in self.killed_with_the_last_aside(card).items()
+            if name != self.SAVE_FOLDER}),
+        "a journal that names every file in another case": lambda self, card: self.journal_of({
+            name.swapcase(): versions
+            for name, versions in self.killed_with_the_last_aside(card).items()}),
+        "an earlier release's journal whose last zero byte is cut": lambda self, card: (
+            self.killed_with_the_last_aside(card, (Product.SAVE_FOLDER, "view.ico")),
+            b"k" + Product.SAVE_FOLDER.encode() + b"\0kview.ico")[1],
+        "a damaged journal": lambda self, card: self.journal_of(
+            self.killed_with_the_last_aside(card))[:150],
+        "icon.hdr changed by another program since the save wrote it": changed_icon_header,
+        "an old version no longer as it was kept": kept_view_changed,
+        "a directory where an old version goes back": kept_where_a_directory_stands_journal,
+    }
+
+    def test_a_stopped_save_that_cannot_be_put_back_whole_leaves_the_folder_and_the_next_saves(
+            self):
+        def save(case):
+            card = self.root / case
+            journal = self.CANNOT_PUT_BACK[case](self, card)
+            (card / self.SAVE_FOLDER / "save-journal.gv2-tmp").write_bytes(journal)
+            before = self.folder_bytes(card)
+            process, output = self.save_on_the_short_way(card, case)
+            return before, process.wait(), output.read_text(), card
+
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            runs = list(pool.map(save, self.CANNOT_PUT_BACK))
+        for case, (before, code, log, card) in zip(self.CANNOT_PUT_BACK, runs):
+            with self.subTest(case):
+                self.assert_ran_to_its_end(code, log)
+                shown = self.items_shown(log)
+                self.assertEqual(shown[2:], ["SAVE OVER THIS SAVE?", "SAVING...", "SAVED"])
+                self.assertIn(f"are moved to {native(card / self.ASIDE)}, and the folder takes "
+                              "saves again", log)
+                self.assert_saved_whole(card)
+                # Every file that the folder held is aside as it was, but the save's own, which
+                # the new save replaced.
+                aside = self.folder_bytes(card / self.ASIDE)
+                for name, entry in before.items():
+                    _, _, inside = name.partition("/")
+                    if entry is not None and inside not in self.SAVE_FILES:
+                        self.assertEqual(aside.get(inside), entry, name)
+                self.assertTrue(set(aside) <= {name.partition("/")[2] for name in before})
+                self.assertEqual(sorted(path.name for path in card.iterdir()),
+                                 sorted([self.SAVE_FOLDER, self.ASIDE]))
+                print(f"{case}: {', '.join(shown[2:])}; moved to {self.ASIDE}: {sorted(aside)}; "
+                      f"the folder before {before}; after {self.folder_bytes(card)}", flush=True)
+
+    # On a disk that tells names apart by case, a file of the player's whose name differs from one
+    # of the save's only so stands in the way of nothing: the start puts the whole last save back,
+    # and the player's file stays.
+    def test_a_stopped_save_beside_a_name_of_another_case_is_put_back_whole(self):
+        card = self.root / "twin"
+        versions = self.killed_with_the_last_aside(card)
+        (card / self.SAVE_FOLDER / "ICON.HDR").write_bytes(b"the player's")
+        if not (card / self.SAVE_FOLDER / "icon.hdr").is_file() or len(list(
+                (card / self.SAVE_FOLDER).iterdir())) != 7:
+            self.skipTest("this file system takes names that differ only by case for one")
+        (card / self.SAVE_FOLDER / "save-journal.gv2-tmp").write_bytes(self.journal_of(versions))
+        before = self.folder_bytes(card)
+        process, output = self.save_on_the_short_way(card, "twin", until=self.SLOT_ASKED)
+        code, log = process.wait(), output.read_text()
+        self.assertEqual(code, 0, log[-3000:])
+        self.assertEqual(self.items_shown(log)[2:], ["SAVE OVER THIS SAVE?"])
+        folder = card / self.SAVE_FOLDER
+        self.assertEqual(sorted(path.name for path in folder.iterdir()),
+                         sorted([*self.SAVE_FILES, "ICON.HDR"]))
+        for name, (old, _) in versions.items():
+            self.assertEqual((folder / name).read_bytes(), old, name)
+        self.assertEqual((folder / "ICON.HDR").read_bytes(), b"the player's")
+        print(f"the player's ICON.HDR: before {before}; after {self.folder_bytes(card)}",
+              flush=True)
+
+    # A first save whose run ends at a frame from SAVING... to the one before SAVED: the next start
+    # finds the save whole or nothing of it, no folder, and its save row asks SAVE HERE?.
+    FIRST_SAVE_ENDS = (2690, 2800, 2900, 2950, 2980, 2990, 2995, 2998, 2999, 3000, 3001)
+
+    def test_a_first_save_that_ends_before_saved_leaves_the_next_start_a_free_slot(self):
+        def end_at(frame):
+            card = self.root / f"ends at {frame}"
+            card.mkdir()
+            process, output = self.save_on_the_short_way(card, f"ends at {frame}", until=frame)
+            code, log = process.wait(), output.read_text()
+            left = self.folder_bytes(card)
+            process, output = self.save_on_the_short_way(card, f"ends at {frame} next",
+                                                         until=self.SLOT_ASKED)
+            return code, log, left, process.wait(), output.read_text(), card
+
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            runs = list(pool.map(end_at, self.FIRST_SAVE_ENDS))
+        for frame, (code, log, left, next_code, next_log, card) in zip(self.FIRST_SAVE_ENDS, runs):
+            with self.subTest(frame=frame):
+                self.assertEqual((code, next_code), (0, 0), (log + next_log)[-3000:])
+                self.assertEqual(self.items_shown(log)[-1], "SAVING...")
+                shown = self.items_shown(next_log)
+                print(f"ended at frame {frame}, leaving {sorted(left)}: the next start shows "
+                      f"{shown[2:]}, the folder {self.folder_bytes(card)}", flush=True)
+                if shown[2:] == ["SAVE OVER THIS SAVE?"]:
+                    self.assertTrue(self.is_a_new_save(card))
+                else:
+                    self.assertEqual(shown[2:], ["SAVE HERE?"])
+                    self.assertEqual(self.folder_bytes(card), {})
 
     # A first save on an empty disk of its own with that many pages of 4 KiB free, from 23, one
     # more than the save's three files take, to some above the card check's limit. Its journal takes
@@ -2562,7 +2728,9 @@ class Product(unittest.TestCase):
 
     def test_with_a_save_folder_on_the_card_the_start_menus_last_row_shows_the_cards_verdict(self):
         card = self.root / "card"
+        # A folder that holds nothing is none at the start.
         (card / self.SAVE_FOLDER).mkdir(parents=True)
+        (card / self.SAVE_FOLDER / "notes.txt").write_bytes(b"the player's")
         process = self.start(
             "--disc", self.root / "boot.iso", "--memcard", card, *LEAVE_THE_FIRST_MENU,
             *self.earlier(*self.SKIP_THE_SECOND_MOVIE[:2], *self.TO_THE_SAVE_MODE[:6]),
@@ -2574,7 +2742,8 @@ class Product(unittest.TestCase):
         self.assertNotIn("[call] 0x00000000", log)
         self.assertIn(f"[write] 0x0108F2D7 <- 0x{self.CARDS_CHECKED:X} (1 bytes) in 0x0029D5E0 < "
                       "00296690 ", log)
-        self.assertEqual(sorted(path.name for path in card.rglob("*")), [self.SAVE_FOLDER])
+        self.assertEqual(sorted(path.name for path in card.rglob("*")),
+                         [self.SAVE_FOLDER, "notes.txt"])
 
     # Twenty first saves, each killed at a random moment and followed by a fresh start on what it
     # left, which saves again. A moment is a count of bytes that the save has written, drawn from

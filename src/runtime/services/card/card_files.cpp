@@ -256,6 +256,27 @@ void CardFiles::Recover(const std::string& directory) {
   }
 }
 
+void CardFiles::RecoverAtStart(const std::string& directory) {
+  Recover(directory);
+  const auto is_a_saves_own = [](const std::string& name) {
+    return IsTemporaryName(name) && !IsSaveJournalName(name);
+  };
+  if (!is_save_folder_(directory) || (save_ && save_->directory == directory) ||
+      !std::ranges::all_of(DirectoryNames(directory), is_a_saves_own)) {
+    return;
+  }
+  std::string error;
+  if (std::unique_ptr<platform::FileLock> lock = LockSaves(directory, error)) {
+    RemoveLeftovers(directory);
+    lock.reset();  // and with it the file
+  }
+  if (RemoveEntry(directory)) {
+    const std::string text = "MC: removed " + directory + ", which a first save that did not " +
+                             "end whole left with nothing in it";
+    NoteOnce(text, text);
+  }
+}
+
 bool CardFiles::Remove(const std::string& path) {
   const bool is_directory = IsDirectory(path);
   if (!is_directory && !IsFile(path)) {

@@ -56,11 +56,12 @@ MemoryCard::MemoryCard(std::string folder)
       files_([this](const std::string& directory) { return IsSaveFolder(directory); }) {}
 
 // The game's saves are folders at the top of the card named by its own prefix; a journal in the
-// card's root, in a folder within a save, or in another game's folder is none of its saves', and
-// acting on it would change files that no save of this game wrote.
+// card's root, in a folder within a save, in another game's folder, or in a folder of what a
+// recovery could not place is none of its saves', and acting on it would change files that no
+// save of this game wrote.
 bool MemoryCard::IsSaveFolder(const std::string& directory) const {
   const std::string name = FileName(directory);
-  if (name.empty() || JoinPath(folder_, name) != directory) return false;
+  if (name.empty() || IsTemporaryName(name) || JoinPath(folder_, name) != directory) return false;
   return name.starts_with(SaveFolderPrefixHook ? SaveFolderPrefixHook() : std::string());
 }
 
@@ -178,7 +179,7 @@ u64 MemoryCard::DiskKilobytesForASave(const platform::DiskRoom& room) const {
 void MemoryCard::RecoverSaves() {
   for (const std::string& name : ListCardDirectory(folder_)) {
     const std::string path = JoinPath(folder_, name);
-    if (platform::IsUnlinkedDirectory(path)) files_.Recover(path);
+    if (platform::IsUnlinkedDirectory(path)) files_.RecoverAtStart(path);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "base/files.h"
 #include "base/notes.h"
@@ -85,7 +86,8 @@ struct Entry {
 
 struct ReadJournal {
   std::vector<u8> bytes;
-  bool versioned = false;  // this release's, whole and checked
+  bool versioned = false;   // this release's, whole and checked
+  bool unreadable = false;  // there, but not to be read now: another program may hold it
   std::vector<Entry> entries;
   size_t uncertain = 0;    // entries that cannot be read with certainty
   size_t passed_over = 0;  // names that are not of the journal's directory
@@ -159,7 +161,10 @@ std::optional<ReadJournal> ReadSaveJournal(const std::string& directory) {
   if (!bytes && !IsFile(SaveJournalPath(directory))) return std::nullopt;
   ReadJournal journal;
   if (!bytes) {
-    journal.uncertain = 1;  // there, but not to be read: nothing in it can be trusted
+    // Nothing in it can be trusted. One larger than any journal stays so; any other may be read
+    // once the program that holds it lets it go.
+    journal.uncertain = 1;
+    journal.unreadable = FileSize(SaveJournalPath(directory)) <= kLargestJournal;
     return journal;
   }
   journal.bytes = std::move(*bytes);
@@ -210,23 +215,30 @@ ReadJournal AsWritten(const SaveJournal& written) {
 }
 
 // The names of a directory as the card takes them, byte for byte: a journal acts on a file only
-// under the very name that the directory lists, and not at all where the directory lists another
-// name that the host may take for the same file (Windows folds the case of names).
+// under the very name that the directory lists. Where the directory does not list that name but
+// lists another that the host may take for the same file (Windows folds the case of names), the
+// journal cannot tell what an action on its name would change.
 class Names {
  public:
   explicit Names(const std::string& directory) : names_(DirectoryNames(directory)) {}
 
   bool Has(std::string_view name) const { return std::ranges::find(names_, name) != names_.end(); }
 
-  bool HasAnother(std::string_view name) const {
-    return std::ranges::any_of(names_, [name](const std::string& listed) {
-      return listed != name && EqualsIgnoringCase(listed, name);
-    });
+  std::vector<std::string> Others(std::string_view name) const {
+    std::vector<std::string> others;
+    for (const std::string& listed : names_) {
+      if (listed != name && EqualsIgnoringCase(listed, name)) others.push_back(listed);
+    }
+    return others;
   }
 
-  bool HasKept() const {
-    return std::ranges::any_of(names_,
-                               [](const std::string& name) { return name.ends_with(kKeptSuffix); });
+  // The old versions that saves have set aside.
+  std::vector<std::string> Kept() const {
+    std::vector<std::string> kept;
+    for (const std::string& name : names_) {
+      if (name.ends_with(kKeptSuffix)) kept.push_back(name);
+    }
+    return kept;
   }
 
  private:
@@ -237,50 +249,167 @@ bool IsWritten(const JournalEntry& versions, const std::optional<FileVersion>& v
   return version && std::ranges::find(versions.written, *version) != versions.written.end();
 }
 
-// What the roll-back of one entry left undone: nothing, or why.
-// An entry that would act on a name that the host may take for another (Windows folds the case of
-// names) cannot be read with certainty, and counts among `uncertain`.
-std::optional<std::string> RollBackEntry(const std::string& directory, const Names& names,
-                                         const Entry& entry, bool versioned, size_t& uncertain) {
+// What the roll-back of a save does, decided from the whole journal and the whole folder before
+// anything changes: it puts the whole last save back, or it changes nothing of it.
+struct RollBackPlan {
+  std::vector<std::pair<std::string, std::string>> put_back;  // a kept version, over its file
+  std::vector<std::string> remove;
+  // Why nothing can be decided now (a file that another program holds cannot be read): nothing
+  // changes, and the roll-back is tried again later.
+  std::optional<std::string> wait;
+  // Why the last save cannot be put back whole, whenever it is tried; the names in the folder,
+  // besides the old versions kept aside, whose bytes the roll-back cannot place.
+  std::optional<std::string> unproven;
+  std::set<std::string> unplaced;
+  std::set<std::string> named_kept;  // old versions that an entry names exactly
+  size_t uncertain = 0;              // entries that cannot be read with certainty
+};
+
+// Adds to the plan what the roll-back of one entry takes. A file that cannot be read now is not
+// taken for another's: the entry waits until it can be.
+void RollBackEntry(const std::string& directory, const Names& names, const Entry& entry,
+                   bool versioned, RollBackPlan& plan) {
   const std::string path = JoinPath(directory, entry.name), kept = KeptPathOf(path);
   const std::string kept_name = FileName(kept);
-  // Only where there is something to do: an entry with nothing left to undo is done, whatever
-  // else the folder lists.
-  const auto folded = [&] {
-    const bool folds = names.HasAnother(entry.name) || names.HasAnother(kept_name);
-    uncertain += folds ? 1 : 0;
-    return folds;
+  const auto version = [&plan](const std::string& file) {
+    std::optional<FileVersion> version = VersionOf(file);
+    if (!version && !plan.wait) {
+      plan.wait = "cannot read " + file + " now: " + platform::LastFileError();
+    }
+    return version;
   };
-  const bool there = names.Has(entry.name) && IsFile(path);
+  const auto unproven = [&plan](std::string reason) {
+    if (!plan.unproven) plan.unproven = std::move(reason);
+  };
   if (!entry.kept) {
-    if (!there) return std::nullopt;
+    if (!names.Has(entry.name)) {
+      plan.uncertain += names.Others(entry.name).empty() ? 0 : 1;
+      return;
+    }
+    if (!IsFile(path)) return;  // none of the save's files
     // A file that the save did not write is not the save's to remove.
-    if (versioned && !IsWritten(entry.versions, VersionOf(path))) return std::nullopt;
-    if (folded()) return std::nullopt;
-    if (RemoveEntry(path)) return std::nullopt;
-    return "cannot remove " + path + ": " + platform::LastFileError();
+    if (!versioned || IsWritten(entry.versions, version(path))) plan.remove.push_back(path);
+    return;
   }
-  if (!(names.Has(kept_name) && IsFile(kept))) return std::nullopt;  // put back already
-  if (folded()) return std::nullopt;
+  if (!names.Has(kept_name)) {
+    // Put back already, or never set aside; unless the host takes another name for it.
+    if (!names.Others(kept_name).empty()) {
+      unproven("the folder lists " + names.Others(kept_name).front() + " in place of " + kept);
+    }
+    return;
+  }
+  plan.named_kept.insert(kept_name);
+  if (!IsFile(kept)) return unproven(kept + " is not a file");
   if (versioned) {
-    if (VersionOf(kept) != entry.versions.kept) {
-      return kept + " is not the version that the save kept aside";
-    }
-    // What is aside goes back over what the save wrote, or over the same bytes.
-    const std::optional<FileVersion> now = there ? VersionOf(path) : std::nullopt;
-    if (there && now != entry.versions.kept && !IsWritten(entry.versions, now)) {
-      return path + " has changed since the save wrote it";
+    const std::optional<FileVersion> aside = version(kept);
+    if (aside && aside != entry.versions.kept) {
+      unproven(kept + " is not the version that the save kept aside");
     }
   }
-  if (platform::RenameOver(kept, path)) return std::nullopt;
-  return "cannot put " + kept + " back: " + platform::LastFileError();
+  if (names.Has(entry.name)) {
+    // What is aside goes back over what the save wrote, or over the same bytes.
+    if (!IsFile(path)) {
+      plan.unplaced.insert(entry.name);
+      return unproven(path + " is not a file");
+    }
+    if (versioned) {
+      const std::optional<FileVersion> now = version(path);
+      if (now && now != entry.versions.kept && !IsWritten(entry.versions, now)) {
+        plan.unplaced.insert(entry.name);
+        return unproven(path + " has changed since the save wrote it");
+      }
+    }
+  } else if (const std::vector<std::string> others = names.Others(entry.name); !others.empty()) {
+    plan.unplaced.insert(others.begin(), others.end());
+    return unproven("the folder lists " + others.front() + " in place of " + path);
+  }
+  plan.put_back.emplace_back(kept, path);
+}
+
+RollBackPlan PlanRollBack(const std::string& directory, const ReadJournal& journal) {
+  const Names names(directory);
+  RollBackPlan plan{.uncertain = journal.uncertain};
+  for (const Entry& entry : journal.entries) {
+    RollBackEntry(directory, names, entry, journal.versioned, plan);
+  }
+  if (journal.unreadable) {
+    plan.wait = "cannot read its journal now: " + platform::LastFileError();
+  }
+  // An old version that no entry names exactly may be of the last save, and nothing says where it
+  // goes back: so no old version goes back, and none is dropped with the journal.
+  for (const std::string& kept : names.Kept()) {
+    if (plan.named_kept.contains(kept) || plan.unproven) continue;
+    plan.unproven = plan.uncertain != 0
+                        ? Format("%zu of its entries cannot be read with certainty", plan.uncertain)
+                        : JoinPath(directory, kept) + " is set aside by none of its entries";
+  }
+  return plan;
 }
 
 void NoteStuck(const std::string& directory, const std::string& reason) {
   const std::string text = "MC: cannot put the last save in " + directory + " back: " + reason +
                            "; the folder takes no save until it is, and it is tried again at " +
-                           "the next start";
+                           "each save there and at the next start";
   NoteOnce(text, text);
+}
+
+// A new folder beside the save's for what its recovery cannot place. Its name is temporary, so
+// the card neither lists nor counts it and the game cannot name it: the game never takes it for a
+// save, and it takes none of the card's room. No other folder there has its name in any case.
+std::string UnplacedFolderBeside(const std::string& directory) {
+  const std::vector<std::string> beside = DirectoryNames(ParentDirectory(directory));
+  for (u32 number = 1;; ++number) {
+    const std::string name = FileName(directory) + Format(".not-put-back-%u.gv2-tmp", number);
+    const auto taken = [&name](const std::string& other) {
+      return EqualsIgnoringCase(other, name);
+    };
+    if (std::ranges::none_of(beside, taken)) return JoinPath(ParentDirectory(directory), name);
+  }
+}
+
+// Moves the names, in their order, out of the directory into a new folder beside it, which it
+// returns; nothing where one cannot be moved, with the reason in `error`, and what was moved stays
+// there.
+std::optional<std::string> MoveOutOf(const std::string& directory,
+                                     const std::vector<std::string>& names, std::string& error) {
+  const std::string place = UnplacedFolderBeside(directory);
+  if (!MakeDirectories(place)) {
+    error = "cannot make " + place;
+    return std::nullopt;
+  }
+  for (const std::string& name : names) {
+    if (!platform::RenameOver(JoinPath(directory, name), JoinPath(place, name))) {
+      error = "cannot move " + name + " to " + place + ": " + platform::LastFileError();
+      return std::nullopt;
+    }
+  }
+  return place;
+}
+
+// The last save cannot be put back whole, and no later try would change that. Every byte that the
+// roll-back cannot place leaves the folder together: the old versions kept aside, the files that
+// it cannot take for the save's, then the journal and its commit mark, so that a move cut short
+// leaves the journal with what it still names. The folder then holds what is left of the save
+// that did not end, and takes a new save.
+bool MoveUnplaced(const std::string& directory, const RollBackPlan& plan) {
+  std::vector<std::string> names = Names(directory).Kept();
+  names.insert(names.end(), plan.unplaced.begin(), plan.unplaced.end());
+  for (const std::string& path : {SaveJournalPath(directory), CommitPath(directory)}) {
+    if (IsFile(path)) names.push_back(FileName(path));
+  }
+  std::string error;
+  const std::optional<std::string> place = MoveOutOf(directory, names, error);
+  if (!place) {
+    NoteStuck(directory, *plan.unproven + ", and " + error);
+    return false;
+  }
+  const std::string text = "MC: cannot put the last save in " + directory +
+                           " back: " + *plan.unproven +
+                           "; its journal, the old versions kept aside and " +
+                           "the files that are not the save's are moved to " + *place +
+                           ", and the folder takes saves again";
+  NoteOnce(text, text);
+  return true;
 }
 
 // A commit mark binds whichever journal has the bytes that it names, and a save that writes just
@@ -303,28 +432,30 @@ bool RemoveCommitMark(const std::string& directory) {
 }
 
 bool RollBack(const std::string& directory, const ReadJournal& journal) {
-  const Names names(directory);
-  std::optional<std::string> undone;
-  size_t uncertain = journal.uncertain;
-  for (const Entry& entry : journal.entries) {
-    const std::optional<std::string> reason =
-        RollBackEntry(directory, names, entry, journal.versioned, uncertain);
-    if (reason && !undone) undone = reason;
-  }
-  // An entry that could not be read may be one whose old version is aside: that stays, and so
-  // does the journal that keeps it from being taken for what a finished save left.
-  if (!undone && uncertain != 0 && Names(directory).HasKept()) {
-    undone = Format("%zu of its entries cannot be read with certainty", uncertain);
-  }
-  if (undone) {
-    NoteStuck(directory, *undone);
+  const RollBackPlan plan = PlanRollBack(directory, journal);
+  if (plan.wait) {
+    NoteStuck(directory, *plan.wait);
     return false;
   }
-  if (uncertain != 0) {
+  if (plan.unproven) return MoveUnplaced(directory, plan);
+  // After a kill in the middle of these, the next roll-back finds the rest to do.
+  for (const auto& [kept, path] : plan.put_back) {
+    if (!platform::RenameOver(kept, path)) {
+      NoteStuck(directory, "cannot put " + kept + " back: " + platform::LastFileError());
+      return false;
+    }
+  }
+  for (const std::string& path : plan.remove) {
+    if (!RemoveEntry(path)) {
+      NoteStuck(directory, "cannot remove " + path + ": " + platform::LastFileError());
+      return false;
+    }
+  }
+  if (plan.uncertain != 0) {
     NoteOnce("mc journal unread " + directory,
              Format("MC: the save journal in %s has %zu entries that cannot be read with "
                     "certainty; they are passed over",
-                    directory.c_str(), uncertain));
+                    directory.c_str(), plan.uncertain));
   }
   if (!RemoveJournalFile(SaveJournalPath(directory))) {
     NoteStuck(directory, "cannot remove its journal: " + platform::LastFileError());
@@ -352,8 +483,26 @@ bool IsCommitted(const std::string& directory, const ReadJournal& journal) {
   return mark && AsText(*mark) == Hex(DigestOf(journal.bytes));
 }
 
-// The save is whole: what is left of it goes, the journal before the mark that stands for it.
+// The save is whole: what is left of it goes, the journal before the mark that stands for it. An
+// old version that the journal does not name exactly is none of its save's to drop, and it would
+// go with the journal: it is moved out of the folder first.
 bool RollForward(const std::string& directory, const ReadJournal& journal) {
+  std::vector<std::string> unnamed = Names(directory).Kept();
+  std::erase_if(unnamed, [&journal](const std::string& kept) {
+    return std::ranges::any_of(journal.entries, [&kept](const Entry& entry) {
+      return entry.kept && entry.name + std::string(kKeptSuffix) == kept;
+    });
+  });
+  std::string error;
+  if (!unnamed.empty()) {
+    const std::optional<std::string> place = MoveOutOf(directory, unnamed, error);
+    const std::string text =
+        "MC: the save journal in " + directory + " names " + Format("%zu", unnamed.size()) +
+        " old versions beside it as none " + "of its save's; " +
+        (place ? "they are moved to " + *place : error + "; the journal stays until they can be");
+    NoteOnce(text, text);
+    if (!place) return false;
+  }
   RemoveKept(directory, journal);
   if (!RemoveJournalFile(SaveJournalPath(directory))) {
     const std::string text = "MC: cannot finish the save in " + directory +

@@ -11,6 +11,7 @@
 
 #include "base/files.h"
 #include "base/path.h"
+#include "base/text.h"
 #include "runtime/services/card/card_fixture.h"
 #include "runtime/services/card/memory_card.h"
 #include "runtime/services/card/save_journal.h"
@@ -51,6 +52,41 @@ class Journal : public Card {
     const i32 file = card.Open(path, kCreate | kTruncate);
     const i32 written = card.Write(file, contents);
     return std::min(written, 0) | card.Close(file);
+  }
+
+  // A file of the game's save, as the last save and as a save over it wrote it; of the same
+  // contents whatever the case of its name.
+  static std::string OldOf(std::string_view name) { return "old " + ToLower(name); }
+  static std::string NewOf(std::string_view name) { return "new " + ToLower(name); }
+  static FileVersion VersionOfText(std::string_view contents) {
+    Sha256 sha;
+    sha.Update(AsBytes(contents));
+    return {.size = contents.size(), .digest = sha.Finish()};
+  }
+
+  // The last save, and a save over it that had replaced some of its files when it was killed.
+  void KilledOverTheLast(const std::vector<std::string>& replaced) const {
+    for (const std::string name : {kSave, "icon.hdr", "view.ico"}) {
+      const std::string path = kSave + "/"s + name;
+      const bool new_one = std::ranges::count(replaced, name) != 0;
+      PutOnHost(path, new_one ? NewOf(name) : OldOf(name));
+      if (new_one) PutOnHost(path + ".last-save.gv2-tmp", OldOf(name));
+    }
+  }
+
+  // The journal of such a save, naming the files so.
+  static SaveJournal Versioned(const std::vector<std::string>& names) {
+    SaveJournal journal;
+    for (const std::string& name : names) {
+      journal[name] = {.written = {VersionOfText(NewOf(name))}, .kept = VersionOfText(OldOf(name))};
+    }
+    return journal;
+  }
+  std::string JournalText(const SaveJournal& journal) const {
+    const std::string directory = Host("../journal");
+    std::string error;
+    EXPECT_TRUE(MakeDirectories(directory) && WriteSaveJournal(directory, journal, error)) << error;
+    return test::ReadText(SaveJournalPath(directory));
   }
 
   void PutWholeSave(const std::string& folder, const std::string& data) const {
@@ -334,15 +370,21 @@ TEST_F(Journal, ChangesOnlyWhatItsOwnSaveLeft) {
        [&] { PutWholeSave(kSave, "s"); },
        {{kSave + "/save-journal.gv2-tmp"s, ""}}},
       // As Windows would take the name for the data file's.
-      {"a name that folds onto another",
+      {"a name that the folder lists in another case",
        kSave,
        "n"s + "bagvorath2xxs00" + '\0',
-       [&] {
-         PutWholeSave(kSave, "s");
-         PutOnHost(kSave + "/bagvorath2xxs00"s, "s");
-       },
+       [&] { PutWholeSave(kSave, "s"); },
        {{kSave + "/save-journal.gv2-tmp"s, ""}}},
-      {"the last entry cut short", kSave, "k"s + kSave, killed_over_the_last, {}},
+      // What it cannot place leaves the folder, which takes saves again.
+      {"the last entry cut short",
+       kSave,
+       "k"s + kSave,
+       killed_over_the_last,
+       {{kept, ""},
+        {kSave + "/save-journal.gv2-tmp"s, ""},
+        {kSave + ".not-put-back-1.gv2-tmp"s, "<folder>"},
+        {kSave + ".not-put-back-1.gv2-tmp/"s + kSave + ".last-save.gv2-tmp", "old"},
+        {kSave + ".not-put-back-1.gv2-tmp/save-journal.gv2-tmp"s, "k"s + kSave}}},
       {"a whole last entry",
        kSave,
        "k"s + kSave + '\0',
@@ -385,9 +427,11 @@ TEST_F(Journal, ChangesOnlyWhatItsOwnSaveLeft) {
          PutOnHost(kSave + "/icon.hdr"s, "new head");
          PutOnHost(kSave + "/save-commit.gv2-tmp"s, std::string(64, '0'));
        },
+       // And with them the folder that the save made.
        {{kSave + "/icon.hdr"s, ""},
         {kSave + "/save-journal.gv2-tmp"s, ""},
-        {kSave + "/save-commit.gv2-tmp"s, ""}}},
+        {kSave + "/save-commit.gv2-tmp"s, ""},
+        {kSave, ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -412,81 +456,244 @@ TEST_F(Journal, ChangesOnlyWhatItsOwnSaveLeft) {
   }
 }
 
-// On a disk that tells names apart by case, the player's folder may also hold a file whose name
-// differs from one of the save's only so. A save stopped before it set anything aside there has
-// nothing to put back, so its journal goes and the folder takes saves again; one stopped after it
-// set the file aside waits, as the host may take the two names for one file.
-TEST_F(Journal, DropsAJournalWithNothingToPutBackBesideANameOfAnotherCase) {
-  const auto version_of = [](std::string_view contents) {
-    Sha256 sha;
-    sha.Update(AsBytes(contents));
-    return FileVersion{.size = contents.size(), .digest = sha.Finish()};
+// A stopped run's journal that cannot be rolled back now (here the journal cannot be removed, as
+// where another program holds it) keeps its folder from a new save, which would write its own
+// journal over it; once it can go, the folder takes saves again, and nothing is lost.
+TEST_F(Journal, TakesNoSaveUntilTheLastOneIsPutBack) {
+  const std::string folder = kSave + "/"s;
+  KilledOverTheLast({kSave, "view.ico"});
+  PutOnHost(folder + "save-journal.gv2-tmp", JournalText(Versioned({kSave, "view.ico"})));
+  RemoveJournalFile = [](const std::string&) {
+    errno = EBUSY;
+    return false;
   };
-  const std::string folder = kSave + "/"s, kept = folder + kSave + ".last-save.gv2-tmp";
-  SaveJournal journal;
-  journal[kSave] = {.written = {version_of("new")}, .kept = version_of("old")};
+  EXPECT_EQ(card_.GetInfo(), mc::kNewCard);
+  EXPECT_EQ(SaveOne(card_, "/" + folder + kSave, "newer"), mc::kFailed);
+  card_.List("*");
+  EXPECT_THAT(log_.Take(), HasSubstr("the folder takes no save until it is"));
+  EXPECT_EQ(OnHost(folder + kSave) + OnHost(folder + "view.ico"), OldOf(kSave) + OldOf("view.ico"));
+  EXPECT_TRUE(IsFile(Host(folder + "save-journal.gv2-tmp")));
+
+  RemoveJournalFile = platform::RemoveFileDurably;
+  EXPECT_EQ(SaveOne(card_, "/" + folder + kSave, "newer"), 0);
+  EXPECT_TRUE(EndMemoryCardSave());
+  EXPECT_THAT(test::ListDirectory(Host(kSave)), ElementsAre(kSave, "icon.hdr", "view.ico"));
+  EXPECT_EQ(OnHost(folder + kSave) + OnHost(folder + "view.ico"), "newer" + OldOf("view.ico"));
+}
+
+// Journals that a save over the last one may leave, killed after it had set the old versions
+// aside, and what the next start makes of them. It puts the whole last save back where the journal
+// names every old version aside exactly, and where it does not, it puts back none of them and
+// deletes none: they leave the folder with the journal, and the folder takes saves again.
+TEST_F(Journal, PutsTheWholeLastSaveBackOrNoneOfIt) {
+  const std::string folder = kSave + "/"s;
+  const std::string aside = kSave + ".not-put-back-1.gv2-tmp/"s;
+  const std::vector<std::string> all = {kSave, "icon.hdr", "view.ico"};
   struct Case {
     const char* what;
-    bool set_aside;
-    bool takes_a_save;
+    std::vector<std::string> replaced;  // by the killed save, its old version aside
+    std::string journal;
+    std::function<void()> put;                   // beside the killed save
+    std::map<std::string, std::string> changes;  // of the folder, "" for a file that goes
   };
-  for (const Case c : {Case{"stopped before the old data went aside", false, true},
-                       Case{"stopped with the old data aside", true, false}}) {
+  const auto moved = [&](std::vector<std::string> names, const std::string& journal) {
+    std::map<std::string, std::string> changes{{kSave + ".not-put-back-1.gv2-tmp"s, "<folder>"},
+                                               {folder + "save-journal.gv2-tmp", ""},
+                                               {aside + "save-journal.gv2-tmp", journal}};
+    for (const std::string& name : names) {
+      changes[folder + name + ".last-save.gv2-tmp"] = "";
+      changes[aside + name + ".last-save.gv2-tmp"] = OldOf(name);
+    }
+    return changes;
+  };
+  const std::string left_out = JournalText(Versioned({"icon.hdr", "view.ico"}));
+  const std::string other_case =
+      JournalText(Versioned({"bagvorath2xxs00", "ICON.HDR", "VIEW.ICO"}));
+  const std::string cut = "k"s + kSave + "\0kview.ico"s;
+  std::map<std::string, std::string> put_back{{folder + "save-journal.gv2-tmp", ""}};
+  for (const std::string& name : all) {
+    put_back[folder + name] = OldOf(name);
+    put_back[folder + name + ".last-save.gv2-tmp"] = "";
+  }
+  const Case cases[] = {
+      {"a journal that leaves out the data file", all, left_out, [] {}, moved(all, left_out)},
+      {"a journal that names every file in another case", all, other_case, [] {},
+       moved(all, other_case)},
+      {"an earlier release's journal, its last zero byte cut",
+       {kSave, "view.ico"},
+       cut,
+       [] {},
+       moved({kSave, "view.ico"}, cut)},
+      {"the player's file of a name that differs only by case", all, JournalText(Versioned(all)),
+       [&] { PutOnHost(folder + "ICON.HDR", "the player's"); }, put_back},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(ToPath(Host("")));
-    PutWholeSave(kSave, "old");
-    PutOnHost(folder + "bagvorath2xxs00", "the player's");
-    if (test::ListDirectory(Host(kSave)).size() != 4) {
-      GTEST_SKIP() << "this file system takes names that differ only by case for one";
+    KilledOverTheLast(c.replaced);
+    c.put();
+    PutOnHost(folder + "save-journal.gv2-tmp", c.journal);
+    const auto listed = test::ListDirectory(Host(kSave));
+    if (c.changes == put_back && std::ranges::count(listed, "ICON.HDR") == 0) {
+      continue;  // this file system takes names that differ only by case for one
     }
-    if (c.set_aside) {
-      std::filesystem::rename(ToPath(Host(folder + kSave)), ToPath(Host(kept)));
-      PutOnHost(folder + kSave, "new");
+    auto expected = Folder();
+    for (const auto& [name, contents] : c.changes) {
+      if (contents.empty()) {
+        expected.erase(name);
+      } else {
+        expected[name] = contents;
+      }
     }
-    std::string error;
-    ASSERT_TRUE(WriteSaveJournal(Host(kSave), journal, error)) << error;
-    const auto before = Folder();
-
-    MemoryCard start(Host(""));
-    test::CardClient card(
-        [&](u32 procedure, const RpcBytes& request) { return start.Call(procedure, request); });
-    EXPECT_EQ(card.GetInfo(), mc::kNewCard);
-    card.List("/*");
-    EXPECT_EQ(SaveOne(card, "/" + folder + kSave, "newer"), c.takes_a_save ? 0 : mc::kFailed);
-    EXPECT_TRUE(start.EndSave());
-    if (c.takes_a_save) {
-      EXPECT_THAT(test::ListDirectory(Host(kSave)),
-                  ElementsAre(kSave, "bagvorath2xxs00", "icon.hdr", "view.ico"));
-      EXPECT_EQ(OnHost(folder + kSave) + OnHost(folder + "bagvorath2xxs00"), "newerthe player's");
-    } else {
-      EXPECT_EQ(Folder(), before);
+    // Two starts: what one leaves, the next keeps.
+    for (int start = 0; start < 2; ++start) {
+      MemoryCard next(Host(""));
+      test::CardClient card(
+          [&](u32 procedure, const RpcBytes& request) { return next.Call(procedure, request); });
+      EXPECT_EQ(card.GetInfo(), mc::kNewCard);
+      EXPECT_THAT(card.List("/*"), ElementsAre(kSave + " 0"s));
+      card.List("/" + folder + "*");
     }
+    EXPECT_EQ(Folder(), expected);
   }
 }
 
-// A stopped run's journal that cannot be rolled back now (a file of the save is held, or, here, a
-// directory stands where a kept file goes back) keeps its folder from a new save, which would
-// write its own journal over it and set the mixed save's file aside in place of the last one.
-TEST_F(Journal, TakesNoSaveWhereTheLastOneIsNotPutBack) {
-  PutWholeSave(kSave, "old");
+// States of a folder that no later try would put back, after a save over the last one was
+// killed: each time, what cannot be placed leaves the folder together, into a folder beside it that
+// neither the game nor the card's room sees and that no later one takes the name of, and the next
+// save in the folder goes ahead.
+TEST_F(Journal, TakesTheNextSaveWhereTheLastCannotBePutBack) {
   const std::string folder = kSave + "/"s;
-  PutOnHost(folder + "view.ico.last-save.gv2-tmp", "old view");
-  std::filesystem::remove(ToPath(Host(folder + "view.ico")));
-  PutOnHost(folder + "view.ico/in the way", "x");
-  PutOnHost(folder + "save-journal.gv2-tmp", "kview.ico\0"s);
-  const auto before = Folder();
+  const std::vector<std::string> all = {kSave, "icon.hdr", "view.ico"};
+  struct Case {
+    const char* what;
+    std::function<std::string()> change;  // after the kill; the journal
+    std::vector<std::string> moved;       // besides the old versions and the journal
+  };
+  const Case cases[] = {
+      {"another program changed a file of the save",
+       [&] {
+         PutOnHost(folder + "icon.hdr", "a sync client's head");
+         return JournalText(Versioned(all));
+       },
+       {"icon.hdr"}},
+      {"an old version is no longer as kept",
+       [&] {
+         PutOnHost(folder + "view.ico.last-save.gv2-tmp", "an editor's view");
+         return JournalText(Versioned(all));
+       },
+       {}},
+      {"a damaged journal", [&] { return JournalText(Versioned(all)).substr(0, 150); }, {}},
+      {"a directory where an old version goes back",
+       [&] {
+         std::filesystem::remove(ToPath(Host(folder + "view.ico")));
+         PutOnHost(folder + "view.ico/in the way", "x");
+         return "kview.ico\0"s;
+       },
+       {"view.ico"}},
+      {"an old version listed in another case",
+       [&] {
+         std::filesystem::rename(ToPath(Host(folder + "icon.hdr.last-save.gv2-tmp")),
+                                 ToPath(Host(folder + "ICON.HDR.last-save.gv2-tmp")));
+         return JournalText(Versioned(all));
+       },
+       {}},
+  };
+  u32 number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(ToPath(Host(kSave)));  // and not what the cases before set aside
+    KilledOverTheLast(all);
+    PutOnHost(folder + "save-journal.gv2-tmp", c.change());
+    if (std::string_view(c.what).ends_with("another case") &&
+        std::ranges::count(test::ListDirectory(Host(kSave)), "ICON.HDR.last-save.gv2-tmp") == 0) {
+      continue;  // this host keeps the case that a name had, where only its case changes
+    }
+    std::map<std::string, std::string> before;
+    for (const auto& [name, contents] : Folder()) {
+      if (name.starts_with(folder)) before[name.substr(folder.size())] = contents;
+    }
 
-  EXPECT_EQ(card_.GetInfo(), mc::kNewCard);
-  EXPECT_EQ(SaveOne(card_, "/" + folder + kSave, "new"), mc::kFailed);
-  card_.List("*");
-  EXPECT_EQ(Folder(), before);
-  EXPECT_THAT(log_.Take(), HasSubstr("the folder takes no save until it is"));
+    MemoryCard next(Host(""));
+    test::CardClient card(
+        [&](u32 procedure, const RpcBytes& request) { return next.Call(procedure, request); });
+    EXPECT_EQ(card.GetInfo(), mc::kNewCard);
+    EXPECT_THAT(card.List("/*"), ElementsAre(kSave + " 0"s));
+    const std::string aside = Format("%s.not-put-back-%u.gv2-tmp", kSave, ++number);
+    EXPECT_THAT(log_.Take(), HasSubstr("are moved to " + Host(aside) + ", and the folder takes"));
+    EXPECT_EQ(SaveOne(card, "/" + folder + kSave, "newer"), 0);
+    EXPECT_TRUE(next.EndSave());
 
-  std::filesystem::remove_all(ToPath(Host(folder + "view.ico")));
-  EXPECT_EQ(SaveOne(card_, "/" + folder + kSave, "new"), 0);
-  EXPECT_TRUE(EndMemoryCardSave());
-  EXPECT_THAT(test::ListDirectory(Host(kSave)), ElementsAre(kSave, "icon.hdr", "view.ico"));
-  EXPECT_EQ(OnHost(folder + kSave) + OnHost(folder + "view.ico"), "newold view");
+    // Every byte that the folder held is in one of the two.
+    std::map<std::string, std::string> after;
+    for (const auto& [name, contents] : Folder()) {
+      if (name.starts_with(aside + "/")) after[name.substr(aside.size() + 1)] = contents;
+    }
+    std::vector<std::string> in_the_folder = test::ListDirectory(Host(kSave));
+    for (const std::string& name : in_the_folder) {
+      if (name != kSave && !IsDirectory(Host(folder + name))) after[name] = OnHost(folder + name);
+    }
+    before.erase(kSave);
+    EXPECT_EQ(after.erase(kSave), 0u);
+    std::erase_if(before, [](const auto& entry) { return entry.second == "<folder>"; });
+    std::erase_if(after, [](const auto& entry) { return entry.second == "<folder>"; });
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(OnHost(folder + kSave), "newer");
+    for (const std::string& name : c.moved)
+      EXPECT_TRUE(std::ranges::count(in_the_folder, name) == 0);
+    // The card's room counts the save alone.
+    EXPECT_EQ(card.FreeKilobytes(), 8000 - 3 + static_cast<i32>(c.moved.size()));
+  }
+}
+
+// A first save that did not end whole is rolled back to nothing: the folder that it made goes, so
+// that the game finds no save there; a folder that holds anything else stays with it.
+TEST_F(Journal, RemovesTheFolderOfAFirstSaveThatDidNotEnd) {
+  const std::string folder = kSave + "/"s;
+  SaveJournal first;
+  first[kSave] = {.written = {VersionOfText(NewOf(kSave))}};
+  first["icon.hdr"] = {.written = {VersionOfText(NewOf("icon.hdr"))}};
+  struct Case {
+    const char* what;
+    std::function<void()> put;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"killed before its commit",
+       [&] {
+         PutOnHost(folder + kSave, NewOf(kSave));
+         PutOnHost(folder + "icon.hdr", NewOf("icon.hdr"));
+         PutOnHost(folder + "save-journal.gv2-tmp", JournalText(first));
+         PutOnHost(folder + "save-lock.gv2-tmp", "");
+       },
+       false},
+      {"killed as it synced its first file",
+       [&] { PutOnHost(folder + kSave + ".1234-1.gv2-tmp", "new b"); }, false},
+      {"killed once it had made the folder", [&] { MakeDirectories(Host(kSave)); }, false},
+      {"beside the player's file",
+       [&] {
+         PutOnHost(folder + "notes.txt", "the player's");
+         PutOnHost(folder + kSave, NewOf(kSave));
+         PutOnHost(folder + "save-journal.gv2-tmp", JournalText(first));
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(ToPath(Host("")));
+    c.put();
+    MemoryCard next(Host(""));
+    test::CardClient card(
+        [&](u32 procedure, const RpcBytes& request) { return next.Call(procedure, request); });
+    EXPECT_EQ(card.GetInfo(), mc::kNewCard);
+    if (c.stays) {
+      EXPECT_THAT(card.List("/*"), ElementsAre(kSave + " 0"s));
+      EXPECT_THAT(test::ListDirectory(Host(kSave)), ElementsAre("notes.txt"));
+    } else {
+      EXPECT_THAT(card.List("/*"), ElementsAre());
+      EXPECT_FALSE(IsDirectory(Host(kSave)));
+    }
+  }
 }
 
 }  // namespace

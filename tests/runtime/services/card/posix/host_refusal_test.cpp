@@ -6,12 +6,16 @@
 #include <csignal>
 
 #include "base/files.h"
+#include "base/sha256.h"
 #include "runtime/services/card/card_fixture.h"
+#include "runtime/services/card/memory_card.h"
+#include "runtime/services/card/save_journal.h"
 
 namespace ps2host {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 // While one lives, no file can grow beyond the limit.
 class FullDisk {
@@ -123,6 +127,75 @@ TEST_F(Card, SavesOverAPipeThatItDoesNotList) {
   EXPECT_EQ(card_.Close(file), 0);
   EXPECT_TRUE(IsFile(Host("SAVE/data")));
   EXPECT_EQ(card_.Read(card_.Open("SAVE/data"), 5000), kBlock);
+}
+
+// A file of a first save that the start cannot read now (another program may hold it, or it has
+// lost its read permission) is not taken for another's: nothing of the save changes until it can
+// be read, and then the whole save goes, with its folder.
+TEST_F(Card, WaitsForAFileOfTheSaveThatCannotBeReadNow) {
+  SaveJournal journal;
+  for (const char* name : {"data", "icon"}) {
+    const std::string contents = std::string("new ") + name;
+    PutOnHost(std::string("SAVE/") + name, contents);
+    Sha256 sha;
+    sha.Update(AsBytes(contents));
+    journal[name].written.push_back({.size = contents.size(), .digest = sha.Finish()});
+  }
+  std::string error;
+  ASSERT_TRUE(WriteSaveJournal(Host("SAVE"), journal, error)) << error;
+  const std::pair<std::string, mode_t> modes[] = {
+      {scratch_.path(), 0755}, {Host(""), 0777}, {Host("SAVE"), 0777}, {Host("SAVE/icon"), 0}};
+  for (const auto& [path, mode] : modes) ASSERT_EQ(chmod(path.c_str(), mode), 0);
+  {
+    const OrdinaryUser user;
+    EXPECT_EQ(card_.GetInfo(), mc::kNewCard);
+    EXPECT_THAT(card_.List("/*"), ElementsAre("SAVE 0"));
+  }
+  EXPECT_THAT(log_.Take(), HasSubstr("cannot read " + Host("SAVE/icon") + " now"));
+  EXPECT_THAT(test::ListDirectory(Host("SAVE")),
+              ElementsAre("data", "icon", "save-journal.gv2-tmp"));
+
+  ASSERT_EQ(chmod(Host("SAVE/icon").c_str(), 0644), 0);
+  test::CardClient next_start(
+      [card = std::make_shared<MemoryCard>(Host(""))](u32 procedure, const RpcBytes& request) {
+        return card->Call(procedure, request);
+      });
+  EXPECT_EQ(next_start.GetInfo(), mc::kNewCard);
+  EXPECT_THAT(next_start.List("/*"), ElementsAre());
+  EXPECT_FALSE(IsDirectory(Host("SAVE")));
+}
+
+// A first save on a disk that fills after the game has checked its room: the save fails, and the
+// next start finds no folder of it, in whichever file the disk filled.
+TEST_F(Card, LeavesNoFolderOfAFirstSaveWhereTheDiskFills) {
+  for (const int full_in : {0, 1}) {
+    SCOPED_TRACE(full_in == 0 ? "in its first file" : "in its second file");
+    ASSERT_EQ(card_.Open("SAVE", kMakeDirectory), 0);
+    for (int file = 0; file < 2; ++file) {
+      const i32 open = card_.Open(file == 0 ? "SAVE/data" : "SAVE/icon", kCreate);
+      ASSERT_GE(open, 0);
+      if (file < full_in) {
+        EXPECT_EQ(card_.Write(open, kBlock), 4000);
+        EXPECT_EQ(card_.Close(open), 0);
+        continue;
+      }
+      {
+        const FullDisk full(6000);
+        EXPECT_EQ(card_.Write(open, kBlock), 4000);
+        EXPECT_EQ(card_.Write(open, kBlock), -5);
+      }
+      EXPECT_EQ(card_.Close(open), -5);
+      break;
+    }
+    card_.List("/*");
+    test::CardClient next_start(
+        [card = std::make_shared<MemoryCard>(Host(""))](u32 procedure, const RpcBytes& request) {
+          return card->Call(procedure, request);
+        });
+    EXPECT_EQ(next_start.GetInfo(), mc::kNewCard);
+    EXPECT_THAT(next_start.List("/*"), ElementsAre());
+    EXPECT_FALSE(IsDirectory(Host("SAVE")));
+  }
 }
 
 }  // namespace
