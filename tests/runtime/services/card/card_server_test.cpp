@@ -330,6 +330,9 @@ TEST_F(Card, FindsRoomForASaveInTheNextSlotBesideTheEmptyDirectoryOfOneThatStopp
   };
   const std::pair<u64, u64> disks[] = {{4 << 10, 28}, {32 << 10, 8}, {128 << 10, 6}};
   const DiskUnderTheCard disk(Host(""));
+  // The run's first look at the card, which the game makes at its start, before it makes any
+  // directory: a directory left empty by a save that stopped in an earlier run goes then.
+  card_.FreeKilobytes();
   for (const auto& [unit, fewest_for_a_first_save] : disks) {
     for (const u64 units : {fewest_for_a_first_save, fewest_for_a_first_save + 1}) {
       SCOPED_TRACE(testing::Message() << units << " units of " << unit << " bytes");
