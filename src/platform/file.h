@@ -56,7 +56,8 @@ class File {
 [[nodiscard]] bool RenameOver(const std::string& from, const std::string& to);
 
 // Removes a file and makes the removal durable, so that it reaches the medium before any later
-// change of the same directory does. False, with the system's reason, when the file stays.
+// change of the same directory does. False, with the system's reason, when the file stays: so too
+// where another program holds it open sharing its deletion, and it goes only once that one lets go.
 [[nodiscard]] bool RemoveFileDurably(const std::string& path);
 
 // The room on the file system that holds a directory: the bytes that this process may still write

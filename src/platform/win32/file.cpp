@@ -216,10 +216,23 @@ bool RenameOver(const std::string& from, const std::string& to) {
 }
 
 // The directory's entries go to the medium when its own handle is flushed, as a rename's do with
-// MOVEFILE_WRITE_THROUGH.
+// MOVEFILE_WRITE_THROUGH. A file that another program holds open sharing its deletion is only
+// marked for deletion: its name stays, and the file with it where the system stops before that
+// program lets go, so it is not removed until the directory no longer lists it.
 bool RemoveFileDurably(const std::string& path) {
   const std::wstring wide = Widen(path);
-  if (!RetryWhileHeld([&] { return DeleteFileW(wide.c_str()) != 0; })) return false;
+  bool marked = false;
+  const auto removed = [&] {
+    if (!marked && DeleteFileW(wide.c_str()) == 0) return false;
+    marked = true;
+    WIN32_FIND_DATAW found;
+    const HANDLE listed = FindFirstFileW(wide.c_str(), &found);
+    if (listed == INVALID_HANDLE_VALUE) return true;
+    FindClose(listed);
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return false;
+  };
+  if (!RetryWhileHeld(removed)) return false;
   const std::filesystem::path parent = std::filesystem::path(wide).parent_path();
   const std::wstring folder = parent.empty() ? L"." : parent.wstring();
   const HANDLE directory = CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,

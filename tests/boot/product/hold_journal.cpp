@@ -5,6 +5,8 @@
 //   deny-deletion  others may read and write it, but not remove or rename it
 //   deny-reading   others may only write it
 //   share-nothing  others may not open it at all
+//   share-all      others may do anything to it, as the search indexer lets them: a removal only
+//                  marks it for deletion, and it stays until the holder lets go
 // Its wait depends on no machine's speed: it ends with 1 only after a time that no save takes, ten
 // minutes grown by the tests' wall-clock factor, when the journal has still not named them all.
 #include <windows.h>
@@ -35,6 +37,7 @@ constexpr Sharing kSharings[] = {
     {"deny-deletion", FILE_SHARE_READ | FILE_SHARE_WRITE},
     {"deny-reading", FILE_SHARE_WRITE},
     {"share-nothing", 0},
+    {"share-all", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
 };
 
 // An open of the journal, or none. Looking at it while the save writes it shares everything, so
@@ -63,8 +66,8 @@ int main(int argc, char** argv) {
   }
   if (argc < 5 || !sharing) {
     std::fprintf(stderr,
-                 "usage: hold_journal FOLDER deny-deletion|deny-reading|share-nothing SECONDS "
-                 "NAME...\n");
+                 "usage: hold_journal FOLDER deny-deletion|deny-reading|share-nothing|share-all "
+                 "SECONDS NAME...\n");
     return 2;
   }
   const std::wstring journal = Wide(argv[1]) + L"\\save-journal.gv2-tmp";

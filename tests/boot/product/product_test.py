@@ -2916,16 +2916,18 @@ class Product(unittest.TestCase):
 
     # Another program of the player's that holds the save's fresh journal open, as a virus
     # scanner, the search indexer, a backup or a sync client does: without sharing its deletion,
-    # and some without sharing its reading either, from the moment that the journal names the
-    # save's three files, for a moment or until the next start has looked at the card. The save
-    # shows SAVED; the next start, and the one after the holder has let go, list the new save on
-    # the card's LOAD GAME page, and the folder holds it byte for byte. Each case: the holder's
+    # and some without sharing its reading either, or sharing everything, so that its removal only
+    # marks it for deletion and it stays, readable, until the holder lets go; from the moment that
+    # the journal names the save's three files, for a moment or until the next start has looked at
+    # the card. The save shows SAVED; the next start, and the one after the holder has let go, list
+    # the new save on the card's LOAD GAME page, and the folder holds it byte for byte. Each case: the holder's
     # sharing, the seconds that it holds the journal (None: until the next start's run has ended),
     # a first save or one over the last, and whether the save's run ends in the frame where SAVED
     # first shows or runs on.
     SAVE_FILES = ("BAGVORATH2XXS00", "icon.hdr", "view.ico")
     HOLDS = (("deny-deletion", 4, "over", False), ("deny-reading", 0.3, "over", True),
-             ("share-nothing", None, "first", False), ("deny-reading", None, "first", True))
+             ("share-nothing", None, "first", False), ("deny-reading", None, "first", True),
+             ("share-all", None, "first", False))
     LOAD_GAME_LISTED = 1910
     NEW_SAVE_ROW, LAST_SAVE_ROW = ("", 0, 0, 0), ("ACE", 0, 7, 1234)
     LAST_SAVE_DATA = (36224, "fd64c430193bd2708d9b22bfc49e5af4c5aeb08c26328465b50b2be76f78c784")
@@ -3009,7 +3011,7 @@ class Product(unittest.TestCase):
         return self.items_shown(log), saved, starts, card
 
     def test_a_save_whose_journal_another_program_holds_is_the_cards_at_the_next_start(self):
-        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        with concurrent.futures.ThreadPoolExecutor(len(self.HOLDS)) as pool:
             runs = list(pool.map(lambda hold: self.save_while_another_program_holds_its_journal(
                 *hold), self.HOLDS))
         for hold, (shown, saved, starts, card) in zip(self.HOLDS, runs):

@@ -564,10 +564,11 @@ bool RollBackSave(const std::string& directory, const SaveJournal& written) {
 // journal cannot go, the commit mark is the commit, and it too reaches the disk first. The mark
 // names the digest of the journal that the save wrote, which is the journal's on the disk, whole:
 // nothing that another program does to the file while it holds it open changes what it binds.
+// A journal that the folder still lists is there, whether or not the host lets it be looked at.
 SaveEnd FinishSave(const std::string& directory, const SaveJournal& written) {
   const ReadJournal journal = AsWritten(written);
   const std::string path = SaveJournalPath(directory);
-  if (RemoveJournalFile(path) || !IsFile(path)) {
+  if (RemoveJournalFile(path) || !Names(directory).Has(kJournalName)) {
     RemoveKept(directory, journal);
     (void)RemoveCommitMark(directory);
     return SaveEnd::kFinished;

@@ -222,9 +222,10 @@ TEST_F(Journal, PutsTheLastSaveBackWhereTheGamesSaveCanBeMadeTheCardsNeitherWay)
 
 #ifdef _WIN32
 // Another program (a virus scanner, a backup or a sync client) may hold a fresh journal open
-// without sharing its deletion, and some share neither its reading. The save is whole all the same,
-// as the game says: a start while the journal is held finds the new save, and the first after the
-// holder has let go finishes it.
+// without sharing its deletion, and some share neither its reading; the search indexer shares
+// everything, so that the journal's removal only marks it for deletion, and it stays, readable,
+// until the holder lets go. The save is whole all the same, as the game says: a start while the
+// journal is held finds the new save, and the first after the holder has let go finishes it.
 TEST_F(Journal, KeepsASaveWhoseJournalAnotherProgramHoldsHoweverItShares) {
   struct Case {
     const char* what;
@@ -237,6 +238,12 @@ TEST_F(Journal, KeepsASaveWhoseJournalAnotherProgramHoldsHoweverItShares) {
       {"sharing nothing, over a save", 0, true},
       {"denying reading, a first save", FILE_SHARE_WRITE, false},
       {"sharing nothing, a first save", 0, false},
+      {"sharing its deletion and reading, a first save", FILE_SHARE_READ | FILE_SHARE_DELETE,
+       false},
+      {"sharing everything, a first save", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+       false},
+      {"sharing everything, over a save", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+       true},
   };
   const std::string folder = "/"s + kSave + "/";
   for (const Case& c : cases) {
