@@ -16,6 +16,7 @@ constexpr std::string_view kJournalName = "save-journal.gv2-tmp";
 constexpr std::string_view kCommitName = "save-commit.gv2-tmp";
 constexpr std::string_view kKeptSuffix = ".last-save.gv2-tmp";
 constexpr u64 kLargestJournal = 1 << 20;
+constexpr u64 kLargestMark = 64;  // a SHA-256 in hex
 
 // A journal of this release is its entries between this one and the last, which holds the SHA-256
 // of all before it; each of those is a mark, 'k' and the old version for a file kept aside or 'n'
@@ -479,7 +480,7 @@ void RemoveKept(const std::string& directory, const ReadJournal& journal) {
 bool IsCommitted(const std::string& directory, const ReadJournal& journal) {
   if (!journal.versioned) return false;
   std::string error;
-  const auto mark = ReadWholeFile(CommitPath(directory), 64, error);
+  const auto mark = ReadWholeFile(CommitPath(directory), kLargestMark, error);
   return mark && AsText(*mark) == Hex(DigestOf(journal.bytes));
 }
 
@@ -592,8 +593,18 @@ SaveEnd FinishSave(const std::string& directory, const SaveJournal& written) {
 bool RecoverSave(const std::string& directory) {
   const std::optional<ReadJournal> journal = ReadSaveJournal(directory);
   if (journal) {
-    return IsCommitted(directory, *journal) ? RollForward(directory, *journal)
-                                            : RollBack(directory, *journal);
+    if (IsCommitted(directory, *journal)) return RollForward(directory, *journal);
+    // A mark that another program holds may be this journal's, which makes the save whole: nothing
+    // is rolled back until it can be read. One larger than any mark is none.
+    if (const std::string mark = CommitPath(directory);
+        journal->versioned && IsFile(mark) && FileSize(mark) <= kLargestMark) {
+      std::string error;
+      if (!ReadWholeFile(mark, kLargestMark, error)) {
+        NoteStuck(directory, "cannot read its commit mark now: " + error);
+        return false;
+      }
+    }
+    return RollBack(directory, *journal);
   }
   // A commit mark without its journal binds nothing, and old versions without one are what a
   // finished save left.

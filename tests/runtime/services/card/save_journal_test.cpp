@@ -285,6 +285,58 @@ TEST_F(Journal, KeepsASaveWhoseJournalAnotherProgramHoldsHoweverItShares) {
     new_save();
   }
 }
+
+// A save that ended with a commit mark is whole: a start while another program holds the mark
+// without sharing its reading waits for it, and rolls nothing back.
+TEST_F(Journal, KeepsASaveWhoseCommitMarkAnotherProgramHoldsAtTheNextStart) {
+  const std::string folder = "/"s + kSave + "/";
+  for (const bool over_a_save : {false, true}) {
+    SCOPED_TRACE(over_a_save ? "over a save" : "a first save");
+    std::filesystem::remove_all(ToPath(Host("")));
+    if (over_a_save) PutWholeSave(kSave, "old");
+    const auto hold = [](const std::string& path, DWORD sharing) {
+      return CreateFileW(platform::Widen(path).c_str(), GENERIC_READ, sharing, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    {
+      MemoryCard start(Host(""));
+      test::CardClient card(
+          [&](u32 procedure, const RpcBytes& request) { return start.Call(procedure, request); });
+      ASSERT_EQ(SaveOne(card, folder + kSave, "new") | SaveOne(card, folder + "view.ico", "view") |
+                    SaveOne(card, folder + "icon.hdr", "head"),
+                0);
+      const HANDLE journal =
+          hold(Host(kSave + "/save-journal.gv2-tmp"s), FILE_SHARE_READ | FILE_SHARE_WRITE);
+      ASSERT_NE(journal, INVALID_HANDLE_VALUE);
+      EXPECT_TRUE(start.EndSave());
+      CloseHandle(journal);
+    }
+    ASSERT_TRUE(IsFile(Host(kSave + "/save-commit.gv2-tmp"s)));
+    const auto new_save = [&] {
+      EXPECT_EQ(OnHost(folder + kSave) + OnHost(folder + "view.ico") + OnHost(folder + "icon.hdr"),
+                "newviewhead");
+    };
+    const HANDLE mark = hold(Host(kSave + "/save-commit.gv2-tmp"s), 0);
+    ASSERT_NE(mark, INVALID_HANDLE_VALUE);
+    {
+      MemoryCard held_start(Host(""));
+      test::CardClient held([&](u32 procedure, const RpcBytes& request) {
+        return held_start.Call(procedure, request);
+      });
+      held.GetInfo();
+      held.List(folder + "*");
+      new_save();
+    }
+    CloseHandle(mark);
+    MemoryCard later_start(Host(""));
+    test::CardClient later([&](u32 procedure, const RpcBytes& request) {
+      return later_start.Call(procedure, request);
+    });
+    later.GetInfo();
+    EXPECT_THAT(test::ListDirectory(Host(kSave)), ElementsAre(kSave, "icon.hdr", "view.ico"));
+    new_save();
+  }
+}
 #endif
 
 // A commit mark binds the journal whose bytes it names, and a save that writes just what was there
