@@ -44,9 +44,10 @@ struct Saver {
     return platform::MonotonicNs();
   }
 
-  // Why it stopped short of a word that the test awaited.
+  // Why it stopped short of a word that the test awaited. Its output may close just before it
+  // ends, so its end is given a moment.
   std::string Stopped() {
-    const std::optional<int> code = process->Wait(0);
+    const std::optional<int> code = process->Wait(HangNs() / 60);
     return (code ? Format("it ended with %d", *code) : std::string("it still runs")) +
            ", having said:\n" + said;
   }
