@@ -1,7 +1,9 @@
-// hold_journal FOLDER SHARING SECONDS NAME...: does to a save's journal what a virus scanner, the
-// search indexer, a backup or a sync client does to a fresh file. It prints "waiting", waits until
-// FOLDER\save-journal.gv2-tmp names every NAME, opens it sharing as SHARING says, prints "held",
-// holds it for SECONDS (a decimal number) and ends with 0. SHARING is one of:
+// hold_journal FOLDER SHARING SECONDS SIGNAL NAME...: does to a save's journal what a virus
+// scanner, the search indexer, a backup or a sync client does to a fresh file. It prints "waiting",
+// waits until FOLDER\save-journal.gv2-tmp names every NAME, opens it sharing as SHARING says,
+// prints "held", makes the empty file SIGNAL, holds the journal for SECONDS (a decimal number) and
+// ends with 0. The save that it holds the journal of waits for SIGNAL before it ends, so the hold
+// always falls between the save's last write and its end. SHARING is one of:
 //   deny-deletion  others may read and write it, but not remove or rename it
 //   deny-reading   others may only write it
 //   share-nothing  others may not open it at all
@@ -64,14 +66,15 @@ int main(int argc, char** argv) {
   for (const Sharing& known : kSharings) {
     if (argc > 2 && std::strcmp(argv[2], known.name) == 0) sharing = &known;
   }
-  if (argc < 5 || !sharing) {
+  if (argc < 6 || !sharing) {
     std::fprintf(stderr,
                  "usage: hold_journal FOLDER deny-deletion|deny-reading|share-nothing|share-all "
-                 "SECONDS NAME...\n");
+                 "SECONDS SIGNAL NAME...\n");
     return 2;
   }
   const std::wstring journal = Wide(argv[1]) + L"\\save-journal.gv2-tmp";
   const DWORD held_ms = static_cast<DWORD>(std::strtod(argv[3], nullptr) * 1000);
+  const std::wstring signal = Wide(argv[4]);
   std::printf("waiting\n");
   std::fflush(stdout);
   const ULONGLONG hang_limit = test::WallClockLimit(std::chrono::minutes(10)).count();
@@ -82,7 +85,7 @@ int main(int argc, char** argv) {
     if (file == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
     const std::string contents = Contents(file);
     // Each entry ends with the name and a zero byte.
-    for (int n = 4; n < argc; ++n) {
+    for (int n = 5; n < argc; ++n) {
       if (contents.find(std::string(argv[n]) + '\0') == std::string::npos) {
         CloseHandle(file);
         return INVALID_HANDLE_VALUE;
@@ -96,6 +99,15 @@ int main(int argc, char** argv) {
       if (const HANDLE held = names_all(sharing->mode); held != INVALID_HANDLE_VALUE) {
         std::printf("held\n");
         std::fflush(stdout);
+        const HANDLE said = CreateFileW(signal.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (said == INVALID_HANDLE_VALUE) {
+          std::fprintf(stderr, "hold_journal: cannot make %ls: error %lu\n", signal.c_str(),
+                       GetLastError());
+          CloseHandle(held);
+          return 1;
+        }
+        CloseHandle(said);
         Sleep(held_ms);
         CloseHandle(held);
         return 0;

@@ -2046,13 +2046,14 @@ class Product(unittest.TestCase):
                   "0xA": "SAVE OVER THIS SAVE?", "0x2": "SAVING...", "0x4": "SAVED",
                   "0xB": "THE SAVE FAILED", "0x12": "NOT ENOUGH ROOM"}
 
-    def save_on_the_short_way(self, card, name, *presses, until=None, within=()):
+    def save_on_the_short_way(self, card, name, *presses, until=None, within=(), variables=None):
         """A start on the card that saves, with more presses, to the end of its time; the process
         and the path of its log."""
         process = self.start(
             "--disc", self.root / "boot.iso", "--memcard", card, *self.to_the_save(card), *presses,
             "--watch-write", hex(self.SAVE_DIALOG_ITEM), "--virtual-time", "--fast-disc",
-            "--until-frame", str(until or self.SHORT_SAVE_UNTIL), log=f"{name}.log", within=within)
+            "--until-frame", str(until or self.SHORT_SAVE_UNTIL), log=f"{name}.log", within=within,
+            variables=variables)
         return process, self.root / f"{name}.log"
 
     def items_shown(self, log):
@@ -2950,55 +2951,46 @@ class Product(unittest.TestCase):
 
     def hold_the_journal_through_a_save(self, card, name, sharing, seconds, until):
         """Starts the holder, and the save once the holder looks for the journal; the holder and
-        the save's log, or None where the save ended before the holder could take the journal,
-        which it may on a loaded machine: the journal names the three files for a frame or two."""
+        the save's log. The save ends only once the holder has said that it holds the journal, so
+        the hold falls between the save's last write and its end on a machine of any speed."""
+        signal = self.root / f"{name} held"
         # A hold that ends with the test outlasts every run of it.
         holder = subprocess.Popen(
             ["wine", os.environ["GV2_JOURNAL_HOLDER"], native(card / self.SAVE_FOLDER), sharing,
-             str(seconds or wall_clock.seconds(600)), *self.SAVE_FILES],
+             str(seconds or wall_clock.seconds(600)), native(signal), *self.SAVE_FILES],
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.addCleanup(holder.wait)
         self.addCleanup(holder.kill)
         said = []
-        threading.Thread(target=lambda: said.extend(holder.stdout), daemon=True).start()
+        reader = threading.Thread(target=lambda: said.extend(holder.stdout), daemon=True)
+        reader.start()
         wait_for(lambda: said)
         self.assertEqual(said[0], "waiting\n")
-        process, output = self.save_on_the_short_way(card, name, until=until)
+        process, output = self.save_on_the_short_way(
+            card, name, until=until, variables={"PS2HOST_TEST_SAVE_ENDS_AFTER": native(signal)})
         code, log = process.wait(), output.read_text()
         self.assertEqual(code, 0, log[-3000:])
-        # The holder says so as soon as it holds the journal, long before the run ends.
-        deadline = time.monotonic() + wall_clock.seconds(10)
-        while "held\n" not in said and time.monotonic() < deadline:
-            time.sleep(0.05)
-        if "held\n" in said:
-            return holder, log
-        holder.kill()
-        holder.wait()
-        return None
+        # Said before the save could end; the reader may not have seen it yet.
+        wait_for(lambda: "held\n" in said or not reader.is_alive())
+        self.assertIn("held\n", said, f"the holder said {said}")
+        return holder, log
 
     def save_while_another_program_holds_its_journal(self, sharing, seconds, kind, to_saved,
                                                      mark_refused=False):
         """The save with the holder, then two starts to LOAD GAME; the save's screens, the folder
         when the save's run ended, and each start's log, rows and folder after it. Where the mark
-        is refused, a directory stands where the save's commit mark would go. A save that ends
-        before the holder has taken the journal is made again on a card of its own."""
-        for attempt in range(3):
-            name = f"held {sharing} {seconds} {kind} {to_saved} {mark_refused} {attempt}"
-            card = self.root / name
-            if kind == "over":
-                self.last_save(card)
-            else:
-                card.mkdir()
-            if mark_refused:
-                (card / self.SAVE_FOLDER / "save-commit.gv2-tmp").mkdir(parents=True)
-                (card / self.SAVE_FOLDER / "save-commit.gv2-tmp" / "in the way").write_bytes(b"x")
-            until = self.SAVED_TO_LISTED[kind][0] if to_saved else None
-            if held := self.hold_the_journal_through_a_save(card, name, sharing, seconds, until):
-                break
-            print(f"{name}: the save ended before the holder took its journal", flush=True)
+        is refused, a directory stands where the save's commit mark would go."""
+        name = f"held {sharing} {seconds} {kind} {to_saved} {mark_refused}"
+        card = self.root / name
+        if kind == "over":
+            self.last_save(card)
         else:
-            self.fail("the holder never took the journal before its save ended")
-        holder, log = held
+            card.mkdir()
+        if mark_refused:
+            (card / self.SAVE_FOLDER / "save-commit.gv2-tmp").mkdir(parents=True)
+            (card / self.SAVE_FOLDER / "save-commit.gv2-tmp" / "in the way").write_bytes(b"x")
+        until = self.SAVED_TO_LISTED[kind][0] if to_saved else None
+        holder, log = self.hold_the_journal_through_a_save(card, name, sharing, seconds, until)
         saved = self.folder_bytes(card)
         starts = []
         for n in range(2):

@@ -5,7 +5,9 @@
 #include "base/files.h"
 #include "base/notes.h"
 #include "base/text.h"
+#include "platform/environment.h"
 #include "platform/file.h"
+#include "platform/wait.h"
 
 namespace ps2host {
 namespace {
@@ -27,6 +29,16 @@ std::unique_ptr<platform::FileLock> LockSaves(const std::string& directory, std:
     NoteOnce(text, text);
   }
   return lock;
+}
+
+// For the tests of what another program does to a save's files between the save's last write and
+// its end: where PS2HOST_TEST_SAVE_ENDS_AFTER names a file, a save ends only once that file is
+// there, so the other program's step falls before the end however fast the machine is. The run's
+// own time limit ends a wait that nothing ends.
+void WaitForTheTestsWordToEnd() {
+  static const std::string signal = platform::GetEnv("PS2HOST_TEST_SAVE_ENDS_AFTER").value_or("");
+  if (signal.empty()) return;
+  while (!IsFile(signal)) platform::SleepNs(1'000'000);
 }
 
 bool NoteFailure(const std::string& path, const FileDraft& draft) {
@@ -211,6 +223,7 @@ void CardFiles::EndSaveOutside(const std::string& directory) {
 // A save whose commit mark holds it whole is the card's: recovery drops its journal later, under
 // the lock of whoever then saves there.
 bool CardFiles::TryToEnd() {
+  WaitForTheTestsWordToEnd();
   if (FinishSave(save_->directory, save_->journal) == SaveEnd::kNotWhole) return false;
   save_.reset();
   return true;
