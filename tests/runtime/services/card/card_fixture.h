@@ -17,6 +17,11 @@ class Card : public testing::Test {
   static constexpr u32 kMakeDirectory = test::CardClient::kMakeDirectory;
 
   Card() { SetMemcardFolder(Host("")); }
+  // A save that the test left under way ends before the folder goes, and with it the card's hold
+  // on the save's lock file. Under Wine a removed file that is still open stays listed, so the
+  // folder's removal would remove it again and again; the Wine server keeps a descriptor of each
+  // try open while the file is locked, until it has none left for any program of the prefix.
+  ~Card() override { (void)EndMemoryCardSave(); }
 
   std::string Host(const std::string& name) const { return scratch_ / Relative(name); }
   void PutOnHost(const std::string& name, std::string_view contents) const {

@@ -178,6 +178,34 @@ TEST_F(Journal, GoesOnEndingASaveThatCannotEndAtOnce) {
   EXPECT_EQ(SaveOne(card_, "/BAGVORATH2XXS01/" + "BAGVORATH2XXS01"s, "other"), 0);
 }
 
+// A test that leaves a save under way leaves nothing of it behind: the save ends before the test's
+// folder goes, and the card lets go of the save's lock file. Where the system removes a file that
+// is held open, what holds it is a descriptor that names it.
+TEST(JournalFixture, EndsASaveLeftUnderWayBeforeItsFolderGoes) {
+  struct LeftUnderWay : Journal {
+    void TestBody() override {}
+    std::string SaveWithoutTheEnd() {
+      PutWholeSave(kSave, "old");
+      EXPECT_EQ(SaveOne(card_, "/"s + kSave + "/" + kSave, "new"), 0);
+      EXPECT_TRUE(IsFile(Host(kSave + "/save-lock.gv2-tmp"s)));
+      return Host("");
+    }
+  };
+  std::string folder;
+  {
+    LeftUnderWay test;
+    folder = test.SaveWithoutTheEnd();
+  }
+  EXPECT_FALSE(IsDirectory(folder));
+#ifndef _WIN32
+  for (const auto& descriptor : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code unreadable;
+    const std::string target = std::filesystem::read_symlink(descriptor, unreadable).string();
+    EXPECT_FALSE(target.starts_with(folder)) << target;
+  }
+#endif
+}
+
 // Where the journal cannot be removed and no commit mark can be written, nothing on the disk would
 // keep the next start from rolling the save back. So the game's save routine learns at once, before
 // it says SAVED, that its save failed, and the card holds the last save byte for byte, or none of a
