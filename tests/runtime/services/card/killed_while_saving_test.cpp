@@ -53,9 +53,9 @@ struct Saver {
   }
 };
 
-// Under Wine on a loaded machine a process now and then fails to start: it ends at once, and says
-// nothing. The saver says its first line before it calls the card, so a start of it that ends
-// without a word changed nothing, and it is made again, up to three times in all.
+// Under Wine on a loaded machine a process now and then fails to start: its start is refused
+// ("Internal error"), or it ends at once and says nothing. The saver says its first line before it
+// calls the card, so such a start changed nothing, and it is made again, up to three times in all.
 constexpr int kStartsOfTheSaver = 3;
 
 void StartSaver(const std::string& folder, Saver& saver, int& failed_starts) {
@@ -64,7 +64,13 @@ void StartSaver(const std::string& folder, Saver& saver, int& failed_starts) {
     saver.process = platform::Process::Start(
         JoinPath(ParentDirectory(platform::ExecutablePath()), ENDLESS_SAVER), {folder},
         {.output = platform::ChildOutput::kCapture}, error);
-    ASSERT_TRUE(saver.process) << error;
+    if (!saver.process) {
+      ASSERT_LT(start, kStartsOfTheSaver)
+          << "the saver did not start in " << start << " tries: " << error;
+      std::printf("a start of the saver was refused (%s); it is made again\n", error.c_str());
+      ++failed_starts;
+      continue;
+    }
     saver.said.clear();
     saver.heard = 0;
     if (saver.Await("saving")) return;
