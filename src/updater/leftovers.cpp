@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include "base/path.h"
 #include "updater/journal.h"
@@ -25,6 +26,60 @@ bool IsOurStagingFolder(const fs::path& staging) {
          fs::is_regular_file(fs::symlink_status(staging / kStagingMark, failure));
 }
 
+// Removes what `folder` holds, each entry tried once, and then the folder. A file that another
+// program holds open sharing deletion, as a virus scanner or the search indexer holds a fresh
+// file, is only marked for deletion and stays listed until that program lets go: a removal that
+// lists the folder again until it is empty would try it over and over for as long as the hold
+// lasts. What stays goes at a later start.
+void RemoveTree(const fs::path& folder) {
+  std::error_code failure;
+  std::vector<fs::path> entries;
+  for (fs::directory_iterator entry(folder, failure), end; !failure && entry != end;
+       entry.increment(failure)) {
+    entries.push_back(entry->path());
+  }
+  for (const fs::path& entry : entries) {
+    if (fs::is_directory(fs::symlink_status(entry, failure))) {
+      RemoveTree(entry);
+    } else {
+      fs::remove(entry, failure);
+    }
+  }
+  fs::remove(folder, failure);
+}
+
+// Whether `staging` lists nothing but its mark.
+bool HoldsOnlyTheMark(const fs::path& staging) {
+  std::error_code failure;
+  for (fs::directory_iterator entry(staging, failure), end; !failure && entry != end;
+       entry.increment(failure)) {
+    if (entry->path().filename() != kStagingMark) return false;
+  }
+  return !failure;
+}
+
+// Empties our staging folder, each entry tried once, and removes it. Its mark goes last, once
+// nothing else is listed, so that a folder of which something stays is still ours at the next
+// start, which removes it then.
+void RemoveOurStagingFolder(const fs::path& staging) {
+  std::error_code failure;
+  std::vector<fs::path> entries;
+  for (fs::directory_iterator entry(staging, failure), end; !failure && entry != end;
+       entry.increment(failure)) {
+    if (entry->path().filename() != kStagingMark) entries.push_back(entry->path());
+  }
+  for (const fs::path& entry : entries) {
+    if (fs::is_directory(fs::symlink_status(entry, failure))) {
+      RemoveTree(entry);
+    } else {
+      fs::remove(entry, failure);
+    }
+  }
+  if (!HoldsOnlyTheMark(staging)) return;
+  fs::remove(staging / kStagingMark, failure);
+  fs::remove(staging, failure);
+}
+
 }  // namespace
 
 bool MakeStagingFolder(const fs::path& install_folder, std::string& error) {
@@ -36,7 +91,7 @@ bool MakeStagingFolder(const fs::path& install_folder, std::string& error) {
       error = "\"update\" is in the way and was not made by the updater";
       return false;
     }
-    fs::remove_all(staging, failure);
+    RemoveOurStagingFolder(staging);
   }
   if (!fs::create_directories(staging, failure)) {
     error = failure ? failure.message() : "the folder is still there";
@@ -52,8 +107,7 @@ bool MakeStagingFolder(const fs::path& install_folder, std::string& error) {
 
 void RemoveStagingFolder(const fs::path& install_folder) {
   const fs::path staging = install_folder / kStagingFolder;
-  std::error_code failure;
-  if (IsOurStagingFolder(staging)) fs::remove_all(staging, failure);
+  if (IsOurStagingFolder(staging)) RemoveOurStagingFolder(staging);
 }
 
 namespace {

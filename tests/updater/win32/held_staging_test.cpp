@@ -1,0 +1,97 @@
+// The clean-up of the staging folder while another program holds a file in it, as a virus scanner
+// or the search indexer holds a freshly unpacked file: open, letting others remove it, so that a
+// removal only marks it for deletion and it stays listed until the holder lets go.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <set>
+#include <string>
+
+#include "base/files.h"
+#include "base/path.h"
+#include "platform/process.h"
+#include "support/files/scratch.h"
+#include "support/files/wall_clock.h"
+#include "updater/leftovers.h"
+
+namespace gv2::updater {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> Listed(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    names.insert(entry.path().lexically_relative(folder).generic_string());
+  }
+  return names;
+}
+
+// Holds `path` open in a process of its own until the holder is killed.
+std::unique_ptr<platform::Process> Hold(const fs::path& path) {
+  const std::string holder =
+      ps2host::JoinPath(ps2host::ParentDirectory(platform::ExecutablePath()), "updater_hold_file");
+  std::string error;
+  auto process = platform::Process::Start(holder, {ps2host::FromPath(path)},
+                                          {.output = platform::ChildOutput::kCapture}, error);
+  if (!process) throw std::runtime_error(error);
+  const std::int64_t limit_ns =
+      std::chrono::nanoseconds(test::WallClockLimit(std::chrono::minutes(1))).count();
+  std::string said;
+  while (said.find("held") == std::string::npos) {
+    const std::optional<std::string> more = process->Read(limit_ns);
+    if (!more || more->empty()) throw std::runtime_error("the holder never held: " + said);
+    said += *more;
+  }
+  return process;
+}
+
+TEST(HeldStaging, TheCleanUpReturnsWhileAFileIsHeldAndTheNextStartRemovesTheRest) {
+  const struct {
+    const char* held;
+    std::set<std::string> left;  // beside the mark, while it is held
+  } cases[] = {
+      {"new/data/deep/pack.bin", {"new", "new/data", "new/data/deep", "new/data/deep/pack.bin"}},
+      {"new/gv2bh.exe", {"new", "new/gv2bh.exe"}},
+      {"gv2bh-2.1.zip", {"gv2bh-2.1.zip"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    test::ScratchDirectory scratch;
+    const fs::path install = ps2host::ToPath(scratch / "install");
+    const fs::path staging = install / kStagingFolder;
+    std::string error;
+    ASSERT_TRUE(MakeStagingFolder(install, error)) << error;
+    scratch.Write("install/update/gv2bh-2.1.zip", "the package");
+    scratch.Write("install/update/new/gv2bh.exe", "new exe");
+    scratch.Write("install/update/new/Core.Dll", "new core");
+    scratch.Write("install/update/new/data/deep/pack.bin", "new data");
+    scratch.Write("install/update/new/data/other.bin", "more data");
+    const auto holder = Hold(staging / ps2host::ToPath(c.held));
+
+    auto cleaned =
+        std::async(std::launch::async, [&] { RemoveRecordedLeftovers(install, nullptr); });
+    const bool returned = cleaned.wait_for(test::WallClockLimit(std::chrono::minutes(1))) ==
+                          std::future_status::ready;
+    if (!returned) holder->Kill();  // which ends the hold, and with it the tries
+    cleaned.get();
+    if (!returned) {
+      ADD_FAILURE() << "the clean-up did not return while another program held the file";
+      continue;
+    }
+
+    std::set<std::string> left = c.left;
+    left.insert(kStagingMark);
+    EXPECT_EQ(Listed(staging), left);
+
+    holder->Kill();
+    holder->Wait();
+    RemoveRecordedLeftovers(install, nullptr);
+    EXPECT_FALSE(fs::exists(staging));
+  }
+}
+
+}  // namespace
+}  // namespace gv2::updater
