@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/path.h"
+#include "platform/file.h"
 #include "updater/journal.h"
 #include "updater/text.h"
 
@@ -20,32 +21,34 @@ std::string Utf8FromPath(const fs::path& path) { return ps2host::FromPath(path);
 
 namespace {
 
+// Whether `path` is a folder to go into: a link to one (a symbolic link, or a junction on Windows)
+// is removed as a link, and what it leads to stays, wherever that is.
+bool IsFolderWithin(const fs::path& path) {
+  return platform::IsUnlinkedDirectory(Utf8FromPath(path));
+}
+
 bool IsOurStagingFolder(const fs::path& staging) {
   std::error_code failure;
-  return fs::is_directory(fs::symlink_status(staging, failure)) &&
+  return IsFolderWithin(staging) &&
          fs::is_regular_file(fs::symlink_status(staging / kStagingMark, failure));
 }
 
-// Removes what `folder` holds, each entry tried once, and then the folder. A file that another
-// program holds open sharing deletion, as a virus scanner or the search indexer holds a fresh
-// file, is only marked for deletion and stays listed until that program lets go: a removal that
-// lists the folder again until it is empty would try it over and over for as long as the hold
-// lasts. What stays goes at a later start.
-void RemoveTree(const fs::path& folder) {
+// Removes what `folder` lists but `kept`, each entry tried once, depth first. A file that another
+// program holds open sharing deletion, as a virus scanner or the search indexer holds a fresh file,
+// is only marked for deletion and stays listed until that program lets go: a removal that lists the
+// folder again until it is empty would try it over and over for as long as the hold lasts. What
+// stays goes at a later start.
+void RemoveEntries(const fs::path& folder, const fs::path& kept = {}) {
   std::error_code failure;
   std::vector<fs::path> entries;
   for (fs::directory_iterator entry(folder, failure), end; !failure && entry != end;
        entry.increment(failure)) {
-    entries.push_back(entry->path());
+    if (entry->path().filename() != kept) entries.push_back(entry->path());
   }
   for (const fs::path& entry : entries) {
-    if (fs::is_directory(fs::symlink_status(entry, failure))) {
-      RemoveTree(entry);
-    } else {
-      fs::remove(entry, failure);
-    }
+    if (IsFolderWithin(entry)) RemoveEntries(entry);
+    fs::remove(entry, failure);
   }
-  fs::remove(folder, failure);
 }
 
 // Whether `staging` lists nothing but its mark.
@@ -58,26 +61,19 @@ bool HoldsOnlyTheMark(const fs::path& staging) {
   return !failure;
 }
 
-// Empties our staging folder, each entry tried once, and removes it. Its mark goes last, once
-// nothing else is listed, so that a folder of which something stays is still ours at the next
-// start, which removes it then.
+bool WriteMark(const fs::path& staging) {
+  return static_cast<bool>(std::ofstream(staging / kStagingMark));
+}
+
+// Empties our staging folder and removes it. Its mark goes last, once nothing else is listed, and
+// comes back when the folder still stays (another program has it as its current folder, say), so
+// that a folder of ours that stays is still ours at the next start, which removes it then.
 void RemoveOurStagingFolder(const fs::path& staging) {
-  std::error_code failure;
-  std::vector<fs::path> entries;
-  for (fs::directory_iterator entry(staging, failure), end; !failure && entry != end;
-       entry.increment(failure)) {
-    if (entry->path().filename() != kStagingMark) entries.push_back(entry->path());
-  }
-  for (const fs::path& entry : entries) {
-    if (fs::is_directory(fs::symlink_status(entry, failure))) {
-      RemoveTree(entry);
-    } else {
-      fs::remove(entry, failure);
-    }
-  }
+  RemoveEntries(staging, kStagingMark);
   if (!HoldsOnlyTheMark(staging)) return;
+  std::error_code failure;
   fs::remove(staging / kStagingMark, failure);
-  fs::remove(staging, failure);
+  if (!fs::remove(staging, failure)) WriteMark(staging);
 }
 
 }  // namespace
@@ -97,8 +93,7 @@ bool MakeStagingFolder(const fs::path& install_folder, std::string& error) {
     error = failure ? failure.message() : "the folder is still there";
     return false;
   }
-  std::ofstream mark(staging / kStagingMark);
-  if (!mark) {
+  if (!WriteMark(staging)) {
     error = "the folder cannot be written";
     return false;
   }

@@ -282,13 +282,15 @@ bool IsUnlinkedDirectory(const std::string& path) {
     return false;
   if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
 
-  // A folder that a cloud drive keeps is a reparse point too, and is no link.
+  // A folder that a cloud drive keeps is a reparse point too, and is no link: a link is one whose
+  // tag names another file (a junction, a symbolic link and the like), or one whose tag the system
+  // does not give, as Wine shows its host's links.
   WIN32_FIND_DATAW data;
   const HANDLE search = FindFirstFileW(wide.c_str(), &data);
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
   const DWORD tag = data.dwReserved0;
-  return tag != IO_REPARSE_TAG_MOUNT_POINT && tag != IO_REPARSE_TAG_SYMLINK;
+  return tag != 0 && !IsReparseTagNameSurrogate(tag);
 }
 
 std::FILE* OpenStream(const std::string& path, const char* mode) {

@@ -1,6 +1,7 @@
 // The clean-up of the staging folder while another program holds a file in it, as a virus scanner
 // or the search indexer holds a freshly unpacked file: open, letting others remove it, so that a
-// removal only marks it for deletion and it stays listed until the holder lets go.
+// removal only marks it for deletion and it stays listed until the holder lets go; or holds the
+// folder itself, which then cannot be removed when all that it held has gone.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -56,6 +57,7 @@ TEST(HeldStaging, TheCleanUpReturnsWhileAFileIsHeldAndTheNextStartRemovesTheRest
       {"new/data/deep/pack.bin", {"new", "new/data", "new/data/deep", "new/data/deep/pack.bin"}},
       {"new/gv2bh.exe", {"new", "new/gv2bh.exe"}},
       {"gv2bh-2.1.zip", {"gv2bh-2.1.zip"}},
+      {"", {}},  // the folder itself, as a prompt or a file manager open in it holds it
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.held);
@@ -69,7 +71,7 @@ TEST(HeldStaging, TheCleanUpReturnsWhileAFileIsHeldAndTheNextStartRemovesTheRest
     scratch.Write("install/update/new/Core.Dll", "new core");
     scratch.Write("install/update/new/data/deep/pack.bin", "new data");
     scratch.Write("install/update/new/data/other.bin", "more data");
-    const auto holder = Hold(staging / ps2host::ToPath(c.held));
+    const auto holder = Hold(*c.held ? staging / ps2host::ToPath(c.held) : staging);
 
     auto cleaned =
         std::async(std::launch::async, [&] { RemoveRecordedLeftovers(install, nullptr); });
