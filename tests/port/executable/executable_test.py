@@ -507,6 +507,46 @@ class Executable(unittest.TestCase):
         self.assertIn("[host] stopped: the game's window could not be opened (", self.log())
         self.assertFalse((self.data / "crash reports").exists())
 
+    def left_by_an_update(self):
+        """The staging folder of an update cut short while it unpacked, its mark in it."""
+        staging = self.folder / "update"
+        (staging / "new" / "GV2BH-PC-0.4").mkdir(parents=True)
+        (staging / ".made-by-updater").write_text("")
+        (staging / "new" / "GV2BH-PC-0.4" / "gv2bh.exe").write_text("new exe")
+        return staging
+
+    def start_without_a_display(self):
+        disc = self.disc(self.home / "game.iso")
+        self.assertEqual(self.exit_code("--game", disc, "--data", self.data, DISPLAY=None), 2)
+
+    def test_a_start_removes_an_updates_leftovers_but_not_what_a_link_among_them_leads_to(self):
+        cards = self.folder / "cards"
+        cards.mkdir()
+        (cards / "card0.ps2").write_text("the player's saves")
+        staging = self.left_by_an_update()
+        (staging / "new" / "GV2BH-PC-0.4" / "cards").symlink_to("../../../cards")
+        self.start_without_a_display()
+        self.assertEqual(os.listdir(cards), ["card0.ps2"])
+        self.assertEqual((cards / "card0.ps2").read_text(), "the player's saves")
+        if WINDOWS:  # Wine removes no host's link to a folder: the folder stays the updater's
+            self.assertTrue((staging / ".made-by-updater").is_file())
+        else:
+            self.assertFalse(staging.exists())
+
+    @unittest.skipIf(not WINDOWS, "elsewhere a program's current folder may be removed")
+    def test_an_update_folder_that_a_prompt_is_open_in_goes_at_the_first_start_after(self):
+        staging = self.left_by_an_update()
+        prompt = subprocess.Popen(["wine", "cmd", "/c", "echo open& pause"], cwd=staging,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.addCleanup(prompt.communicate)
+        self.addCleanup(prompt.kill)
+        self.assertIn(b"open", prompt.stdout.readline())
+        self.start_without_a_display()
+        self.assertEqual(os.listdir(staging), [".made-by-updater"])
+        prompt.communicate(b"\r\n", timeout=RUN_WAIT)
+        self.start_without_a_display()
+        self.assertFalse(staging.exists())
+
     @unittest.skipIf(WINDOWS, "a write to a closed pipe raises a signal on the POSIX systems alone")
     def test_a_terminal_that_goes_away_leaves_the_runs_own_exit_code(self):
         reader, writer = os.pipe()
