@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "base/text.h"
+#include "platform/file.h"
 #include "platform/process.h"
 #include "updater/leftovers.h"
 #include "updater/releases.h"
@@ -160,7 +161,9 @@ bool HoldsOnlyPlainFiles(const fs::path& folder) {
     if (failure) return false;
     const fs::file_status status = walk->symlink_status(failure);
     if (failure) return false;
-    if (fs::is_directory(status)) continue;
+    if (fs::is_directory(status) && platform::IsUnlinkedDirectory(Utf8FromPath(walk->path()))) {
+      continue;
+    }
     if (!fs::is_regular_file(status) || walk->hard_link_count(failure) != 1 || failure) {
       return false;
     }

@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
-#include <thread>
 
 #include "support/files/scratch.h"
-#include "support/files/wall_clock.h"
 #include "updater/journal.h"
 #include "updater/leftovers.h"
 #include "updater/package.h"
@@ -120,35 +116,8 @@ TEST_F(StagedInstall, StagesOnlyInAFolderOfItsOwn) {
 
 // A link in the staging folder, as a package that holds one leaves it when the package is refused
 // or the update is cut short, goes as a link: what it leads to stays, inside the installation or
-// anywhere else. Under Wine the links are its host's, made by the host's ln, as Wine makes none.
+// anywhere else. Under Wine the links are its host's, as Wine makes none.
 TEST_F(StagedInstall, TheCleanUpLeavesWhatALinkInTheStagingFolderLeadsTo) {
-  // A statement of Python on the host, done once `done` holds: under Wine the host's program runs
-  // apart from the test, which sees only what it does.
-  const auto host = [](const std::string& statement, const std::vector<std::string>& arguments,
-                       const std::function<bool()>& done) {
-    std::vector<std::string> line = {"-c", "import os, shutil, sys; " + statement};
-    line.insert(line.end(), arguments.begin(), arguments.end());
-    test::Run(test::ToolProgram("python3"), line);
-    const auto give_up =
-        std::chrono::steady_clock::now() + test::WallClockLimit(std::chrono::seconds(30));
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > give_up)
-        throw std::runtime_error(statement + " did nothing");
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  };
-  const auto present = [](const std::string& path) {
-    std::error_code failure;
-    return fs::exists(fs::symlink_status(fs::path(path), failure));
-  };
-  const auto link = [&](const std::string& target, const std::string& path) {
-    fs::create_directories(fs::path(path).parent_path());
-    host("os.symlink(sys.argv[1], sys.argv[2])", {target, test::ToolPath(path)},
-         [&] { return present(path); });
-  };
-  const auto remove = [&](const std::string& statement, const std::string& path) {
-    host(statement, {test::ToolPath(path)}, [&] { return !present(path); });
-  };
   MakeInstallation();
   const struct {
     const char* link;
@@ -156,10 +125,14 @@ TEST_F(StagedInstall, TheCleanUpLeavesWhatALinkInTheStagingFolderLeadsTo) {
   } cases[] = {
       {"update/new/GV2BH-PC-0.4/cards", "../../../cards"},
       {"update/saves", test::ToolPath(scratch / "install/cards")},
-#ifndef _WIN32  // Wine deletes the file that a host's link leads to, and lists no dangling link.
+#ifndef _WIN32  // Wine removes the file that a host's link leads to, and lists no dangling link.
       {"update/new/card0.ps2", "../../cards/card0.ps2"},
       {"update/new/gone", "../../nowhere"},
 #endif
+  };
+  const auto cards = [&] {
+    return fs::exists(install + "/cards") ? Tree(install + "/cards")
+                                          : std::map<std::string, std::string>{};
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.link);
@@ -167,11 +140,7 @@ TEST_F(StagedInstall, TheCleanUpLeavesWhatALinkInTheStagingFolderLeadsTo) {
     std::string error;
     ASSERT_TRUE(MakeStagingFolder(install, error)) << error;
     scratch.Write("install/update/new/GV2BH-PC-0.4/gv2bh.exe", "new exe");
-    link(c.target, install + "/" + c.link);
-    const auto cards = [&] {
-      return fs::exists(install + "/cards") ? Tree(install + "/cards")
-                                            : std::map<std::string, std::string>{};
-    };
+    test::MakeHostLink(c.target, install + "/" + c.link);
     const auto before = cards();
 
     RemoveStagingFolder(install);
@@ -179,7 +148,7 @@ TEST_F(StagedInstall, TheCleanUpLeavesWhatALinkInTheStagingFolderLeadsTo) {
 #ifdef _WIN32
     // Wine removes no host's link to a folder: the folder stays ours for a later start.
     EXPECT_TRUE(fs::is_regular_file(scratch / ("install/update/" + std::string(kStagingMark))));
-    remove("shutil.rmtree(sys.argv[1])", scratch / "install/update");
+    test::RemoveOnHost(scratch / "install/update");
 #else
     EXPECT_FALSE(fs::exists(scratch / "install/update"));
 #endif
@@ -188,14 +157,14 @@ TEST_F(StagedInstall, TheCleanUpLeavesWhatALinkInTheStagingFolderLeadsTo) {
   // Nor is a link in the staging folder's place taken for it, wherever it leads.
   scratch.Write("elsewhere/" + std::string(kStagingMark), "");
   scratch.Write("elsewhere/mine.txt", "the player's");
-  link(test::ToolPath(scratch / "elsewhere"), scratch / "install/update");
+  test::MakeHostLink(test::ToolPath(scratch / "elsewhere"), scratch / "install/update");
   std::string error;
   EXPECT_FALSE(MakeStagingFolder(install, error));
   EXPECT_EQ(error, "\"update\" is in the way and was not made by the updater");
   RemoveStagingFolder(install);
   EXPECT_EQ(Tree(scratch / "elsewhere"),
             (std::map<std::string, std::string>{{kStagingMark, ""}, {"mine.txt", "the player's"}}));
-  remove("os.unlink(sys.argv[1])", scratch / "install/update");
+  test::RemoveOnHost(scratch / "install/update");
 }
 
 TEST_F(StagedInstall, ReportsInEachVoice) {

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
 #include "base/files.h"
+#include "base/path.h"
 #include "base/sha256.h"
 #include "base/text.h"
 #include "support/files/wall_clock.h"
@@ -20,21 +22,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A host program started under Wine is not waited for and its exit code does not come back, so the
-// file it writes is what tells that it is done.
-void RunUntilWritten(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& file, const std::string& last_text) {
+// A host program started under Wine is not waited for and its exit code does not come back, so
+// what it does is what tells that it is done.
+void RunUntil(const std::string& program, const std::vector<std::string>& arguments,
+              const std::function<bool()>& done, const std::string& what) {
   Run(program, arguments);
   const auto give_up =
       std::chrono::steady_clock::now() + test::WallClockLimit(std::chrono::seconds(10));
   while (std::chrono::steady_clock::now() < give_up) {
-    std::ifstream written(file);
-    const std::string text((std::istreambuf_iterator<char>(written)),
-                           std::istreambuf_iterator<char>());
-    if (text.find(last_text) != std::string::npos) return;
+    if (done()) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
-  throw std::runtime_error(program + " did not write " + file);
+  throw std::runtime_error(program + " did not " + what);
+}
+
+void RunUntilWritten(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& file, const std::string& last_text) {
+  RunUntil(
+      program, arguments,
+      [&] {
+        std::ifstream written(file);
+        const std::string text((std::istreambuf_iterator<char>(written)),
+                               std::istreambuf_iterator<char>());
+        return text.find(last_text) != std::string::npos;
+      },
+      "write " + file);
+}
+
+bool Present(const std::string& path) {
+  std::error_code failure;
+  return fs::exists(fs::symlink_status(ps2host::ToPath(path), failure));
 }
 
 }  // namespace
@@ -136,6 +153,24 @@ void MakeZip(const std::string& out, const std::vector<std::string>& entries) {
   std::vector<std::string> arguments = {GV2_RELEASE_SERVER, "zip", ToolPath(out)};
   arguments.insert(arguments.end(), entries.begin(), entries.end());
   RunTool(ToolProgram("python3"), arguments);
+}
+
+void MakeHostLink(const std::string& target, const std::string& path) {
+  fs::create_directories(ps2host::ToPath(path).parent_path());
+  RunUntil(
+      ToolProgram("python3"),
+      {"-c", "import os, sys; os.symlink(sys.argv[1], sys.argv[2])", target, ToolPath(path)},
+      [&] { return Present(path); }, "link " + path);
+}
+
+void RemoveOnHost(const std::string& path) {
+  RunUntil(
+      ToolProgram("python3"),
+      {"-c",
+       "import os, shutil, sys; p = sys.argv[1]; "
+       "os.unlink(p) if os.path.islink(p) else shutil.rmtree(p)",
+       ToolPath(path)},
+      [&] { return !Present(path); }, "remove " + path);
 }
 
 std::string JsonText(const std::string& text) {

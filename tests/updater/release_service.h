@@ -53,6 +53,10 @@ std::string Sha256OfFile(const std::string& path);
 // be the host's name of the file.
 std::string ToolProgram(const std::string& name);
 std::string ToolPath(const std::string& path);
+// A symbolic link of the host's, made by the host (Wine makes none), and the removal of a link or a
+// folder with all in it that follows no link. Each returns once it is done.
+void MakeHostLink(const std::string& target, const std::string& path);
+void RemoveOnHost(const std::string& path);
 // Makes the client trust the authority: returns the file to hand it, or empty where the client
 // trusts only the system's store and the authority has been added there.
 std::string TrustAuthority(const std::string& authority);

@@ -6,6 +6,7 @@
 #include "support/files/scratch.h"
 #include "updater/leftovers.h"
 #include "updater/package.h"
+#include "updater/release_service.h"
 
 namespace gv2::updater {
 namespace {
@@ -22,6 +23,34 @@ TEST(ListedSize, AddsTheFifthFieldOfEachLine) {
                                  "- 0 0 0 18446744073709551615 x\n- 0 0 0 1 y\n"}) {
     EXPECT_EQ(ListedSize(unreadable), std::nullopt) << unreadable;
   }
+}
+
+// What came out of the archive is looked at before anything is installed: a link to a folder
+// refuses the package also where the system shows it as that folder, as Windows does (and Wine, for
+// its host's links). This tar lists one file and unpacks nothing: the tree is laid beforehand.
+TEST(UnpackPackage, RefusesALinkToAFolderAmongWhatCameOut) {
+  const test::ScratchDirectory scratch;
+  const std::string listed = "GV2BH-PC-0.4/gv2bh.exe";
+#ifdef _WIN32
+  const std::string tar = scratch.Write(
+      "tar.cmd", "@echo off\r\nif \"%~1\"==\"-tvf\" echo -rw-r--r-- 0 0 0 7 Dec 29 05:24 " +
+                     listed + "\r\nif \"%~1\"==\"-tf\" echo " + listed + "\r\n");
+#else
+  const std::string tar =
+      scratch.Write("tar", "#!/bin/sh\ncase $1 in -tvf) echo '-rw-r--r-- 0 0 0 7 Dec 29 05:24 " +
+                               listed + "';; -tf) echo " + listed + ";; esac\n");
+  fs::permissions(PathFromUtf8(tar), fs::perms::owner_all);
+#endif
+  scratch.Write("staging/new/" + listed, "new exe");
+  scratch.Write("cards/card0.ps2", "card");
+  test::MakeHostLink(test::ToolPath(scratch / "cards"), scratch / "staging/new/GV2BH-PC-0.4/cards");
+
+  const UnpackResult result =
+      UnpackPackage(PathFromUtf8(scratch / "staging"), PathFromUtf8(scratch / "p.zip"), "gv2bh.exe",
+                    tar, Voice::kStartUp, 1 << 20);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, "the download holds an unsafe path");
+  test::RemoveOnHost(scratch / "staging/new/GV2BH-PC-0.4/cards");
 }
 
 #ifndef _WIN32
