@@ -27,6 +27,11 @@ bool IsFolderWithin(const fs::path& path) {
   return platform::IsUnlinkedDirectory(Utf8FromPath(path));
 }
 
+bool IsEmptyFolder(const fs::path& path) {
+  std::error_code failure;
+  return IsFolderWithin(path) && fs::is_empty(path, failure) && !failure;
+}
+
 bool IsOurStagingFolder(const fs::path& staging) {
   std::error_code failure;
   return IsFolderWithin(staging) &&
@@ -81,15 +86,18 @@ void RemoveOurStagingFolder(const fs::path& staging) {
 bool MakeStagingFolder(const fs::path& install_folder, std::string& error) {
   const fs::path staging = install_folder / kStagingFolder;
   std::error_code failure;
-  // An interrupted update of ours goes; anything else of that name is the player's and stays.
+  // An interrupted update of ours goes; anything else of that name is the player's and stays, but
+  // for an empty folder, which holds nothing to lose: a run ended between the making of our folder
+  // and of its mark leaves one, or between the removal of the mark and of the folder.
   if (fs::exists(fs::symlink_status(staging, failure))) {
-    if (!IsOurStagingFolder(staging)) {
+    if (IsOurStagingFolder(staging)) {
+      RemoveOurStagingFolder(staging);
+    } else if (!IsEmptyFolder(staging)) {
       error = "\"update\" is in the way and was not made by the updater";
       return false;
     }
-    RemoveOurStagingFolder(staging);
   }
-  if (!fs::create_directories(staging, failure)) {
+  if (!fs::create_directories(staging, failure) && !IsEmptyFolder(staging)) {
     error = failure ? failure.message() : "the folder is still there";
     return false;
   }

@@ -112,6 +112,12 @@ TEST_F(StagedInstall, StagesOnlyInAFolderOfItsOwn) {
   EXPECT_FALSE(fs::exists(scratch / "install/update/partial.zip"));
   RemoveStagingFolder(install);
   EXPECT_FALSE(fs::exists(scratch / "install/update"));
+
+  // An empty one holds nothing to lose, and is what a run ended between the making of the folder
+  // and of its mark leaves, or between the removal of the mark and of the folder.
+  fs::create_directories(scratch / "install/update");
+  ASSERT_TRUE(MakeStagingFolder(install, error)) << error;
+  EXPECT_TRUE(fs::is_regular_file(scratch / ("install/update/" + std::string(kStagingMark))));
 }
 
 // A link in the staging folder, as a package that holds one leaves it when the package is refused

@@ -168,8 +168,9 @@ TEST_F(Updates, StartUpInstallsBesideTheExecutableWithTheTokenKeptAtHome) {
   Publish(zip, "", test::Sha256OfFile(zip) + "  GV2BH-PC-0.4-windows-x64.zip\n");
   platform::SetEnv("PS2HOST_GITHUB_TOKEN", kToken);
   platform::SetEnv("PS2HOST_TEST_UPDATE", "update");
+  fs::create_directories(install + "/update");  // as a start ended in its clean-up leaves it
   test::LogCapture log;
-  ASSERT_TRUE(CheckForUpdate(install, TheGame()));
+  ASSERT_TRUE(CheckForUpdate(install, TheGame())) << log.Take();
   const std::string lines = log.Take();
   EXPECT_NE(lines.find("[update] 0.4 is available (this is 0.3): https://example.invalid/v0.4"),
             std::string::npos)
