@@ -58,6 +58,7 @@ TEST(HeldStaging, TheCleanUpReturnsWhileAFileIsHeldAndTheNextStartRemovesTheRest
       {"new/gv2bh.exe", {"new", "new/gv2bh.exe"}},
       {"gv2bh-2.1.zip", {"gv2bh-2.1.zip"}},
       {"", {}},  // the folder itself, as a prompt or a file manager open in it holds it
+      {kStagingMark, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.held);
@@ -91,7 +92,13 @@ TEST(HeldStaging, TheCleanUpReturnsWhileAFileIsHeldAndTheNextStartRemovesTheRest
     holder->Kill();
     holder->Wait();
     RemoveRecordedLeftovers(install, nullptr);
-    EXPECT_FALSE(fs::exists(staging));
+    if (c.held == std::string(kStagingMark)) {
+      // Gone with the hold, it leaves the folder empty: that is in the way of no update.
+      EXPECT_TRUE(fs::is_empty(staging));
+      EXPECT_TRUE(MakeStagingFolder(install, error)) << error;
+    } else {
+      EXPECT_FALSE(fs::exists(staging));
+    }
   }
 }
 
