@@ -55,10 +55,8 @@ class LauncherPad : public testing::Test {
     size_t next = 0;
     int phase = 0;
     u64 seen_frame = 0, waited = 0;
-    // The launcher reads the mouse once a frame, after the buttons and before it acts on them.
-    ps2host::GetWindowHooks().scripted_mouse = [&](ps2gpu::MouseLook&) {
-      if (launcher.frame == seen_frame) return false;
-      seen_frame = launcher.frame;
+    // Once a frame, after the launcher has read the buttons and before it acts on them.
+    const auto take_frame = [&] {
       pages_.insert(launcher.page);
       if (launcher.page == 3) tabs_.insert(launcher.settings_overlay.tab);
       // The window settles first, and the steps wait for the pad to be open and for the window to
@@ -70,19 +68,19 @@ class LauncherPad : public testing::Test {
           SDL_Event close{.type = SDL_EVENT_WINDOW_CLOSE_REQUESTED};
           SDL_PushEvent(&close);
         }
-        return false;
+        return;
       }
       if (next == steps.size()) {
         SDL_Event close{.type = SDL_EVENT_WINDOW_CLOSE_REQUESTED};
         SDL_PushEvent(&close);
-        return false;
+        return;
       }
       const Step& step = steps[next];
       if (phase == 0) {
         if (step.button) pad.Press(*step.button);
         if (step.stick_y != 0) pad.Move(SDL_GAMEPAD_AXIS_LEFTY, step.stick_y);
         phase = 1;
-        return false;
+        return;
       }
       // The launcher read the pad earlier in this frame, as SDL last took it from the pad, which
       // it does only when the window's events are pumped. A press is let go once the launcher has
@@ -98,7 +96,7 @@ class LauncherPad : public testing::Test {
           SDL_Event close{.type = SDL_EVENT_WINDOW_CLOSE_REQUESTED};
           SDL_PushEvent(&close);
         }
-        return false;
+        return;
       }
       if (waited != 0) {
         std::printf("step %zu: seen %s %llu frames late\n", next, down ? "pressed" : "let go",
@@ -114,7 +112,18 @@ class LauncherPad : public testing::Test {
         ++next;
         phase = 0;
       }
-      return false;
+    };
+    // The launcher reads the mouse there, and the test answers for it with no pointer in the
+    // window, so that the pad alone works the launcher. The screen's real pointer would otherwise
+    // take part: whenever it moves or enters the window over an item, in whatever frame its event
+    // comes, the focus goes to that item, also in the frame in which the launcher takes a press.
+    ps2host::GetWindowHooks().scripted_mouse = [&](ps2gpu::MouseLook& look) {
+      if (launcher.frame != seen_frame) {
+        seen_frame = launcher.frame;
+        take_frame();
+      }
+      look = {};
+      return true;
     };
     EXPECT_FALSE(LauncherMain(launcher));
     EXPECT_EQ(next, steps.size()) << "the window closed before the steps were done";
