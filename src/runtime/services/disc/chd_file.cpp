@@ -193,10 +193,10 @@ std::string OverlongCompressedMap(u64 length, u64 hunks) {
   const u64 longest = LongestCompressedMap(hunks);
   if (length <= longest) return "";
   return Format(
-      "the CHD is damaged or incomplete: its map is %llu bytes long, where its %llu hunks take at "
-      "most %llu",
+      "the CHD is damaged or incomplete: its map is %llu bytes long, where its %llu %s at most "
+      "%llu",
       static_cast<unsigned long long>(length), static_cast<unsigned long long>(hunks),
-      static_cast<unsigned long long>(longest));
+      hunks == 1 ? "hunk takes" : "hunks take", static_cast<unsigned long long>(longest));
 }
 
 // libchdr validates the headers of older versions, but sizes its hunk map by a version 5 header

@@ -468,6 +468,9 @@ TEST(DiscImage, ACompressedChdMapLongerThanItsHunksTakeIsRefusedByItsHeader) {
        "the CHD is damaged or incomplete: its map is 1129 bytes long, where its 185 hunks take at "
        "most 1128"},
       {185, 1128, "the CHD cannot be read: decompression error"},
+      {1, 25,
+       "the CHD is damaged or incomplete: its map is 25 bytes long, where its 1 hunk takes at "
+       "most 24"},
       {kMostHunks, 25'042'963,
        "the CHD is damaged or incomplete: its map is 25042963 bytes long, where its 4173824 hunks "
        "take at most 25042962"},
