@@ -58,20 +58,36 @@ TEST(Vif1Worker, NoWakeUpIsLostInEitherDirection) {
   }
 }
 
+// Whether the producer was held shows only afterwards: its wait for room counts its time once it
+// ends, and a wait lasts at least as long as the worker takes to run half of the queue. A gate that
+// opened before the producer's last post found the queue full (a producer that a busy machine kept
+// waiting for longer than the test waited for it) shows nothing, and the case is made again, with
+// a longer wait for the producer.
 TEST(Vif1Worker, AFullQueueHoldsTheProducerUntilHalfOfItHasRun) {
-  Gate gate;
-  std::atomic<i64> done{0}, posted{0};
-  Vif1Worker worker;
-  std::thread producer([&] {
-    worker.Enqueue(gate.Job());
-    for (; posted < Vif1Worker::kMaxPendingJobs; ++posted) worker.Enqueue([&] { ++done; });
-    worker.Enqueue([] {});
-    EXPECT_GE(done, Vif1Worker::kMaxPendingJobs - Vif1Worker::kResumePendingJobs);
-  });
-  while (posted < Vif1Worker::kMaxPendingJobs) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  gate.Open();
-  producer.join();
+  const auto longest = test::WallClockLimit(std::chrono::seconds(5));
+  bool held = false;
+  for (std::chrono::milliseconds wait{20}; !held && wait <= longest; wait *= 2) {
+    Gate gate;
+    std::atomic<i64> done{0}, posted{0}, done_when_posted{-1};
+    const i64 waited_before = g_vif1RoomWaitMicros;
+    Vif1Worker worker;
+    std::thread producer([&] {
+      worker.Enqueue(gate.Job());
+      for (; posted < Vif1Worker::kMaxPendingJobs; ++posted) worker.Enqueue([&] { ++done; });
+      worker.Enqueue([] {});
+      done_when_posted = done.load();
+    });
+    while (posted < Vif1Worker::kMaxPendingJobs) std::this_thread::yield();
+    std::this_thread::sleep_for(wait);
+    gate.Open();
+    producer.join();
+    worker.Join();
+    held = g_vif1RoomWaitMicros > waited_before;
+    if (held) {
+      EXPECT_GE(done_when_posted, Vif1Worker::kMaxPendingJobs - Vif1Worker::kResumePendingJobs);
+    }
+  }
+  EXPECT_TRUE(held) << "the producer never waited for room in the full queue";
 }
 
 TEST(Vif1Worker, AThirdFrameWaitsAndKeepsTheWindowAndTheIopGoing) {
@@ -121,18 +137,22 @@ void WaitFor(const std::atomic<bool>& flag) {
   while (!flag) std::this_thread::yield();
 }
 
+// The job in progress ends a moment after the test has come to its leave, so that the leave is
+// waiting for it however long a busy machine keeps the test from getting there.
 TEST(Vif1Worker, LeavingEndsTheJobInProgressDropsTheQueuedOnesAndJoins) {
   Gate gate;
-  std::atomic<bool> begun{false};
+  std::atomic<bool> begun{false}, leaving{false};
   std::atomic<int> ran{0};
   Vif1Worker worker;
   worker.Enqueue(BegunJob(begun, gate));
   worker.Enqueue([&] { ++ran; });
   WaitFor(begun);
   std::thread opener([&] {
+    WaitFor(leaving);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     gate.Open();
   });
+  leaving = true;
   EXPECT_TRUE(worker.Leave(test::WallClockLimit(std::chrono::seconds(30))));
   opener.join();
   worker.Enqueue([&] { ++ran; });
