@@ -10,6 +10,7 @@
 #include "gpu/display/window/window.h"
 #include "runtime/services/pad/input_script.h"
 #include "support/files/scratch.h"
+#include "support/files/wall_clock.h"
 #include "support/log/log_capture.h"
 
 namespace gv2 {
@@ -156,23 +157,41 @@ TEST_F(HudEditorTest, StoresTheChosenAnchorAtOnce) {
   EXPECT_EQ(HudAnchorFor(kAp).chosen, 1);
 }
 
+// An element last drawn 400 ms before a frame is kept, but a frame that a busy machine holds back
+// for 100 ms more finds it too old as well, and shows nothing: then the ages are set again, and the
+// frames are made again.
 TEST_F(HudEditorTest, ForgetsElementsNotDrawnForHalfASecond) {
+  constexpr i64 kMs = 1'000'000;
+  const auto clock = [] { return static_cast<i64>(ps2host::MonotonicNanoseconds()); };
   Script();
   Open();
   DrawAll();
   Frame({kPgDn});
-  const i64 now = static_cast<i64>(ps2host::MonotonicNanoseconds());
   auto& list = GetHudEditorState().last_seen;
-  list[kAp] = now - 600'000'000;
-  list[kRadar] = now - 400'000'000;
-  Frame();
-  EXPECT_EQ(list.size(), 2u);
-  EXPECT_FALSE(list.contains(kAp));
-  // The selection stays, though no longer listed; PgDn starts again from the first.
-  EXPECT_EQ(GetHudEditorState().selected, kAp);
-  EXPECT_EQ(HudEditorTitleSuffix(), "HUD EDIT 0/2");
-  Frame({kPgDn});
-  EXPECT_EQ(GetHudEditorState().selected, kRadar);
+  const i64 give_up = clock() + test::WallClockLimit(std::chrono::minutes(1)).count() * kMs;
+  bool shown = false;
+  while (!shown && clock() < give_up) {
+    GetHudEditorState().selected = kAp;
+    const i64 now = clock();
+    list[kAp] = now - 600 * kMs;
+    list[kRadar] = now - 400 * kMs;
+    list[kEnergy] = now;
+    Frame();
+    const size_t listed = list.size();
+    const bool forgotten = !list.contains(kAp);
+    const HudElementKey kept_selection = GetHudEditorState().selected;
+    const std::string title = HudEditorTitleSuffix();
+    Frame({kPgDn});
+    if (clock() - now >= 100 * kMs) continue;
+    shown = true;
+    EXPECT_EQ(listed, 2u);
+    EXPECT_TRUE(forgotten);
+    // The selection stays, though no longer listed; PgDn starts again from the first.
+    EXPECT_EQ(kept_selection, kAp);
+    EXPECT_EQ(title, "HUD EDIT 0/2");
+    EXPECT_EQ(GetHudEditorState().selected, kRadar);
+  }
+  EXPECT_TRUE(shown) << "no frame came within 100 ms of the ages being set";
 }
 
 TEST_F(HudEditorTest, TakesNoKeysWithoutTheWindowsFocus) {

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 #include "base/clock.h"
@@ -200,14 +201,21 @@ TEST_F(Overrides, HudSlotsNameTheirElementByDriverAndWidget) {
   EXPECT_EQ(CurrentDrawScope().mode, DrawScope::kNone);
 }
 
-// Waits for the blink's hidden or shown half, well inside it.
-void WaitForBlink(bool hidden) {
+// Makes the draws early in the blink's hidden or shown half, and gives how many of them went
+// through. Draws that a busy machine holds back past the half's end show nothing, and are made
+// again in a later such half.
+int DrawnInBlink(bool hidden, const std::function<void()>& draws, const int& drawn) {
   constexpr u64 kHalf = 250'000'000;
   for (;;) {
     const u64 now = ps2host::MonotonicNanoseconds();
     const bool odd = (now / kHalf) % 2 == 1;
-    if (odd == hidden && now % kHalf < kHalf / 2) return;
-    ps2host::PreciseSleepMs(5);
+    if (odd != hidden || now % kHalf >= kHalf / 2) {
+      ps2host::PreciseSleepMs(5);
+      continue;
+    }
+    const int before = drawn;
+    draws();
+    if (ps2host::MonotonicNanoseconds() / kHalf == now / kHalf) return drawn - before;
   }
 }
 
@@ -222,33 +230,26 @@ TEST_F(Overrides, TheEditorMarksElementsAndBlinksTheChosenOne) {
   });
   HudEditorState& editor = GetHudEditorState();
   editor.open = 1;
+  const auto draw_radar = [&] { radar(context); };
 
   Aspect("4:3");
   editor.selected = MakeHudElementKey(0x00116628, kRadar, "TR");
-  WaitForBlink(true);
-  radar(context);
-  EXPECT_EQ(drawn, 1) << "no blink in a 4:3 picture";
+  EXPECT_EQ(DrawnInBlink(true, draw_radar, drawn), 1) << "no blink in a 4:3 picture";
   EXPECT_TRUE(editor.last_seen.empty());
 
   Aspect("16:9");
-  WaitForBlink(true);
-  radar(context);
-  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(DrawnInBlink(true, draw_radar, drawn), 0);
   EXPECT_EQ(editor.last_seen.size(), 1u);
-  WaitForBlink(false);
-  radar(context);
-  EXPECT_EQ(drawn, 2);
+  EXPECT_EQ(DrawnInBlink(false, draw_radar, drawn), 1);
 
   // The message box's text and frame are one element: they vanish together.
   editor.selected = MakeHudElementKey(0x001A16D0, 0x001A0BF0, "BC");
-  WaitForBlink(true);
-  MessageBoxTextOverride(context);
-  MessageBoxFrameOverride(context);
-  EXPECT_EQ(drawn, 2);
-  WaitForBlink(false);
-  MessageBoxTextOverride(context);
-  MessageBoxFrameOverride(context);
-  EXPECT_EQ(drawn, 4);
+  const auto draw_message_box = [&] {
+    MessageBoxTextOverride(context);
+    MessageBoxFrameOverride(context);
+  };
+  EXPECT_EQ(DrawnInBlink(true, draw_message_box, drawn), 0);
+  EXPECT_EQ(DrawnInBlink(false, draw_message_box, drawn), 2);
   EXPECT_EQ(editor.last_seen.size(), 2u);
 }
 
