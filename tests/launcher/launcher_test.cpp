@@ -316,7 +316,9 @@ TEST_F(LauncherState, CountsTexturePackFilesByExtension) {
   scratch_.Write("textures/folder.png/e.txt", "x");
   EXPECT_EQ(TexturePackFolder(config_), scratch_ / "textures");
   launcher.StartTexturePackScan(true);
-  for (int i = 0; i < 2000; ++i) {
+  const auto give_up =
+      std::chrono::steady_clock::now() + test::WallClockLimit(std::chrono::minutes(1));
+  while (std::chrono::steady_clock::now() < give_up) {
     std::lock_guard lock(launcher.mutex);
     if (!launcher.pack_scan_running) break;
     launcher.mutex.unlock();
@@ -580,7 +582,9 @@ TEST_F(LauncherState, SaysWhenTheUpdateCheckFailsAndClosesDuringOne) {
   PointAtNothing(launcher);
   launcher.StartUpdateCheck();
   EXPECT_TRUE(launcher.update_checking);
-  for (int i = 0; i < 5000 && launcher.update_checking; ++i) {
+  const auto give_up =
+      std::chrono::steady_clock::now() + test::WallClockLimit(std::chrono::minutes(1));
+  while (launcher.update_checking && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     launcher.TakeWorkerResults();
   }

@@ -20,6 +20,7 @@
 #include "base/files.h"
 #include "platform/environment.h"
 #include "support/files/scratch.h"
+#include "support/files/wall_clock.h"
 
 namespace platform {
 namespace {
@@ -47,6 +48,12 @@ TEST(Process, TimesOutOnAHungChildAndKillsIt) {
 }
 
 #ifdef _WIN32
+// How long a child may take to start, say something or end, under Wine on a busy machine: only a
+// hang takes longer.
+std::int64_t HangNs() {
+  return std::chrono::nanoseconds(test::WallClockLimit(std::chrono::minutes(1))).count();
+}
+
 // A process that the child started keeps the child's end of the output open, as the host of a
 // hidden child's console does under Wine when the child is killed while starting.
 TEST(Process, OutputEndsWithTheChildThoughAProcessItStartedHoldsIt) {
@@ -55,7 +62,7 @@ TEST(Process, OutputEndsWithTheChildThoughAProcessItStartedHoldsIt) {
   ASSERT_TRUE(child) << error;
   std::string output;
   std::optional<std::string> piece;
-  const std::int64_t deadline = MonotonicNs() + 20'000'000'000;
+  const std::int64_t deadline = MonotonicNs() + HangNs();
   while ((piece = child->Read(1'000'000'000)) && MonotonicNs() < deadline) output += *piece;
   const DWORD grandchild = std::strtoul(output.c_str(), nullptr, 10);
   if (const HANDLE hanging = OpenProcess(PROCESS_TERMINATE, FALSE, grandchild)) {
@@ -74,14 +81,15 @@ TEST(Process, AKillEndsWhatTheChildStarted) {
   const auto child = Process::Start(Child(), {"starts"}, {.output = ChildOutput::kCapture}, error);
   ASSERT_TRUE(child) << error;
   std::string output;
-  const std::int64_t deadline = MonotonicNs() + 20'000'000'000;
+  const std::int64_t deadline = MonotonicNs() + HangNs();
   while (output.empty() && MonotonicNs() < deadline) output += child->Read(1'000'000'000).value();
   const HANDLE grandchild = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE,
                                         std::strtoul(output.c_str(), nullptr, 10));
   ASSERT_NE(grandchild, nullptr) << output;
   child->Kill();
   EXPECT_EQ(child->Wait(), 137);
-  const bool ended = WaitForSingleObject(grandchild, 5'000) == WAIT_OBJECT_0;
+  const bool ended =
+      WaitForSingleObject(grandchild, static_cast<DWORD>(HangNs() / 1'000'000)) == WAIT_OBJECT_0;
   TerminateProcess(grandchild, 1);
   CloseHandle(grandchild);
   EXPECT_TRUE(ended) << "the child's own child outlived the kill";

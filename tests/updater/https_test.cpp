@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/environment.h"
+#include "support/files/wall_clock.h"
 #include "updater/download.h"
 #include "updater/leftovers.h"
 #include "updater/release_service.h"
@@ -29,7 +30,8 @@ class Client : public testing::Test {
     HttpsCall call;
     call.url = url;
     call.user_agent = "gv2bh/0.3 (Quorrel Lattorin Updater)";
-    call.timeout_ms = 8000;
+    // Only for a server that hangs: these answer at once, unless a busy machine keeps them waiting.
+    call.timeout_ms = static_cast<int>(test::WallClockLimit(std::chrono::minutes(1)).count());
     call.service = TheService(api);
     call.token = "the-token";
     return call;

@@ -64,7 +64,8 @@ def serve(cert, key, routes_path, log_path, port_path):
                 self.end_headers()
                 self.wfile.write(body)
                 self.wfile.flush()
-                time.sleep(60)
+                # Far longer than any client waits for a stalled service, which it must give up.
+                time.sleep(wall_clock.seconds(120))
                 return
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()

@@ -27,8 +27,9 @@ namespace {
 void RunUntil(const std::string& program, const std::vector<std::string>& arguments,
               const std::function<bool()>& done, const std::string& what) {
   Run(program, arguments);
+  // A key is made in well under a second, but a busy machine may take many times as long.
   const auto give_up =
-      std::chrono::steady_clock::now() + test::WallClockLimit(std::chrono::seconds(10));
+      std::chrono::steady_clock::now() + test::WallClockLimit(std::chrono::minutes(2));
   while (std::chrono::steady_clock::now() < give_up) {
     if (done()) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -103,8 +104,9 @@ ReleaseServer::ReleaseServer(const ScratchDirectory& scratch, const std::string&
                                        ToolPath(routes_), ToolPath(log_), ToolPath(port_file)},
                                       {platform::ChildOutput::kDiscard, ""}, error);
   if (!process_) throw std::runtime_error("the release server did not start: " + error);
+  // It starts in well under a second, but a busy machine may take many times as long.
   const auto give_up =
-      std::chrono::steady_clock::now() + test::WallClockLimit(std::chrono::seconds(10));
+      std::chrono::steady_clock::now() + test::WallClockLimit(std::chrono::minutes(2));
   while (port_ == 0 && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream(port_file) >> port_;

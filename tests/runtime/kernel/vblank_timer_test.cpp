@@ -9,6 +9,7 @@
 #include "platform/process.h"
 #include "runtime/kernel/display_latency.h"
 #include "runtime/kernel/state.h"
+#include "support/files/wall_clock.h"
 #include "support/log/log_capture.h"
 
 namespace ps2host {
@@ -218,7 +219,7 @@ TEST(VblankTimerThread, IsJoinedWhenTheProcessEndsAtOnce) {
   EXPECT_EXIT(
       {
         SetupEmulationThreadTiming();
-        LeaveVblankTimerThread(std::chrono::seconds(5));
+        LeaveVblankTimerThread(test::WallClockLimit(std::chrono::seconds(30)));
         platform::ExitNow(0);
       },
       testing::ExitedWithCode(0), "");

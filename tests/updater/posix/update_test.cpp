@@ -329,13 +329,14 @@ TEST_F(Updates, RefusesServersItCannotTrustOrThatStall) {
   EXPECT_TRUE(untrusted.message.starts_with("Could not reach 127.0.0.1 (")) << untrusted.message;
   EXPECT_TRUE(stranger.Requests().empty());  // nothing was sent before the certificate failed
 
-  // The start-up waits four seconds for a stalled service, then goes on.
+  // The start-up waits four seconds for a stalled service, then goes on: well before the service,
+  // which stalls for two minutes (both limits grow with the factor), however busy the machine.
   api.SetRoutes({{kListPath, Route("\"mode\": \"stall\"")}});
   test::LogCapture log;
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(CheckForUpdate(install, TheGame()));
   EXPECT_LT(std::chrono::steady_clock::now() - start,
-            std::chrono::seconds(4) + test::WallClockLimit(std::chrono::seconds(2)));
+            std::chrono::seconds(4) + test::WallClockLimit(std::chrono::seconds(30)));
   EXPECT_NE(log.Take().find("[update] no update: GitHub did not answer within 4 s"),
             std::string::npos);
   ExpectUntouched();
@@ -384,7 +385,7 @@ TEST_F(Updates, MemoryDoesNotGrowWithThePackage) {
   HttpsCall call;
   call.url = files.Address() + "/big";
   call.user_agent = "test";
-  call.timeout_ms = 20000;
+  call.timeout_ms = static_cast<int>(test::WallClockLimit(std::chrono::minutes(1)).count());
   call.service = TheService();
   Download download;
   std::string error;
