@@ -17,6 +17,7 @@
 
 #include "base/text.h"
 #include "support/files/scratch.h"
+#include "support/files/wall_clock.h"
 
 namespace platform {
 namespace {
@@ -212,8 +213,9 @@ TEST(File, AChangeRefusedByAHolderIsMadeOnceItLetsGoSoon) {
     SCOPED_TRACE(change.name);
     bool seen = false;
     // A holder woken only after the tries have ended, on a loaded machine, shows nothing: the
-    // change is made again.
-    for (int run = 0; run < 5 && !seen; ++run) {
+    // change is made again, for as long as only a hang would take.
+    const Clock::time_point give_up = Clock::now() + test::WallClockLimit(std::chrono::minutes(1));
+    while (!seen && Clock::now() < give_up) {
       const test::ScratchDirectory scratch;
       const std::string path = scratch.Write("held", "journal");
       Holder holder(path);
