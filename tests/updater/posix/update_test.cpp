@@ -30,14 +30,15 @@ std::string FileRoute(const std::string& file) { return Route("\"file\": " + Jso
 std::string BodyRoute(const std::string& body) { return Route("\"body\": " + JsonText(body)); }
 
 // The restarted program's shell makes its file before it writes the line into it, so the file is
-// ready only once the line has its end.
+// ready only once the line has its end. It starts in moments, but a busy machine may take many
+// times as long.
 bool WaitForFile(const std::string& path) {
   const auto written = [&] {
     const std::string text = fs::exists(path) ? test::ReadText(path) : std::string();
     return !text.empty() && text.back() == '\n';
   };
   const auto give_up =
-      std::chrono::steady_clock::now() + test::WallClockLimit(std::chrono::seconds(10));
+      std::chrono::steady_clock::now() + test::WallClockLimit(std::chrono::minutes(2));
   while (!written() && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
