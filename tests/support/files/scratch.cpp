@@ -1,7 +1,10 @@
 #include "support/files/scratch.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <stdexcept>
+#include <thread>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -13,7 +16,9 @@
 #include "base/files.h"
 #include "base/path.h"
 #include "base/text.h"
+#include "platform/file.h"
 #include "platform/process.h"
+#include "support/files/wall_clock.h"
 
 namespace test {
 
@@ -27,9 +32,60 @@ ScratchDirectory::ScratchDirectory() {
   } while (!fs::create_directory(ToPath(path_)));
 }
 
+namespace {
+
+// Removes `path`, and first what it lists if it is a folder, each entry tried once, depth first. A
+// link (a symbolic link, or a junction on Windows) is removed as a link, and what it leads to
+// stays. Unlike a removal that lists a folder again until it is empty, this one tries a file that
+// stays listed after its removal once, not for as long as another process holds it.
+void RemoveOnce(const fs::path& path) {
+  std::error_code failure;
+  if (platform::IsUnlinkedDirectory(FromPath(path))) {
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator entry(path, failure), end; !failure && entry != end;
+         entry.increment(failure)) {
+      entries.push_back(entry->path());
+    }
+    for (const fs::path& entry : entries) RemoveOnce(entry);
+  }
+  fs::remove(path, failure);
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code failure;
+  return fs::exists(fs::symlink_status(path, failure));
+}
+
+// What `folder` still lists, at any depth, for the message.
+std::string StillListed(const fs::path& folder) {
+  std::string listed;
+  std::error_code failure;
+  for (fs::recursive_directory_iterator entry(folder, failure), end; !failure && entry != end;
+       entry.increment(failure)) {
+    listed += "\n  " + FromPath(entry->path());
+  }
+  return listed;
+}
+
+}  // namespace
+
 ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  fs::remove_all(ToPath(path_), ignored);
+  // A holder that is ending lets go within moments; one that holds on is the test's to end, and
+  // what it held stays behind in the temporary folder.
+  constexpr std::chrono::milliseconds kPauses[] = {std::chrono::milliseconds(20),
+                                                   std::chrono::milliseconds(100),
+                                                   std::chrono::milliseconds(500)};
+  const fs::path path = ToPath(path_);
+  RemoveOnce(path);
+  for (const std::chrono::milliseconds pause : kPauses) {
+    if (!Exists(path)) return;
+    std::this_thread::sleep_for(WallClockLimit(pause));
+    RemoveOnce(path);
+  }
+  if (!Exists(path)) return;
+  std::fprintf(stderr,
+               "the scratch folder %s stays, as another process holds it or what it lists:%s\n",
+               path_.c_str(), StillListed(path).c_str());
 }
 
 std::string ScratchDirectory::operator/(std::string_view name) const {

@@ -10,7 +10,11 @@
 
 namespace test {
 
-// An empty directory that is removed, with all in it, at the end of the test.
+// An empty directory that is removed, with all in it, at the end of the test. Under Windows a file
+// that another process still holds open sharing its deletion (a child still ending, a program that
+// a test started to hold it) stays listed until that one lets go: the removal tries each entry
+// once a round, for a few rounds a moment apart, and then leaves what stays and names it on
+// standard error, rather than try it over and over while the hold lasts or fail the test.
 class ScratchDirectory {
  public:
   ScratchDirectory();

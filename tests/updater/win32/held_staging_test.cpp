@@ -1,12 +1,15 @@
 // The clean-up of the staging folder while another program holds a file in it, as a virus scanner
 // or the search indexer holds a freshly unpacked file: open, letting others remove it, so that a
 // removal only marks it for deletion and it stays listed until the holder lets go; or holds the
-// folder itself, which then cannot be removed when all that it held has gone.
+// folder itself, which then cannot be removed when all that it held has gone. And the tests' own
+// scratch folder, removed while a process that a test started still holds a file in it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -100,6 +103,37 @@ TEST(HeldStaging, TheCleanUpReturnsWhileAFileIsHeldAndTheNextStartRemovesTheRest
       EXPECT_FALSE(fs::exists(staging));
     }
   }
+}
+
+// The removal of a scratch folder at a test's end tries each entry a few times and returns, leaving
+// the held file and the folders on its way, which it names; once the hold ends they can go.
+TEST(HeldScratch, ItsRemovalReturnsWhileAFileIsHeldAndNamesWhatStays) {
+  auto scratch = std::make_unique<test::ScratchDirectory>();
+  const fs::path folder = ps2host::ToPath(scratch->path());
+  scratch->Write("run/data/held.bin", "held");
+  scratch->Write("run/data/other.bin", "other");
+  scratch->Write("run/log/output.txt", "output");
+  scratch->Write("top.bin", "top");
+  const auto holder = Hold(folder / "run/data/held.bin");
+
+  testing::internal::CaptureStderr();
+  auto removed = std::async(std::launch::async, [&] { scratch.reset(); });
+  const bool returned =
+      removed.wait_for(test::WallClockLimit(std::chrono::minutes(1))) == std::future_status::ready;
+  if (!returned) holder->Kill();  // which ends the hold, and with it the tries
+  removed.get();
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(returned) << "the removal did not return while another program held the file";
+
+  EXPECT_EQ(Listed(folder), (std::set<std::string>{"run", "run/data", "run/data/held.bin"}));
+  EXPECT_THAT(said, testing::HasSubstr("the scratch folder " + ps2host::FromPath(folder) +
+                                       " stays, as another process holds it or what it lists:"));
+  EXPECT_THAT(said, testing::HasSubstr("held.bin"));
+
+  holder->Kill();
+  holder->Wait();
+  fs::remove_all(folder);
+  EXPECT_FALSE(fs::exists(folder));
 }
 
 }  // namespace
