@@ -2653,7 +2653,11 @@ class Product(unittest.TestCase):
         clusters of `unit` bytes, mounted on `disk`, where a file beside the card leaves that many
         clusters free at the start; what the run leaves in the card goes to the outcome's folder.
         The volume is an image on a loop device, mounted by the FUSE exFAT driver in a mount
-        namespace of the run's own, and both go once the run has ended."""
+        namespace of the run's own, and both go once the run has ended, however it ends: the
+        run's shell is the first process of a process namespace of its own, so that when it ends,
+        killed with the test or not, the system ends the driver, which has left the shell for a
+        session of its own, and with it the mount; the loop device detaches itself once the
+        driver, the last to hold it, lets go."""
         image = disk.with_name(disk.name + ".img")
         with open(image, "wb") as file:
             file.truncate(8 << 20)
@@ -2663,16 +2667,20 @@ class Product(unittest.TestCase):
         # The arguments after the script are $0 to $4 there, then the product's command.
         script = (
             'disk=$0; free=$2; out=$3; [ -z "$4" ] || export WINEPREFIX="$4"; '
-            'device=$(losetup --find --show "$1") || exit 1; '
-            'trap \'umount "$disk"; losetup -d "$device"\' EXIT; '
-            'mount.exfat-fuse "$device" "$disk" >/dev/null && mkdir "$disk/memcard" || exit 1; '
+            # Held open by the shell until the driver holds it, the device is detached at once,
+            # which the system makes a detachment at its last close.
+            'device=$(losetup --find --show "$1") && exec 3<"$device" && losetup -d "$device" || '
+            'exit 1; mount.exfat-fuse "$device" "$disk" >/dev/null && exec 3<&- && '
+            'mkdir "$disk/memcard" || exit 1; '
             'filler=$(($(stat -f -c %a "$disk") - free)); '
             'dd if=/dev/zero of="$disk/filler" bs="$(stat -f -c %S "$disk")" count=$filler '
             '2>/dev/null; left=$(stat -f -c %a "$disk"); '
             '[ "$left" = "$free" ] || { echo "the volume has $left clusters free"; exit 1; }; '
             f'shift 4; "$@"; code=$?; {stop}cp -a "$disk/memcard/." "$out"; exit $code')
-        return ("unshare", "-m", "sh", "-c", script, str(disk), str(image), str(free_units),
-                str(outcome), prefix)
+        # Its own /proc shows the namespace's processes, as the Wine server, which looks a
+        # process up by the number that the process itself knows, needs.
+        return ("unshare", "--mount", "--pid", "--fork", "--kill-child", "--mount-proc", "sh",
+                "-c", script, str(disk), str(image), str(free_units), str(outcome), prefix)
 
     # A first save on a card folder on an exFAT volume, as on a USB stick or an SD card, of
     # clusters of 4, 32 and 128 KiB, with that many clusters free. The save's three files take 22, 5
@@ -2690,7 +2698,8 @@ class Product(unittest.TestCase):
     def test_a_first_save_on_exfat_of_each_cluster_size_saves_whole_or_finds_too_little_room(self):
         if (os.geteuid() != 0 or not os.path.exists("/dev/fuse") or
                 subprocess.run(["losetup", "--find"], capture_output=True).returncode != 0 or
-                subprocess.run(["unshare", "-m", "true"]).returncode != 0):
+                subprocess.run(["unshare", "--mount", "--pid", "--fork", "--mount-proc",
+                                "true"]).returncode != 0):
             self.skipTest("this system lends a run no loop device and FUSE mount: no exFAT volume")
         cases = [(unit, free, expected) for unit, rows in self.CLUSTERS_FREE.items()
                  for free, expected in rows.items() if unit == 4096 or not WINDOWS]
