@@ -25,7 +25,28 @@ class Gate {
   std::promise<void> open_;
 };
 
-TEST(Vif1Worker, JobsRunAtOnceWithoutAWorkerAndOnTheWorker) {
+// The join log's switch is read once, at the first join that waits, as a player's is at the start
+// of a run; a test that set it would find it read already by any test before it.
+class JoinLogSwitch : public testing::Environment {
+ public:
+  void SetUp() override { platform::SetEnv("PS2HOST_JOIN_LOG", "0"); }
+};
+[[maybe_unused]] testing::Environment* const join_log_switch =
+    testing::AddGlobalTestEnvironment(new JoinLogSwitch);
+
+// The process's worker, its hooks and the join log outlive a test: each test leaves them as it
+// found them, so that the tests run in one process in any order.
+class Vif1WorkerTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    StopVif1Worker();
+    GetVif1WorkerHooks() = {};
+    const test::LogCapture forgotten;
+    ReportJoinLog();
+  }
+};
+
+TEST_F(Vif1WorkerTest, JobsRunAtOnceWithoutAWorkerAndOnTheWorker) {
   std::string order;
   Vif1Enqueue([&] { order += 'a'; });
   Vif1RunFrame([&] { order += 'b'; });
@@ -48,7 +69,7 @@ TEST(Vif1Worker, JobsRunAtOnceWithoutAWorkerAndOnTheWorker) {
   EXPECT_NE(ran_on, std::this_thread::get_id());
 }
 
-TEST(Vif1Worker, NoWakeUpIsLostInEitherDirection) {
+TEST_F(Vif1WorkerTest, NoWakeUpIsLostInEitherDirection) {
   int ran = 0;
   Vif1Worker worker;
   for (int round = 1; round <= 5000; ++round) {
@@ -63,7 +84,7 @@ TEST(Vif1Worker, NoWakeUpIsLostInEitherDirection) {
 // opened before the producer's last post found the queue full (a producer that a busy machine kept
 // waiting for longer than the test waited for it) shows nothing, and the case is made again, with
 // a longer wait for the producer.
-TEST(Vif1Worker, AFullQueueHoldsTheProducerUntilHalfOfItHasRun) {
+TEST_F(Vif1WorkerTest, AFullQueueHoldsTheProducerUntilHalfOfItHasRun) {
   const auto longest = test::WallClockLimit(std::chrono::seconds(5));
   bool held = false;
   for (std::chrono::milliseconds wait{20}; !held && wait <= longest; wait *= 2) {
@@ -90,10 +111,11 @@ TEST(Vif1Worker, AFullQueueHoldsTheProducerUntilHalfOfItHasRun) {
   EXPECT_TRUE(held) << "the producer never waited for room in the full queue";
 }
 
-TEST(Vif1Worker, AThirdFrameWaitsAndKeepsTheWindowAndTheIopGoing) {
+TEST_F(Vif1WorkerTest, AThirdFrameWaitsAndKeepsTheWindowAndTheIopGoing) {
   Gate first, second;
   int window_calls = 0;
   u32 iop_budget = 0;
+  const i64 waited_before = g_vif1FrameWaitMicros;
   Vif1Worker worker({.keep_window_responsive = [&] { ++window_calls; },
                      .advance_iop =
                          [&](u32 budget) {
@@ -105,14 +127,14 @@ TEST(Vif1Worker, AThirdFrameWaitsAndKeepsTheWindowAndTheIopGoing) {
   EXPECT_EQ(window_calls, 0);
   worker.RunFrame([] {});
   EXPECT_GE(window_calls, 3);
-  EXPECT_GE(g_vif1FrameWaitMicros, 3000);
+  EXPECT_GE(g_vif1FrameWaitMicros - waited_before, 3000);
   EXPECT_TRUE(worker.HasJobs());
   second.Open();
   worker.Join();
   EXPECT_FALSE(worker.HasJobs());
 }
 
-TEST(Vif1Worker, AFailureDropsLaterJobsAndLeavesTheNextJoin) {
+TEST_F(Vif1WorkerTest, AFailureDropsLaterJobsAndLeavesTheNextJoin) {
   int ran = 0;
   Vif1Worker worker;
   worker.RunFrame([] { throw 42; });
@@ -139,7 +161,7 @@ void WaitFor(const std::atomic<bool>& flag) {
 
 // The job in progress ends a moment after the test has come to its leave, so that the leave is
 // waiting for it however long a busy machine keeps the test from getting there.
-TEST(Vif1Worker, LeavingEndsTheJobInProgressDropsTheQueuedOnesAndJoins) {
+TEST_F(Vif1WorkerTest, LeavingEndsTheJobInProgressDropsTheQueuedOnesAndJoins) {
   Gate gate;
   std::atomic<bool> begun{false}, leaving{false};
   std::atomic<int> ran{0};
@@ -179,8 +201,8 @@ TEST(Vif1WorkerDeathTest, LeavingLetsGoOfAThreadThatDoesNotEndInTime) {
       testing::ExitedWithCode(7), "");
 }
 
-TEST(Vif1Worker, TheJoinLogCountsOnlyJoinsThatWaited) {
-  platform::SetEnv("PS2HOST_JOIN_LOG", "0");
+TEST_F(Vif1WorkerTest, TheJoinLogCountsOnlyJoinsThatWaited) {
+  ASSERT_NE(GetJoinLog(), nullptr) << "the join log's switch was read before it was set";
   Vif1Worker worker;
   test::LogCapture log;
   worker.Join("idle");
