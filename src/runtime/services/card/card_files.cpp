@@ -271,10 +271,15 @@ void CardFiles::Recover(const std::string& directory) {
 
 void CardFiles::RecoverAtStart(const std::string& directory) {
   Recover(directory);
+  RemoveIfLeftEmpty(directory);
+}
+
+void CardFiles::RemoveIfLeftEmpty(const std::string& directory) {
   const auto is_a_saves_own = [](const std::string& name) {
     return IsTemporaryName(name) && !IsSaveJournalName(name);
   };
-  if (!is_save_folder_(directory) || (save_ && save_->directory == directory) ||
+  if (!is_save_folder_(directory) || !IsDirectory(directory) ||
+      (save_ && save_->directory == directory) ||
       !std::ranges::all_of(DirectoryNames(directory), is_a_saves_own)) {
     return;
   }

@@ -81,10 +81,13 @@ class CardFiles {
   // or in one whose lock another copy of the program holds.
   void Recover(const std::string& directory);
   // At the start, before the game looks at the card: recovers the directory, and then removes it
-  // where it is a save folder that holds nothing but what a save leaves of its own (its lock, the
-  // drafts of files that it had not written). That is what a first save that did not end whole
-  // leaves, which the game would list as a damaged save; a folder that holds anything else stays.
+  // as RemoveIfLeftEmpty does.
   void RecoverAtStart(const std::string& directory);
+  // Removes the directory where it is a save folder that holds nothing but what a save leaves of
+  // its own (its lock, the drafts of files that it had not written) and no save is under way
+  // there. That is what a first save that did not end whole leaves, which the game would list as
+  // a save; a folder that holds anything else stays.
+  void RemoveIfLeftEmpty(const std::string& directory);
 
   // The files that the save under way has replaced so far; its journal is on the disk from the
   // first. Nothing between saves.

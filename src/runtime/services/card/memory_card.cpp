@@ -158,8 +158,8 @@ i32 MemoryCard::GetInfo(const mc::FileRequest& request) {
 // disk it leaves this count, so this room falls by no more than each file's kilobytes, as a card's
 // does, and a save that the game found room for at its free slot is found room for file by file.
 // The save folder that the game has just made, and which holds none of the card's files yet, is
-// the next save's, until the game looks at the card again: a save that stopped before its first
-// file leaves it empty, and the next save goes to a slot of its own.
+// the next save's, until the game looks at the card again: that look removes it where a save that
+// failed or stopped before its first file left it so, and the next save makes it anew.
 u64 MemoryCard::DiskKilobytesForASave(const platform::DiskRoom& room) const {
   u64 files = kFilesOfASave, journals = 2;
   bool directory = true;
@@ -230,6 +230,12 @@ bool MemoryCard::StartListing(const std::string& name) {
     files_.LookUp(JoinPath(*path, pattern));
   } else {
     files_.EndSave();
+    // A first save that failed, or stopped before its first file, leaves the folder that the game
+    // made for it with nothing of the card's in it, which the game's look at the card would take
+    // for a save.
+    if (const std::string& made = state_.made_save_folder; !made.empty() && made != *path) {
+      files_.RemoveIfLeftEmpty(made);
+    }
     state_.made_save_folder.clear();
   }
 

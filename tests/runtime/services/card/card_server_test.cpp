@@ -318,13 +318,13 @@ TEST_F(Card, FindsRoomForAFirstSaveJustWhereItFitsOnADiskOfAnyUnit) {
   }
 }
 
-// A first save that stopped after the game made its directory leaves that directory empty, and the
-// game, once it has looked at the card again, saves in the next slot, whose directory is still to
-// be made: that save is found room for only where it fits beside the empty one, which takes a unit
-// of its own.
+// A first save that stopped after the game made its directory leaves that directory empty: the
+// game's next look at the card removes it, and the next save, in the same slot, is found room just
+// where a first save fits. An empty directory that stays (another program's, such as a sync client
+// that brings back the one that a save stopped in) is one that the game lists, and it saves in the
+// next slot, whose directory is still to be made: that save is found room only where it fits
+// beside the empty one, which takes a unit of its own.
 TEST_F(Card, FindsRoomForASaveInTheNextSlotBesideTheEmptyDirectoryOfOneThatStopped) {
-  const std::pair<std::string, u64> files[] = {
-      {"BAGVORATH2XXS01", 36224}, {"view.ico", 45144}, {"icon.hdr", 964}};
   const auto has_room_for = [this](u64 kilobytes) {
     return i64{card_.FreeKilobytes()} - 2 >= static_cast<i64>(kilobytes);
   };
@@ -333,25 +333,36 @@ TEST_F(Card, FindsRoomForASaveInTheNextSlotBesideTheEmptyDirectoryOfOneThatStopp
   // The run's first look at the card, which the game makes at its start, before it makes any
   // directory: a directory left empty by a save that stopped in an earlier run goes then.
   card_.FreeKilobytes();
-  for (const auto& [unit, fewest_for_a_first_save] : disks) {
-    for (const u64 units : {fewest_for_a_first_save, fewest_for_a_first_save + 1}) {
-      SCOPED_TRACE(testing::Message() << units << " units of " << unit << " bytes");
-      for (const char* folder : {"BAGVORATH2XXS00", "BAGVORATH2XXS01"}) {
-        std::filesystem::remove_all(ToPath(Host(folder)));
+  for (const bool stays : {false, true}) {
+    const std::string next = stays ? "BAGVORATH2XXS01" : "BAGVORATH2XXS00";
+    const std::pair<std::string, u64> files[] = {
+        {next, 36224}, {"view.ico", 45144}, {"icon.hdr", 964}};
+    for (const auto& [unit, fewest_for_a_first_save] : disks) {
+      for (const u64 units : {fewest_for_a_first_save, fewest_for_a_first_save + 1}) {
+        SCOPED_TRACE(testing::Message() << units << " units of " << unit << " bytes"
+                                        << (stays ? ", the empty directory staying" : ""));
+        for (const char* folder : {"BAGVORATH2XXS00", "BAGVORATH2XXS01"}) {
+          std::filesystem::remove_all(ToPath(Host(folder)));
+        }
+        DiskUnderTheCard::unit = unit, DiskUnderTheCard::units = units;
+        if (stays) {
+          ASSERT_TRUE(MakeDirectories(Host("BAGVORATH2XXS00")));
+        } else {
+          ASSERT_EQ(card_.Open("/BAGVORATH2XXS00", kMakeDirectory), 0);
+        }
+        card_.List("*");
+        EXPECT_EQ(IsDirectory(Host("BAGVORATH2XXS00")), stays);
+        const bool found_room = has_room_for(90);
+        EXPECT_EQ(found_room, units > fewest_for_a_first_save || !stays);
+        if (!found_room) continue;
+        EXPECT_EQ(card_.Open("/" + next, kMakeDirectory), 0);
+        for (const auto& [name, size] : files) {
+          ASSERT_TRUE(has_room_for((size + 1023) / 1024)) << name;
+          EXPECT_EQ(SaveFile(card_, "/" + next + "/" + name, std::string(size, 's')), 0) << name;
+        }
+        card_.List("*");
+        EXPECT_LE(DiskUnderTheCard::UnitsTaken() + 2, units);
       }
-      DiskUnderTheCard::unit = unit, DiskUnderTheCard::units = units;
-      ASSERT_EQ(card_.Open("/BAGVORATH2XXS00", kMakeDirectory), 0);
-      card_.List("*");
-      const bool found_room = has_room_for(90);
-      EXPECT_EQ(found_room, units > fewest_for_a_first_save);
-      if (!found_room) continue;
-      EXPECT_EQ(card_.Open("/BAGVORATH2XXS01", kMakeDirectory), 0);
-      for (const auto& [name, size] : files) {
-        ASSERT_TRUE(has_room_for((size + 1023) / 1024)) << name;
-        EXPECT_EQ(SaveFile(card_, "/BAGVORATH2XXS01/" + name, std::string(size, 's')), 0) << name;
-      }
-      card_.List("*");
-      EXPECT_LE(DiskUnderTheCard::UnitsTaken() + 2, units);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "base/files.h"
+#include "base/path.h"
 #include "base/sha256.h"
 #include "runtime/services/card/card_fixture.h"
 #include "runtime/services/card/memory_card.h"
@@ -195,6 +196,56 @@ TEST_F(Card, LeavesNoFolderOfAFirstSaveWhereTheDiskFills) {
     EXPECT_EQ(next_start.GetInfo(), mc::kNewCard);
     EXPECT_THAT(next_start.List("/*"), ElementsAre());
     EXPECT_FALSE(IsDirectory(Host("SAVE")));
+  }
+}
+
+// The same run: the game's look at the card after THE SAVE FAILED finds no folder of the first
+// save, which it would take for a save in the slot, and the next save there makes it anew. A file
+// that another program has put in the folder in the meantime keeps it.
+TEST_F(Card, ListsNoFolderOfAFailedFirstSaveWhenTheGameLooksAgain) {
+  struct Case {
+    const char* what;
+    int full_in;  // the file in which the disk fills
+    bool players_file;
+  };
+  const Case cases[] = {
+      {"full in its first file", 0, false},
+      {"full in its second file", 1, false},
+      {"beside the player's file", 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(ToPath(Host("SAVE")));
+    ASSERT_EQ(card_.Open("SAVE", kMakeDirectory), 0);
+    for (int file = 0; file <= c.full_in; ++file) {
+      const i32 open = card_.Open(file == 0 ? "SAVE/data" : "SAVE/icon", kCreate);
+      ASSERT_GE(open, 0);
+      if (file < c.full_in) {
+        EXPECT_EQ(card_.Write(open, kBlock), 4000);
+        EXPECT_EQ(card_.Close(open), 0);
+        continue;
+      }
+      {
+        const FullDisk full(6000);
+        EXPECT_EQ(card_.Write(open, kBlock), 4000);
+        EXPECT_EQ(card_.Write(open, kBlock), -5);
+      }
+      EXPECT_EQ(card_.Close(open), -5);
+    }
+    if (c.players_file) {
+      PutOnHost("SAVE/notes.txt", "the player's");
+      EXPECT_THAT(card_.List("/*"), ElementsAre("SAVE 0"));
+      EXPECT_THAT(test::ListDirectory(Host("SAVE")), ElementsAre("notes.txt"));
+      continue;
+    }
+    EXPECT_THAT(card_.List("/*"), ElementsAre());
+    EXPECT_FALSE(IsDirectory(Host("SAVE")));
+    ASSERT_EQ(card_.Open("SAVE", kMakeDirectory), 0);
+    const i32 data = card_.Open("SAVE/data", kCreate);
+    EXPECT_EQ(card_.Write(data, "new data"), 8);
+    EXPECT_EQ(card_.Close(data), 0);
+    card_.List("/*");
+    EXPECT_THAT(test::ListDirectory(Host("SAVE")), ElementsAre("data"));
   }
 }
 
