@@ -2655,8 +2655,9 @@ class Product(unittest.TestCase):
             "CHECKING THE CARD...", "SAVE HERE?", "SAVING...", "SAVED"])
         failed = self.SAVE_FAILED_SHOWN.search(log).end()
         checked = self.CARD_CHECK_SHOWN.search(log, failed).start()
-        places = re.findall(rf"\[write\] 0x{self.FIRST_ROWS_PLACE:08X} <- (0x[0-9A-F]+) \(4 bytes\)",
-                            log[failed:checked])
+        places = re.findall(
+            rf"\[write\] 0x{self.FIRST_ROWS_PLACE:08X} <- (0x[0-9A-F]+) \(4 bytes\)",
+            log[failed:checked])
         self.assertTrue(places)
         self.assertEqual(set(places), {"0xFFFFFFFF"}, "a save in the failed save's slot")
         self.assert_saved_whole(card)
