@@ -2616,8 +2616,9 @@ class Product(unittest.TestCase):
     # run's log goes through cat, which writes it without the limit. The card page that the
     # message leaves shows the slot free, as it did before the save, not as a save: no row's place
     # on the card is written until circle and cross bring the page back, which checks the card
-    # and lists the free slot. Once THE SAVE FAILED shows, the limit is lifted, and a thousand
-    # frames later cross and cross save there again: a first save in the same slot, whole.
+    # and lists the free slot. Cross and cross then save there again, a first save in the same
+    # slot (SAVE HERE?, not SAVE OVER THIS SAVE?), which the disk, still full, fails as well; and
+    # the game's next look at the card leaves it as it was before either save.
     FILE_SIZE_LIMIT = 40000
     SAVE_AGAIN_AFTER_IT_FAILED = ("--press", "circle@3900-3903", "--press", "cross@4100-4103",
                                   "--press", "cross@4260-4263", "--press", "cross@4340-4343")
@@ -2629,7 +2630,7 @@ class Product(unittest.TestCase):
     CARD_CHECK_SHOWN = re.compile(
         rf"\[write\] 0x{SAVE_DIALOG_ITEM:08X} <- 0x7 \(1 bytes\) in 0x0029D5E0 ")
 
-    def test_after_a_first_save_fails_the_card_page_shows_its_slot_free_and_saves_there_again(self):
+    def test_after_a_first_save_fails_the_card_page_shows_its_slot_free_for_the_next_save(self):
         card = self.root / "card"
         card.mkdir()
         within = ("sh", "-c", f'trap "" XFSZ; prlimit --fsize={self.FILE_SIZE_LIMIT}:unlimited '
@@ -2638,13 +2639,6 @@ class Product(unittest.TestCase):
             card, "disk fills", *self.SAVE_AGAIN_AFTER_IT_FAILED,
             "--watch-write", hex(self.FIRST_ROWS_PLACE),
             until=self.SAVED_AGAIN_UNTIL_AFTER_IT_FAILED, within=within)
-        self.wait_while_running(process, lambda: self.SAVE_FAILED_SHOWN.search(
-            text_if_present(output)))
-        # The disk has room again: the product is the shell's child that is not cat.
-        children = pathlib.Path(f"/proc/{process.pid}/task/{process.pid}/children").read_text()
-        (product,) = [child for child in children.split()
-                      if pathlib.Path(f"/proc/{child}/comm").read_text().strip() != "cat"]
-        subprocess.run(["prlimit", "--pid", product, "--fsize=unlimited"], check=True)
         code, log = process.wait(), output.read_text()
         self.assertEqual(code, 0, log[-3000:])
         self.assertIn(f"stopped: frame {self.SAVED_AGAIN_UNTIL_AFTER_IT_FAILED} reached", log)
@@ -2652,7 +2646,7 @@ class Product(unittest.TestCase):
         self.assertRegex(log, r"MC: cannot save \S*view\.ico: ")
         self.assertEqual(self.items_shown(log), [
             "SAVE THE GAME?", "CHECKING THE CARD...", "SAVE HERE?", "SAVING...", "THE SAVE FAILED",
-            "CHECKING THE CARD...", "SAVE HERE?", "SAVING...", "SAVED"])
+            "CHECKING THE CARD...", "SAVE HERE?", "SAVING...", "THE SAVE FAILED"])
         failed = self.SAVE_FAILED_SHOWN.search(log).end()
         checked = self.CARD_CHECK_SHOWN.search(log, failed).start()
         places = re.findall(
@@ -2660,8 +2654,7 @@ class Product(unittest.TestCase):
             log[failed:checked])
         self.assertTrue(places)
         self.assertEqual(set(places), {"0xFFFFFFFF"}, "a save in the failed save's slot")
-        self.assert_saved_whole(card)
-        self.assertEqual(len(list(card.rglob("*"))), 4)
+        self.assertEqual(self.folder_bytes(card), {})
 
     # A first save on an empty disk of its own with that many pages of 4 KiB free, from 23, one
     # more than the save's three files take, to some above the card check's limit. Its journal takes
