@@ -13,6 +13,7 @@
 #include "runtime/kernel/vif1/vif_code.h"
 #include "support/kernel/guest_program.h"
 #include "support/log/log_capture.h"
+#include "support/process/own_process.h"
 
 namespace ps2host {
 namespace {
@@ -275,25 +276,35 @@ TEST_F(DevicesTest, IntcStatLatchesDisabledCausesUntilTheyAreAcknowledged) {
   EXPECT_EQ(Read(kIntcStat), 0x8200u);
 }
 
+// The kick trace's switch is read at the first kick, as a player's is at the start, and the
+// channel's completion outlives a test: the case is made in a process of its own, which sets the
+// switch before any kick. Its standard error is collected by the case's process while it runs, and
+// by the fixture again after.
 TEST_F(DevicesTest, ACompletionWhileDisabledInterruptsLaterUnlessAcknowledged) {
-  platform::SetEnv("PS2HOST_TRACE_KICKS", "0");
-  int interrupts = 0;
-  test::RunGuest(test::Time::kVirtual, [&](lifted::Context& ctx) {
-    test::OnDmac(ctx, kDmaGif, [&](lifted::Context&) { ++interrupts; });
-    for (const bool acknowledge : {false, true}) {
-      test::Call(ctx, test::kDisableDmac, kDmaGif);
-      SendToGif({});
-      CheckPreemption(ctx, 0);
-      if (acknowledge) GuestStore<u32>(kDStatAddress, 1 << kDmaGif);
-      test::Call(ctx, test::kEnableDmac, kDmaGif);
-      CheckPreemption(ctx, 0);
-      EXPECT_EQ(interrupts, 1);
-    }
+  testing::internal::GetCapturedStderr();
+  test::RunInAProcessOfItsOwn([this] {
+    testing::internal::CaptureStderr();
+    platform::SetEnv("PS2HOST_TRACE_KICKS", "0");
+    int interrupts = 0;
+    test::RunGuest(test::Time::kVirtual, [&](lifted::Context& ctx) {
+      test::OnDmac(ctx, kDmaGif, [&](lifted::Context&) { ++interrupts; });
+      for (const bool acknowledge : {false, true}) {
+        test::Call(ctx, test::kDisableDmac, kDmaGif);
+        SendToGif({});
+        CheckPreemption(ctx, 0);
+        if (acknowledge) GuestStore<u32>(kDStatAddress, 1 << kDmaGif);
+        test::Call(ctx, test::kEnableDmac, kDmaGif);
+        CheckPreemption(ctx, 0);
+        EXPECT_EQ(interrupts, 1);
+      }
+    });
+    const std::string lines = log.Take();
+    EXPECT_THAT(lines,
+                HasSubstr("[host] DMAC: channel 2 completed while its interrupt is disabled\n"));
+    EXPECT_THAT(lines, HasSubstr("[kick] GIF MADR=0x00010000 QWC=0 CHCR=0x00000101 <- 00100000\n"))
+        << "the kick trace's switch was read before it was set";
   });
-  const std::string lines = log.Take();
-  EXPECT_THAT(lines,
-              HasSubstr("[host] DMAC: channel 2 completed while its interrupt is disabled\n"));
-  EXPECT_THAT(lines, HasSubstr("[kick] GIF MADR=0x00010000 QWC=0 CHCR=0x00000101 <- 00100000\n"));
+  testing::internal::CaptureStderr();
 }
 
 }  // namespace

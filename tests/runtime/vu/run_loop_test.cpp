@@ -9,6 +9,7 @@
 #include "runtime/vu/recorder.h"
 #include "support/files/scratch.h"
 #include "support/log/log_capture.h"
+#include "support/process/own_process.h"
 #include "support/vu/vu_fixture.h"
 
 namespace ps2host {
@@ -132,7 +133,9 @@ TEST(VuRecorder, WritesEachProgramAndEachJumpTargetOnce) {
   EXPECT_EQ(log.Take(), "vu: cannot write " + directory.path() + "\n");
 }
 
-TEST(VuProfile, GroupsVu1RunsByCodeAndInputSizeFromItsFirstFrame) {
+// The switches are read at the first run, as a player's are at the start, and the profile keeps
+// what it has counted: the case is made in a process of its own, which sets them before any run.
+void ProfileVu1Runs() {
   platform::SetEnv("PS2HOST_VU_PROFILE", "1");
   platform::SetEnv("PS2HOST_VU_PROFILE_FROM", "100");
   Vu vu0(false), vu1(true);
@@ -143,6 +146,7 @@ TEST(VuProfile, GroupsVu1RunsByCodeAndInputSizeFromItsFirstFrame) {
   EXPECT_EQ(log.Take(), "");
 
   GetTimingControls().vblank_count = 100;
+  ASSERT_NE(ActiveVuProfile(), nullptr) << "the profile's switches were read before they were set";
   vu0.Run(0x40);
   vu1.Run(0x40);
   vu1.jit_allowed = false;
@@ -162,6 +166,10 @@ TEST(VuProfile, GroupsVu1RunsByCodeAndInputSizeFromItsFirstFrame) {
   EXPECT_THAT(lines[1], HasSubstr(" at 0x0040, things of   0 words: "));
   EXPECT_THAT(lines[1],
               HasSubstr(" ms,        2 runs,           6 pairs (3 a run), 50% interpreted"));
+}
+
+TEST(VuProfile, GroupsVu1RunsByCodeAndInputSizeFromItsFirstFrame) {
+  test::RunInAProcessOfItsOwn(ProfileVu1Runs);
 }
 
 }  // namespace

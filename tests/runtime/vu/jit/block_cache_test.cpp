@@ -9,6 +9,7 @@
 #include "platform/environment.h"
 #include "runtime/vu/jit/code_buffer.h"
 #include "runtime/vu/jit/constant_pool.h"
+#include "support/process/own_process.h"
 #include "support/vu/vu_fixture.h"
 
 namespace ps2host {
@@ -18,7 +19,9 @@ std::string Adding(int amount, int unreachable = 0) {
   return Format("NOP[E] \n IADDI vi1, vi1, %d \n IADDI vi2, vi2, %d", amount, unreachable);
 }
 
-TEST(JitCache, UploadingAProgramAgainCompilesNothing) {
+// The table of compiled regions is the process's: the case is made in a process of its own,
+// whatever ran before it in this one.
+void UploadAgain() {
   Vu unit(true);
   VifStream stream;
   stream.vu = &unit;
@@ -43,6 +46,8 @@ TEST(JitCache, UploadingAProgramAgainCompilesNothing) {
   EXPECT_EQ(regions_after(Adding(1)), 4u);
   EXPECT_EQ(unit.counters.jit_pairs + other.counters.jit_pairs, 14u);
 }
+
+TEST(JitCache, UploadingAProgramAgainCompilesNothing) { test::RunInAProcessOfItsOwn(UploadAgain); }
 
 TEST(JitCache, ABasicBlockRunsOnlyWhenAllOfItFits) {
   Vu unit(true);

@@ -2,6 +2,10 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/text.h"
 #include "platform/environment.h"
@@ -51,6 +55,33 @@ std::string WithoutReturns(std::string text) {
   return text;
 }
 
+// The tools read their switches at each run, and the first one set chooses the tool: a test leaves
+// them as it found them, so that none is left to choose for a test after it.
+class ToolSwitchesKept {
+ public:
+  ToolSwitchesKept() {
+    for (const char* name : kNames) kept_.emplace_back(name, platform::GetEnv(name));
+  }
+  ~ToolSwitchesKept() {
+    for (const auto& [name, value] : kept_) {
+      if (value) {
+        SetEnv(name, *value);
+      } else {
+        platform::UnsetEnv(name);
+      }
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[] = {
+      "PS2HOST_VU_BY_BLOCK",       "PS2HOST_VU_BY_PROGRAM",  "PS2HOST_VU_DEPS",
+      "PS2HOST_VU_DEPS_FLAGS",     "PS2HOST_VU_DEPS_OUT",    "PS2HOST_VU_FIND",
+      "PS2HOST_VU_PC_COUNTS",      "PS2HOST_VU_PERTURB",     "PS2HOST_VU_SPEC",
+      "PS2HOST_VU_SPEC_BACK",      "PS2HOST_VU_SPEC_PRED",   "PS2HOST_VU_SPEC_SEG",
+      "PS2HOST_VU_SPEC_SIGNATURE", "PS2HOST_VU_SPEC_WRITES", "PS2HOST_VU_STEPS"};
+  std::vector<std::pair<const char*, std::optional<std::string>>> kept_;
+};
+
 class VuTools : public testing::Test {
  protected:
   // Before each run of kScale, quadword 0 gets the next of 1, 2, 3 and so on, as if from the VIF.
@@ -93,6 +124,7 @@ class VuTools : public testing::Test {
     EXPECT_EQ(from(native, "state hash"), from(interpreted, "state hash"));
   }
 
+  const ToolSwitchesKept switches;
   const test::ScratchDirectory directory;
   const std::string path = directory / "runs.bin";
   std::string hash;

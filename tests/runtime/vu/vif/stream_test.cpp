@@ -6,6 +6,7 @@
 #include "runtime/vu/profile.h"
 #include "runtime/vu/vif/profile.h"
 #include "support/log/log_capture.h"
+#include "support/process/own_process.h"
 #include "support/vu/vu_fixture.h"
 
 namespace ps2host {
@@ -128,8 +129,7 @@ TEST(VifWithoutAUnit, KeepsItsPlaceAndItsRegistersWhereverThePacketIsCut) {
   }
 }
 
-TEST_F(Vif, TheProfileCountsFormatsAndSegments) {
-  platform::SetEnv("PS2HOST_VIF_PROFILE", "on");
+void CountFormatsAndSegments(VifStream& stream) {
   VifPacket packet;
   packet.Upload("NOP[E] \n NOP \n NOP[E] \n NOP").Unpack(0, std::vector<VuVector>(256));
   packet.Add(
@@ -146,6 +146,16 @@ TEST_F(Vif, TheProfileCountsFormatsAndSegments) {
                                           "[vif profile] VIF1 segments by microcode hash:\n"));
   EXPECT_THAT(report, HasSubstr("  key 35DBFD3A466FDA8F pc 0x0: 64 kicks, 128 unpacks, 0.25 MB\n"));
   EXPECT_THAT(report, HasSubstr(" pc 0x10: 64 kicks, 0 unpacks, 0.00 MB\n"));
+}
+
+// The switch is read at the first UNPACK, as a player's is at the start, and the census keeps what
+// it has counted: the case is made in a process of its own, which sets it before any stream runs.
+TEST_F(Vif, TheProfileCountsFormatsAndSegments) {
+  test::RunInAProcessOfItsOwn([this] {
+    platform::SetEnv("PS2HOST_VIF_PROFILE", "on");
+    ASSERT_NE(GetVifProfile(), nullptr) << "the profile's switch was read before it was set";
+    CountFormatsAndSegments(stream);
+  });
 }
 
 }  // namespace
