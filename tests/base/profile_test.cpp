@@ -7,11 +7,13 @@
 #include "base/clock.h"
 #include "base/files.h"
 #include "base/profile/pacing_report.h"
+#include "base/profile/trace.h"
 #include "base/profile/trace_json.h"
 #include "base/threads.h"
 #include "platform/environment.h"
 #include "support/files/scratch.h"
 #include "support/log/log_capture.h"
+#include "support/process/own_process.h"
 
 namespace ps2host {
 namespace {
@@ -110,39 +112,52 @@ frames shown late: 1 (2 frames' time the picture repeated)
 )");
 }
 
-struct WriteProfileTest : testing::Test {
-  std::string Run(const std::string& path, u64 frames) {
-    platform::SetEnv("PS2HOST_PROFILE", path);
-    platform::SetEnv("PS2HOST_PROFILE_FROM", "3");
-    RegisterThread("EE");
-    for (u64 frame = 1; frame <= frames; ++frame) ProfileFrame(frame);
-    test::LogCapture log;
-    WriteProfile();
-    return log.Take();
+// The trace's file and its first frame are switches read at the first frame, as a player's are at
+// the start, and a process writes its trace once: each case is made in a process of its own, which
+// sets them before anything reads them.
+class WriteProfileTest : public testing::Test {
+ protected:
+  // What writing the profile logged after `frames` frames, with the trace going to `file` in a
+  // folder of the case's own.
+  template <typename Check>
+  static void Run(const char* file, u64 frames, Check check) {
+    test::RunInAProcessOfItsOwn([&] {
+      const test::ScratchDirectory directory;
+      const std::string path = directory / file;
+      platform::SetEnv("PS2HOST_PROFILE", path);
+      platform::SetEnv("PS2HOST_PROFILE_FROM", "3");
+      ASSERT_EQ(ProfilePath(), path) << "the profile's switch was read before it was set";
+      RegisterThread("EE");
+      for (u64 frame = 1; frame <= frames; ++frame) ProfileFrame(frame);
+      test::LogCapture log;
+      WriteProfile();
+      check(log.Take(), path);
+    });
   }
-
-  test::ScratchDirectory directory;
 };
 
 TEST_F(WriteProfileTest, RecordsFromTheChosenFrame) {
-  const std::string path = directory / "trace.json";
-  const std::string log = Run(path, 6);
-  EXPECT_THAT(log, HasSubstr("4 blanks, 0 pictures shown"));
-  EXPECT_THAT(log, HasSubstr("the blanks alone"));
-  EXPECT_THAT(log, HasSubstr("the timeline: " + path));
-  EXPECT_THAT(test::ReadText(path), HasSubstr(R"({"name":"EE"}},
+  Run("trace.json", 6, [](const std::string& log, const std::string& path) {
+    EXPECT_THAT(log, HasSubstr("4 blanks, 0 pictures shown"));
+    EXPECT_THAT(log, HasSubstr("the blanks alone"));
+    EXPECT_THAT(log, HasSubstr("the timeline: " + path));
+    EXPECT_THAT(test::ReadText(path), HasSubstr(R"({"name":"EE"}},
 {"ph":"i","s":"t","name":"frame","pid":1,"tid":1,"ts":0.000,"args":{"value":3}})"));
+  });
 }
 
 TEST_F(WriteProfileTest, WritesNoFileForAnEmptyRecording) {
-  EXPECT_THAT(Run(directory / "trace.json", 2), HasSubstr("[profile] nothing recorded"));
-  EXPECT_FALSE(IsFile(directory / "trace.json"));
+  Run("trace.json", 2, [](const std::string& log, const std::string& path) {
+    EXPECT_THAT(log, HasSubstr("[profile] nothing recorded"));
+    EXPECT_FALSE(IsFile(path));
+  });
 }
 
 TEST_F(WriteProfileTest, DoesNotAnnounceATraceThatWasNotWritten) {
-  const std::string log = Run(directory / "missing/trace.json", 6);
-  EXPECT_THAT(log, HasSubstr("[profile] cannot write"));
-  EXPECT_THAT(log, Not(HasSubstr("the timeline")));
+  Run("missing/trace.json", 6, [](const std::string& log, const std::string&) {
+    EXPECT_THAT(log, HasSubstr("[profile] cannot write"));
+    EXPECT_THAT(log, Not(HasSubstr("the timeline")));
+  });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/environment.h"
 #include "runtime/iop/exports/export_names.h"
 #include "runtime/iop/exports/export_table.h"
+#include "support/process/own_process.h"
 
 namespace ps2host::iop {
 namespace {
@@ -95,26 +96,30 @@ TEST_F(IopKernel, SemaphoresServeWaitersInOrderAndCountUpToTheirMaximum) {
   EXPECT_EQ(Call("thsemap", 6, {id}), -408);
 }
 
+// The switches are read at the first signal, as a player's are at the start: the case is made in a
+// process of its own, which sets them before any signal.
 TEST_F(IopKernel, OneSignalCanBeLostOnPurposeAndSignalsTraced) {
-  platform::SetEnv("PS2HOST_IOP_LOSE_WAKE", "1a2b0");
-  platform::SetEnv("PS2HOST_IOP_LOSE_AFTER_US", "500");
-  platform::SetEnv("PS2HOST_SEMA_TRACE", "3");
-  const u32 id = CreateSema(0, 0);
-  a.registers.pc = 0x1A2B0;
-  for (const bool wakes : {true, false}) {
-    CallAs(a, "thsemap", 8, {id});
-    Call("thsemap", 6, {id});
-    EXPECT_EQ(a.IsReady(), wakes);
-    Elapse(500);
-  }
-  for (int i = 0; i < 6; ++i) Call("thsemap", 6, {id});
-  EXPECT_EQ(log.Take(),
-            "[sema] 3 given by thread 0 at 0x0000CA11 (woke its waiter), 1 times so far\n"
-            "[iop] a signal to semaphore 3 lost on purpose (PS2HOST_IOP_LOSE_WAKE): thread 1 "
-            "waits on\n"
-            "[sema] 3 given by thread 0 at 0x0000CA11 (woke its waiter), 2 times so far\n"
-            "[sema] 3 given by thread 0 at 0x0000CA11 (counted), 3 times so far\n"
-            "[sema] 3 given by thread 0 at 0x0000CA11 (counted), 4 times so far\n");
+  test::RunInAProcessOfItsOwn(log, [this] {
+    platform::SetEnv("PS2HOST_IOP_LOSE_WAKE", "1a2b0");
+    platform::SetEnv("PS2HOST_IOP_LOSE_AFTER_US", "500");
+    platform::SetEnv("PS2HOST_SEMA_TRACE", "3");
+    const u32 id = CreateSema(0, 0);
+    a.registers.pc = 0x1A2B0;
+    for (const bool wakes : {true, false}) {
+      CallAs(a, "thsemap", 8, {id});
+      Call("thsemap", 6, {id});
+      EXPECT_EQ(a.IsReady(), wakes);
+      Elapse(500);
+    }
+    for (int i = 0; i < 6; ++i) Call("thsemap", 6, {id});
+    EXPECT_EQ(log.Take(),
+              "[sema] 3 given by thread 0 at 0x0000CA11 (woke its waiter), 1 times so far\n"
+              "[iop] a signal to semaphore 3 lost on purpose (PS2HOST_IOP_LOSE_WAKE): thread 1 "
+              "waits on\n"
+              "[sema] 3 given by thread 0 at 0x0000CA11 (woke its waiter), 2 times so far\n"
+              "[sema] 3 given by thread 0 at 0x0000CA11 (counted), 3 times so far\n"
+              "[sema] 3 given by thread 0 at 0x0000CA11 (counted), 4 times so far\n");
+  });
 }
 
 TEST_F(IopKernel, EventFlagsMatchClearAndServeTheLowestIdFirst) {

@@ -7,6 +7,7 @@
 #include "runtime/core/call_stack.h"
 #include "runtime/core/exceptions.h"
 #include "runtime/iop/sif/rpc_registry.h"
+#include "support/process/own_process.h"
 
 namespace ps2host::iop {
 namespace {
@@ -118,21 +119,25 @@ TEST_F(Sif, TheEndOfAnUnservedCallThatWouldLoopForEverWaitsForTheBlank) {
   EXPECT_THAT(ee.Receive(), ElementsAre(Contains(0x190000u)));
 }
 
+// The data trace's switch is read at the first transfer, as a player's is at the start: the case
+// is made in a process of its own, which sets it before any transfer.
 TEST_F(Sif, OnlyAPacketOfItsStatedSizeWithAKnownIdIsACommand) {
-  platform::SetEnv("PS2HOST_SIF_LOG", "0");
-  const Words wrong_size{16, 0, 0x80000000, 0, 0x1234}, user{16, 0, 0x10, 9};
-  ee.Send({{0xA0020000, BytesOf(wrong_size)}, {0x20100, BytesOf(user)}});
-  EXPECT_EQ(WordsAt(0x20000, 5), wrong_size);
-  EXPECT_EQ(WordsAt(0x20100, 4), user);
-  EXPECT_THAT(log.Take(), HasSubstr("[sif] data 20 bytes from 0x00102000 to IOP 0xA0020000: "
-                                    "00000010 00000000 80000000 00000000\n"));
+  test::RunInAProcessOfItsOwn(log, [this] {
+    platform::SetEnv("PS2HOST_SIF_LOG", "0");
+    const Words wrong_size{16, 0, 0x80000000, 0, 0x1234}, user{16, 0, 0x10, 9};
+    ee.Send({{0xA0020000, BytesOf(wrong_size)}, {0x20100, BytesOf(user)}});
+    EXPECT_EQ(WordsAt(0x20000, 5), wrong_size);
+    EXPECT_EQ(WordsAt(0x20100, 4), user);
+    EXPECT_THAT(log.Take(), HasSubstr("[sif] data 20 bytes from 0x00102000 to IOP 0xA0020000: "
+                                      "00000010 00000000 80000000 00000000\n"));
 
-  Call("sifcmd", 8, {0x30000});
-  Call("sifcmd", 10, {0x10, PlaceRecorder(), 42});
-  ee.Send({{0x20200, BytesOf(user)}});
-  ASSERT_THAT(calls, ElementsAre(ElementsAre(testing::Ne(0x30000u), 42)));
-  EXPECT_EQ(WordsAt(calls[0][0], 4), user);
-  EXPECT_EQ(vm.Read<u32>(0x20200), 0u);
+    Call("sifcmd", 8, {0x30000});
+    Call("sifcmd", 10, {0x10, PlaceRecorder(), 42});
+    ee.Send({{0x20200, BytesOf(user)}});
+    ASSERT_THAT(calls, ElementsAre(ElementsAre(testing::Ne(0x30000u), 42)));
+    EXPECT_EQ(WordsAt(calls[0][0], 4), user);
+    EXPECT_EQ(vm.Read<u32>(0x20200), 0u);
+  });
 }
 
 TEST_F(Sif, ModulesCopyBothWaysAndSendCommands) {

@@ -278,12 +278,9 @@ TEST_F(DevicesTest, IntcStatLatchesDisabledCausesUntilTheyAreAcknowledged) {
 
 // The kick trace's switch is read at the first kick, as a player's is at the start, and the
 // channel's completion outlives a test: the case is made in a process of its own, which sets the
-// switch before any kick. Its standard error is collected by the case's process while it runs, and
-// by the fixture again after.
+// switch before any kick.
 TEST_F(DevicesTest, ACompletionWhileDisabledInterruptsLaterUnlessAcknowledged) {
-  testing::internal::GetCapturedStderr();
-  test::RunInAProcessOfItsOwn([this] {
-    testing::internal::CaptureStderr();
+  test::RunInAProcessOfItsOwn(log, [this] {
     platform::SetEnv("PS2HOST_TRACE_KICKS", "0");
     int interrupts = 0;
     test::RunGuest(test::Time::kVirtual, [&](lifted::Context& ctx) {
@@ -304,7 +301,6 @@ TEST_F(DevicesTest, ACompletionWhileDisabledInterruptsLaterUnlessAcknowledged) {
     EXPECT_THAT(lines, HasSubstr("[kick] GIF MADR=0x00010000 QWC=0 CHCR=0x00000101 <- 00100000\n"))
         << "the kick trace's switch was read before it was set";
   });
-  testing::internal::CaptureStderr();
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/log/log_capture.h"
+
 namespace test {
 
 // Runs `body` in a process of its own, which ends with it, and fails if any expectation of `body`
@@ -24,6 +26,18 @@ void RunInAProcessOfItsOwn(Body body) {
       testing::ExitedWithCode(0), "")
       << "the case failed in its own process";
   GTEST_FLAG_SET(death_test_style, style);
+}
+
+// The same while `log` collects standard error, which the run collects from that process in its
+// place: `log` collects it there while `body` runs, and here again after.
+template <typename Body>
+void RunInAProcessOfItsOwn([[maybe_unused]] LogCapture& log, Body body) {
+  testing::internal::GetCapturedStderr();
+  RunInAProcessOfItsOwn([&] {
+    testing::internal::CaptureStderr();
+    body();
+  });
+  testing::internal::CaptureStderr();
 }
 
 }  // namespace test
