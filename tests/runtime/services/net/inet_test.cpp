@@ -11,6 +11,7 @@
 #include "runtime/iop/vm.h"
 #include "runtime/services/host_servers.h"
 #include "support/log/log_capture.h"
+#include "support/process/own_process.h"
 
 namespace ps2host::iop {
 namespace {
@@ -126,30 +127,34 @@ class Inet : public testing::Test {
   test::LogCapture log_;
 };
 
+// The transfer log's switch is read at the first transfer, as a player's is at the start: the case
+// is made in a process of its own, which sets it before any transfer.
 TEST_F(Inet, CarriesAStreamBothWaysToItsEnd) {
-  platform::SetEnv("PS2HOST_INET_LOG", "0");
-  const u32 port = FreePort();
-  const u32 server = Opened(kListen, port);
-  EXPECT_EQ(Info(server, 56), 3u);
-  const u32 client = Opened(kConnect, -1, port);
+  test::RunInAProcessOfItsOwn(log_, [this] {
+    platform::SetEnv("PS2HOST_INET_LOG", "0");
+    const u32 port = FreePort();
+    const u32 server = Opened(kListen, port);
+    EXPECT_EQ(Info(server, 56), 3u);
+    const u32 client = Opened(kConnect, -1, port);
 
-  EXPECT_EQ(Send(client, "hello\n", 4), 6);
-  EXPECT_THAT(log_.Take(), EndsWith("[inet] send cid 2: 6 bytes |hello.|\n"));
-  EXPECT_EQ(Receive(server, 0), "");
-  EXPECT_EQ(Receive(server, 4), "hell");
-  EXPECT_EQ(Receive(server), "o\n");
-  EXPECT_EQ(vm_.Read<u32>(kFlags), 0u);
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(Receive(server), "");
-    EXPECT_EQ(vm_.Read<u32>(kFlags), 4u);
-  }
-  EXPECT_EQ(Send(server, "bye"), 3);
-  EXPECT_EQ(Receive(client), "bye");
+    EXPECT_EQ(Send(client, "hello\n", 4), 6);
+    EXPECT_THAT(log_.Take(), EndsWith("[inet] send cid 2: 6 bytes |hello.|\n"));
+    EXPECT_EQ(Receive(server, 0), "");
+    EXPECT_EQ(Receive(server, 4), "hell");
+    EXPECT_EQ(Receive(server), "o\n");
+    EXPECT_EQ(vm_.Read<u32>(kFlags), 0u);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(Receive(server), "");
+      EXPECT_EQ(vm_.Read<u32>(kFlags), 4u);
+    }
+    EXPECT_EQ(Send(server, "bye"), 3);
+    EXPECT_EQ(Receive(client), "bye");
 
-  const u32 client_port = Info(client, 32);
-  Info(server, 0);
-  EXPECT_THAT(Record(19), ElementsAre(0, 0, 0, 0, 0, kLoopback, 0, 0, port, 0, kLoopback, 0, 0,
-                                      client_port, 8, 0, 0, 0, 0));
+    const u32 client_port = Info(client, 32);
+    Info(server, 0);
+    EXPECT_THAT(Record(19), ElementsAre(0, 0, 0, 0, 0, kLoopback, 0, 0, port, 0, kLoopback, 0, 0,
+                                        client_port, 8, 0, 0, 0, 0));
+  });
 }
 
 TEST_F(Inet, SharesAListenerUntilItsLastWaiterGoes) {

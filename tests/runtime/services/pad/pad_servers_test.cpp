@@ -7,6 +7,7 @@
 #include "platform/environment.h"
 #include "runtime/services/pad/fake_devices.h"
 #include "support/log/log_capture.h"
+#include "support/process/own_process.h"
 #include "support/rpc/requests.h"
 
 namespace ps2host {
@@ -44,39 +45,44 @@ class PadServers : public testing::Test {
   test::LogCapture log_;
 };
 
+// The button log's switch is read at the first report, as a player's is at the start, and the
+// frames it names are counted from the process's start: the case is made in a process of its own,
+// which sets the switch before any report.
 TEST_F(PadServers, PadmanWritesItsHalvesInTurn) {
-  platform::SetEnv("PS2HOST_PAD_LOG", "0");
-  PadmanServer(1, Request({1, 0, 0, 0, kAreaC}));
-  PadmanServer(1, Request({1, 0, 0, 0, kAreaA}));
-  EXPECT_EQ(WordOf(PadmanServer(1, Request({1, 1, 2, 0, kAreaB})), 20), 0x1F0600);
-  EXPECT_THAT(log_.Take(), EndsWith("open (pad area 0x00020000): nothing plugged in\n"));
+  test::RunInAProcessOfItsOwn(log_, [this] {
+    platform::SetEnv("PS2HOST_PAD_LOG", "0");
+    PadmanServer(1, Request({1, 0, 0, 0, kAreaC}));
+    PadmanServer(1, Request({1, 0, 0, 0, kAreaA}));
+    EXPECT_EQ(WordOf(PadmanServer(1, Request({1, 1, 2, 0, kAreaB})), 20), 0x1F0600);
+    EXPECT_THAT(log_.Take(), EndsWith("open (pad area 0x00020000): nothing plugged in\n"));
 
-  UpdatePadAreas();
-  EXPECT_EQ(GuestText(kAreaA + 128, 128), Block(0, {{1, 0x73},
-                                                    {2, 0xFF},
-                                                    {3, 0xBF},
-                                                    {4, 0x80},
-                                                    {5, 0x80},
-                                                    {6, 0x80},
-                                                    {7, 0x80},
-                                                    {80, 4},
-                                                    {82, 7},
-                                                    {88, 1},
-                                                    {96, 8},
-                                                    {100, 2},
-                                                    {101, 0x73},
-                                                    {104, 2},
-                                                    {105, 1},
-                                                    {106, 2},
-                                                    {112, 6},
-                                                    {114, 1}}));
-  EXPECT_EQ(GuestText(kAreaB + 128, 128), Block(0, {{88, 1}}));
-  EXPECT_EQ(log_.Take(), "[pad] frame 1 port 0 area 0x00010080 frame# 1 buttons BFFF\n");
+    UpdatePadAreas();
+    EXPECT_EQ(GuestText(kAreaA + 128, 128), Block(0, {{1, 0x73},
+                                                      {2, 0xFF},
+                                                      {3, 0xBF},
+                                                      {4, 0x80},
+                                                      {5, 0x80},
+                                                      {6, 0x80},
+                                                      {7, 0x80},
+                                                      {80, 4},
+                                                      {82, 7},
+                                                      {88, 1},
+                                                      {96, 8},
+                                                      {100, 2},
+                                                      {101, 0x73},
+                                                      {104, 2},
+                                                      {105, 1},
+                                                      {106, 2},
+                                                      {112, 6},
+                                                      {114, 1}}));
+    EXPECT_EQ(GuestText(kAreaB + 128, 128), Block(0, {{88, 1}}));
+    EXPECT_EQ(log_.Take(), "[pad] frame 1 port 0 area 0x00010080 frame# 1 buttons BFFF\n");
 
-  PadmanServer(1, Request({14, 1, 2}));
-  UpdatePadAreas();
-  EXPECT_EQ(GuestWord(kAreaA + 88), 2);
-  EXPECT_EQ(GuestText(kAreaB, 128) + GuestText(kAreaC, 256), std::string(384, 'x'));
+    PadmanServer(1, Request({14, 1, 2}));
+    UpdatePadAreas();
+    EXPECT_EQ(GuestWord(kAreaA + 88), 2);
+    EXPECT_EQ(GuestText(kAreaB, 128) + GuestText(kAreaC, 256), std::string(384, 'x'));
+  });
 }
 
 TEST_F(PadServers, PadmanAnswersInACopyOfTheRequest) {
