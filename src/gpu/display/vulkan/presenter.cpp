@@ -103,7 +103,11 @@ Presenter::Begun Presenter::Acquire(u32 index, Waits waits, WaitLog& log) {
     state_.size_changed = true;
     return CountUnshownPicture("the swapchain out of date", result);
   }
-  if (result != VK_SUBOPTIMAL_KHR && !device_.CheckVk(result, "vkAcquireNextImageKHR")) {
+  // The image is still shown, but the window's events may never tell what the driver saw: a
+  // window manager's fullscreen can be told before the window has its size.
+  if (result == VK_SUBOPTIMAL_KHR) {
+    state_.size_changed = true;
+  } else if (!device_.CheckVk(result, "vkAcquireNextImageKHR")) {
     return Begun::kFailed;
   }
 

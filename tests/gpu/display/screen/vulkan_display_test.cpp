@@ -141,6 +141,20 @@ TEST_F(VulkanDisplayTest, PacesPicturesThroughChangesOfSize) {
   EXPECT_TRUE(ShowsCard([&] { return display_->PresentImagePaced(image, kLayout, 320, 240, 1); }));
 }
 
+// A window manager may tell of a new state before it gives the window its size, so that the events
+// about it are spent while the screen still has the old one; the driver's word must do then.
+TEST_F(VulkanDisplayTest, FollowsASizeThatTheWindowsEventsDidNotTell) {
+  ASSERT_TRUE(ShowsCard([&] { return PresentCard(); }));
+  SDL_SetWindowSize(test::TheWindow(), 800, 600);
+  EXPECT_TRUE(Eventually([] {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_EVENT_WINDOW_FIRST, SDL_EVENT_WINDOW_LAST);
+    return test::ClientArea().size() == Size{800, 600};
+  }));
+  const auto frame = [&] { EXPECT_TRUE(display_->PollEvents() && PresentCard()); };
+  EXPECT_TRUE(test::Shows("larger", frame, {800, 600}, test::TestCardAt({0, 0, 800, 600})));
+}
+
 TEST_F(VulkanDisplayTest, ShowsAReservedPictureNoEarlierThanItsTarget) {
   const RendererImage image(*display_, card_);
   const i32 stale = display_->TryPresentImage(image, kLayout, 100, 100);
