@@ -103,8 +103,9 @@ Presenter::Begun Presenter::Acquire(u32 index, Waits waits, WaitLog& log) {
     state_.size_changed = true;
     return CountUnshownPicture("the swapchain out of date", result);
   }
-  // The image is still shown, but the window's events may never tell what the driver saw: a
-  // window manager's fullscreen can be told before the window has its size.
+  // The image is still shown, but the window's events may never tell what the driver saw: on X,
+  // SDL gives a window the screen's size as soon as the window manager calls it fullscreen, which
+  // may come before the window has that size, and the resize itself then tells nothing.
   if (result == VK_SUBOPTIMAL_KHR) {
     state_.size_changed = true;
   } else if (!device_.CheckVk(result, "vkAcquireNextImageKHR")) {

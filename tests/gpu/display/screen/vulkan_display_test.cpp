@@ -141,8 +141,8 @@ TEST_F(VulkanDisplayTest, PacesPicturesThroughChangesOfSize) {
   EXPECT_TRUE(ShowsCard([&] { return display_->PresentImagePaced(image, kLayout, 320, 240, 1); }));
 }
 
-// A window manager may tell of a new state before it gives the window its size, so that the events
-// about it are spent while the screen still has the old one; the driver's word must do then.
+// The window's events about a size can come before the window has it (a fullscreen on X, whose
+// window manager is slow), and are spent then; the driver's word must do for the real resize.
 TEST_F(VulkanDisplayTest, FollowsASizeThatTheWindowsEventsDidNotTell) {
   ASSERT_TRUE(ShowsCard([&] { return PresentCard(); }));
   SDL_SetWindowSize(test::TheWindow(), 800, 600);
