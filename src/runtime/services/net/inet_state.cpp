@@ -33,7 +33,10 @@ bool StartUdp(InetConnection& connection, i32 id) {
   Socket& socket = connection.socket = Socket::Udp();
   if (!socket) return Fail(connection);
   socket.AllowBroadcast();
-  socket.AllowAddressReuse();
+  // A port of the game's choosing is shared with whoever else takes it so, as a console's is. On
+  // any port, the system may give a socket that allows reuse a port that another such socket has,
+  // which would then take this one's datagrams.
+  if (connection.local_port != 0) socket.AllowAddressReuse();
   if (!socket.Bind({.port = connection.local_port})) {
     InetLog(Format("udp bind to port %u failed", connection.local_port));
     return Fail(connection);

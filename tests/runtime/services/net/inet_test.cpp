@@ -197,10 +197,37 @@ TEST_F(Inet, CarriesDatagramsWithTheirSender) {
   EXPECT_THAT(Record(4), ElementsAre(0, kLoopback, 0, 0));
   EXPECT_EQ(vm_.Read<u32>(kPort), a_port);
 
+  // The refusal of a datagram to a closed port is no failure of the sender's next receive. The
+  // system may have given a's port to another process's socket before this one, and that process
+  // may still send to it (this test under Wine beside its native run does): a datagram with data,
+  // which no refusal is, is passed over.
   Call(kClose, {gone});
   EXPECT_EQ(SendTo(a, gone_port, "refused"), 7);
-  EXPECT_EQ(ReceiveFrom(a, 100, 20), "error -502");
+  std::string received = ReceiveFrom(a, 100, 20);
+  for (int stray = 0; stray < 8 && !received.empty() && !received.starts_with("error "); ++stray) {
+    received = ReceiveFrom(a, 100, 20);
+  }
+  EXPECT_EQ(received, "error -502");
 }
+
+#ifndef _WIN32
+// A datagram socket on any port allows no reuse of its address, or the system could give its port
+// to another program's socket that allows it, or another of the game's, and this one's datagrams
+// would go there; one on a port of the game's choosing is shared. (Windows gives any port only
+// where no socket has it.)
+TEST_F(Inet, SharesADatagramPortOnlyWhereTheGameChoseIt) {
+  const u32 any_port = Info(Opened(kUdp), 32);
+  platform::Socket other = platform::Socket::Udp();
+  other.AllowAddressReuse();
+  EXPECT_FALSE(other.Bind({.port = static_cast<u16>(any_port)}));
+
+  platform::Socket holder = platform::Socket::Udp();
+  holder.AllowAddressReuse();
+  ASSERT_TRUE(holder.Bind({}));
+  const u16 chosen = holder.LocalEndpoint()->port;
+  EXPECT_EQ(Info(Opened(kUdp, chosen), 32), chosen);
+}
+#endif
 
 TEST_F(Inet, KeepsBuffersInsideIopMemory) {
   const u32 port = FreePort();
